@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quaystone {
+
+// How to read text that carries no byte-order mark.
+enum class UnmarkedText {
+  Windows1252,        // what the IDEs write on western systems
+  Utf8ElseWindows1252 // valid UTF-8 is taken as such, anything else as Windows-1252
+};
+
+bool IsValidUtf8(std::string_view bytes);
+std::string Windows1252ToUtf8(std::string_view bytes);
+// Decodes UTF-16LE (without its mark); an unpaired surrogate becomes U+FFFD.
+std::string Utf16LeToUtf8(std::string_view bytes);
+std::string Utf8ToUtf16Le(std::string_view utf8);
+
+// The bytes of a text file as UTF-8: a UTF-8 or UTF-16LE byte-order mark
+// selects that encoding (the mark itself is dropped); otherwise `unmarked`.
+std::string DecodeText(std::string_view bytes, UnmarkedText unmarked);
+
+}  // namespace quaystone

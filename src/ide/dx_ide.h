@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "installations/installations.h"
+
+namespace quaystone {
+
+// The IDEs of the machine as the system addresses them: by their position in
+// this list.
+class TDxIDEs : public TJclBorRADToolInstallations {
+ public:
+  using TJclBorRADToolInstallations::TJclBorRADToolInstallations;
+
+  // The position of this very object (compared by identity); -1 when it is not
+  // in the list.
+  int IndexOf(const TJclBorRADToolInstallation* IDE) const;
+};
+
+// The IDEs of one run, in run order; not owned.
+using TDxIDEArray = std::vector<TJclBorRADToolInstallation*>;
+
+inline constexpr std::array<const char*, 3> DxIDEPlatformNames = {"Win32", "Win64", "OSX32"};
+
+bool IDESupportsWin64(const TJclBorRADToolInstallation& IDE);
+bool IDESupportsCppBuilder(const TJclBorRADToolInstallation& IDE);
+bool IsRADStudio(const TJclBorRADToolInstallation& IDE);
+
+std::string GetIDEEnvironmentVariable(const TJclBorRADToolInstallation& IDE, std::string_view Name);
+void SetIDEEnvironmentVariable(TJclBorRADToolInstallation& IDE, std::string_view Name, std::string_view Value);
+
+}  // namespace quaystone

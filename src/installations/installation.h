@@ -1,0 +1,128 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "installations/config_data.h"
+#include "installations/installation_types.h"
+#include "installations/variables.h"
+#include "platform/registry.h"
+
+namespace quaystone {
+
+// The packages registered in an IDE ("Known Packages"), sorted by name.
+class TJclIdePackages {
+ public:
+  int Count() const { return static_cast<int>(file_names_.size()); }
+  // The package's file path with the IDE's variables expanded.
+  const std::string& PackageFileNames(int index) const { return file_names_.at(static_cast<std::size_t>(index)); }
+  const std::string& PackageDescriptions(int index) const { return descriptions_.at(static_cast<std::size_t>(index)); }
+
+ private:
+  friend class TJclBorRADToolInstallation;
+  std::vector<std::string> file_names_;
+  std::vector<std::string> descriptions_;
+};
+
+using TOutputCallback = std::function<void(const std::string& line)>;
+
+// One IDE installed on the machine: a classic Delphi or C++Builder, or (through
+// TJclBDSInstallation) one of the RAD Studio family. The object reads its
+// settings from the registry under HKEY_LOCAL_MACHINE + base key + "\" + the
+// version key name (machine-wide) and the same path under HKEY_CURRENT_USER
+// (ConfigData).
+class TJclBorRADToolInstallation {
+ public:
+  // base_key is the family's key, for example "SOFTWARE\Borland\Delphi";
+  // version_key the name of the candidate's subkey, for example "7.0".
+  TJclBorRADToolInstallation(Registry& registry, TJclBorRADToolKind kind, std::string base_key,
+                             std::string version_key);
+  virtual ~TJclBorRADToolInstallation() = default;
+  TJclBorRADToolInstallation(const TJclBorRADToolInstallation&) = delete;
+  TJclBorRADToolInstallation& operator=(const TJclBorRADToolInstallation&) = delete;
+
+  TJclBorRADToolKind RadToolKind() const { return kind_; }
+  const std::string& VersionKeyName() const { return version_key_; }
+  // The key path below the hive, for example "SOFTWARE\Borland\Delphi\7.0".
+  const std::string& KeyPath() const { return key_path_; }
+
+  std::string Name() const;
+  int IDEVersionNumber() const;
+  std::string IDEVersionNumberStr() const;
+  TCommandLineTools CommandLineTools() const;
+  TJclBorPersonalities Personalities() const;
+  // ".dpk" for Delphi and the RAD Studio family, ".bpk" for C++Builder.
+  std::string PackageSourceFileExtension() const;
+
+  // The root folder as the registry holds it ("RootDir"; real IDEs store it
+  // with a trailing delimiter), the IDE executable ("App"), and the root
+  // folder + "bin" + delimiter.
+  std::string RootDir() const;
+  std::string IdeExeFileName() const;
+  std::string BinFolderName() const;
+
+  // A machine-wide setting of the IDE's key: the per-user value where there is
+  // one, else the machine-wide one.
+  std::string ReadSetting(std::string_view section, std::string_view name) const;
+
+  TJclConfigData& ConfigData() { return config_data_; }
+  const TJclConfigData& ConfigData() const { return config_data_; }
+
+  // Read on first use; RefreshIdePackages reads them again (after a package
+  // was registered or unregistered).
+  const TJclIdePackages& IdePackages();
+  void RefreshIdePackages();
+
+  // The IDE's path variables, for expanding the paths it stores.
+  TVariableExpander Variables(TJclBDSPlatform platform) const;
+
+  // Every line that the installation writes goes to this handler.
+  void SetOutputCallback(TOutputCallback callback) { output_callback_ = std::move(callback); }
+  const TOutputCallback& OutputCallback() const { return output_callback_; }
+
+  // Valid: a root folder and an existing IDE executable (and, for the RAD
+  // Studio family, what TJclBDSInstallation adds).
+  virtual bool IsValid() const;
+
+ protected:
+  void WriteOutput(const std::string& line) const;
+  // The variables that name the IDE's own folders, for Variables().
+  virtual void AddOwnVariables(TVariableExpander& expander) const;
+
+  Registry& registry_;
+
+ private:
+  TJclBorRADToolKind kind_;
+  std::string base_key_;
+  std::string version_key_;
+  std::string key_path_;
+  TJclConfigData config_data_;
+  std::optional<TJclIdePackages> ide_packages_;
+  TOutputCallback output_callback_;
+};
+
+// An IDE of the RAD Studio family (BDS).
+class TJclBDSInstallation : public TJclBorRADToolInstallation {
+ public:
+  TJclBDSInstallation(Registry& registry, std::string base_key, std::string version_key);
+
+  // The user's IDE option file: application data, then Borland, CodeGear or
+  // Embarcadero by version, then "BDS", the version key name, "EnvOptions.proj".
+  std::string EnvOptionsFileName() const;
+  // bin/rsvars.bat of the root folder.
+  std::string RsVarsFileName() const;
+
+  // Also needs EnvOptions.proj and bin/rsvars.bat for versions above 4.
+  bool IsValid() const override;
+
+ protected:
+  void AddOwnVariables(TVariableExpander& expander) const override;
+};
+
+// The file name of a command-line tool in the IDE's bin folder.
+const char* CommandLineToolFileName(TCommandLineTool tool);
+
+}  // namespace quaystone

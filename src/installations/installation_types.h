@@ -1,0 +1,33 @@
+#pragma once
+
+#include "base/enum_set.h"
+
+namespace quaystone {
+
+enum TJclBorRADToolKind { brDelphi, brCppBuilder, brBorlandDevStudio };
+
+// In the order of their executables in the IDE's bin folder, see
+// CommandLineToolFileName.
+enum TCommandLineTool { clAsm, clBcc32, clBcc64, clDcc32, clDcc64, clDccOSX32, clDccIL, clMake, clProj2Mak };
+using TCommandLineTools = EnumSet<TCommandLineTool, clProj2Mak + 1>;
+
+enum TJclBorPersonality {
+  bpDelphi32,
+  bpDelphi64,
+  bpDelphiOSX32,
+  bpBCBuilder32,
+  bpBCBuilder64,
+  bpDelphiNet32,
+  bpDelphiNet64,
+  bpCSBuilder32,
+  bpCSBuilder64,
+  bpVisualBasic32,
+  bpVisualBasic64,
+  bpDesign,
+  bpUnknown
+};
+using TJclBorPersonalities = EnumSet<TJclBorPersonality, bpUnknown + 1>;
+
+enum TJclBDSPlatform { bpWin32, bpWin64, bpOSX32 };
+
+}  // namespace quaystone

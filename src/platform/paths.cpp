@@ -1,0 +1,73 @@
+#include "platform/paths.h"
+
+#include <system_error>
+
+namespace quaystone {
+namespace {
+
+bool IsDelimiter(char c) { return c == PathDelim; }
+
+std::size_t LastDelimiter(std::string_view path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsDelimiter(path[i - 1])) return i - 1;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string IncludeTrailingPathDelimiter(std::string_view path) {
+  std::string result(path);
+  if (result.empty() || !IsDelimiter(result.back())) result.push_back(PathDelim);
+  return result;
+}
+
+std::string ExcludeTrailingPathDelimiter(std::string_view path) {
+  std::string result(path);
+  if (!result.empty() && IsDelimiter(result.back())) result.pop_back();
+  return result;
+}
+
+std::string ExtractFilePath(std::string_view path) {
+  const std::size_t at = LastDelimiter(path);
+  return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
+}
+
+std::string ExtractFileName(std::string_view path) {
+  const std::size_t at = LastDelimiter(path);
+  return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+std::string ExtractFileExt(std::string_view path) {
+  const std::string name = ExtractFileName(path);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string ChangeFileExt(std::string_view path, std::string_view extension) {
+  const std::size_t name_start = path.size() - ExtractFileName(path).size();
+  const std::size_t dot = path.rfind('.');
+  const std::size_t stem_end = (dot == std::string_view::npos || dot < name_start) ? path.size() : dot;
+  return std::string(path.substr(0, stem_end)) + std::string(extension);
+}
+
+std::filesystem::path ToFsPath(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string FromFsPath(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+bool FileExists(std::string_view path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(ToFsPath(path), error);
+}
+
+bool DirectoryExists(std::string_view path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_directory(ToFsPath(path), error);
+}
+
+}  // namespace quaystone

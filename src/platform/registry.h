@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quaystone {
+
+enum class RegistryHive { LocalMachine, CurrentUser };
+
+enum class RegistryValueType { String, ExpandString, DWord };
+
+struct RegistryValue {
+  RegistryValueType type = RegistryValueType::String;
+  std::string text;          // String and ExpandString (UTF-8, unexpanded)
+  std::uint32_t number = 0;  // DWord
+};
+
+// The registry as the system uses it. Key paths are relative to the hive,
+// separated by backslashes, and matched without regard to case; a leading
+// backslash is allowed. The value name "" is the key's default value.
+// Enumerations answer in the registry's own order (for the registry file: file
+// order, new entries last). Failures raise an Error that names the key.
+class Registry {
+ public:
+  virtual ~Registry() = default;
+
+  virtual bool KeyExists(RegistryHive hive, std::string_view key) const = 0;
+  // Names of the direct subkeys; empty when the key does not exist.
+  virtual std::vector<std::string> SubKeyNames(RegistryHive hive, std::string_view key) const = 0;
+  // Names of the key's values, the default value as ""; empty when the key does not exist.
+  virtual std::vector<std::string> ValueNames(RegistryHive hive, std::string_view key) const = 0;
+  virtual std::optional<RegistryValue> ReadValue(RegistryHive hive, std::string_view key,
+                                                 std::string_view name) const = 0;
+
+  // Creates the key with its missing parents; an existing key is left as it is.
+  virtual void CreateKey(RegistryHive hive, std::string_view key) = 0;
+  // Writes the value, creating the key where needed.
+  virtual void WriteValue(RegistryHive hive, std::string_view key, std::string_view name,
+                          const RegistryValue& value) = 0;
+  // Answer whether something was deleted; a missing key or value is no error.
+  virtual bool DeleteValue(RegistryHive hive, std::string_view key, std::string_view name) = 0;
+  // Deletes the key with all its subkeys and values.
+  virtual bool DeleteKey(RegistryHive hive, std::string_view key) = 0;
+};
+
+// The machine's registry: the real one on Windows; elsewhere the registry file
+// named by QUAYSTONE_REGISTRY, else $XDG_CONFIG_HOME/quaystone/registry.reg (or
+// ~/.config/quaystone/registry.reg).
+std::unique_ptr<Registry> OpenMachineRegistry();
+
+}  // namespace quaystone
