@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "installations/config_data.h"
@@ -89,8 +90,11 @@ class TJclBorRADToolInstallation {
 
  protected:
   void WriteOutput(const std::string& line) const;
-  // The variables that name the IDE's own folders, for Variables().
-  virtual void AddOwnVariables(TVariableExpander& expander) const;
+  // The variables that name the IDE's own folders, with the values derived
+  // from the root folder (the IDE's settings and rsvars.bat may override them).
+  virtual std::vector<std::pair<std::string, std::string>> OwnVariables() const;
+  // The variables that the IDE's bin/rsvars.bat sets.
+  virtual std::vector<std::pair<std::string, std::string>> RsVars() const;
 
   Registry& registry_;
 
@@ -119,7 +123,8 @@ class TJclBDSInstallation : public TJclBorRADToolInstallation {
   bool IsValid() const override;
 
  protected:
-  void AddOwnVariables(TVariableExpander& expander) const override;
+  std::vector<std::pair<std::string, std::string>> OwnVariables() const override;
+  std::vector<std::pair<std::string, std::string>> RsVars() const override;
 };
 
 // The file name of a command-line tool in the IDE's bin folder.

@@ -1,0 +1,207 @@
+#include "installations/installation.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/text.h"
+#include "installations/ide_names.h"
+#include "installations/rsvars.h"
+#include "platform/known_folders.h"
+#include "platform/paths.h"
+
+namespace quaystone {
+namespace {
+
+constexpr std::array<const char*, clProj2Mak + 1> kCommandLineToolFiles = {
+    "tasm32.exe", "bcc32.exe", "bcc64.exe", "dcc32.exe", "dcc64.exe",
+    "dccosx.exe", "dccil.exe", "make.exe",  "bpr2mak.exe"};
+
+constexpr const char* kPlatformNames[] = {"Win32", "Win64", "OSX32"};
+
+std::string ValueText(const std::optional<RegistryValue>& value) {
+  if (!value) return {};
+  return value->type == RegistryValueType::DWord ? std::to_string(value->number) : value->text;
+}
+
+}  // namespace
+
+const char* CommandLineToolFileName(TCommandLineTool tool) { return kCommandLineToolFiles.at(tool); }
+
+TJclBorRADToolInstallation::TJclBorRADToolInstallation(Registry& registry, TJclBorRADToolKind kind,
+                                                       std::string base_key, std::string version_key)
+    : registry_(registry),
+      kind_(kind),
+      base_key_(std::move(base_key)),
+      version_key_(std::move(version_key)),
+      key_path_(base_key_ + "\\" + version_key_),
+      config_data_(registry, key_path_) {}
+
+int TJclBorRADToolInstallation::IDEVersionNumber() const { return VersionNumberOfKeyName(version_key_); }
+
+std::string TJclBorRADToolInstallation::IDEVersionNumberStr() const {
+  return VersionTag(kind_, IDEVersionNumber());
+}
+
+std::string TJclBorRADToolInstallation::Name() const {
+  return DisplayName(kind_, IDEVersionNumber(), version_key_, Personalities());
+}
+
+std::string TJclBorRADToolInstallation::PackageSourceFileExtension() const {
+  return kind_ == brCppBuilder ? ".bpk" : ".dpk";
+}
+
+std::string TJclBorRADToolInstallation::ReadSetting(std::string_view section, std::string_view name) const {
+  const std::string key = section.empty() ? key_path_ : key_path_ + "\\" + std::string(section);
+  auto value = registry_.ReadValue(RegistryHive::LocalMachine, key, name);
+  if (!value) value = registry_.ReadValue(RegistryHive::CurrentUser, key, name);
+  return ValueText(value);
+}
+
+std::string TJclBorRADToolInstallation::RootDir() const { return ReadSetting("", "RootDir"); }
+
+std::string TJclBorRADToolInstallation::IdeExeFileName() const { return ReadSetting("", "App"); }
+
+std::string TJclBorRADToolInstallation::BinFolderName() const {
+  return IncludeTrailingPathDelimiter(RootDir()) + "bin" + PathDelim;
+}
+
+TCommandLineTools TJclBorRADToolInstallation::CommandLineTools() const {
+  TCommandLineTools tools;
+  if (RootDir().empty()) return tools;
+  const std::string bin = BinFolderName();
+  for (int tool = clAsm; tool <= clProj2Mak; ++tool) {
+    const auto member = static_cast<TCommandLineTool>(tool);
+    if (FileExists(bin + CommandLineToolFileName(member))) tools.Include(member);
+  }
+  return tools;
+}
+
+TJclBorPersonalities TJclBorRADToolInstallation::Personalities() const {
+  const TCommandLineTools tools = CommandLineTools();
+  TJclBorPersonalities personalities;
+  switch (kind_) {
+    case brDelphi:
+      personalities.Include(bpDelphi32);
+      break;
+    case brCppBuilder:
+      personalities.Include(bpBCBuilder32);
+      if (tools.Contains(clDcc32)) personalities.Include(bpDelphi32);
+      break;
+    case brBorlandDevStudio: {
+      auto listed = [&](std::string_view name) { return !ReadSetting("Personalities", name).empty(); };
+      if (listed("BCB")) personalities.Include(bpBCBuilder32);
+      if (listed("Delphi.Win32") || tools.Contains(clDcc32)) personalities.Include(bpDelphi32);
+      if (tools.Contains(clDcc64)) personalities.Include(bpDelphi64);
+      if (tools.Contains(clDccOSX32)) personalities.Include(bpDelphiOSX32);
+      if (tools.Contains(clBcc64)) personalities.Include(bpBCBuilder64);
+      if (listed("C#Builder")) personalities.Include(bpCSBuilder32);
+      if (listed("Delphi.NET") || listed("Delphi8")) {
+        personalities.Include(bpDelphiNet32);
+        if (IDEVersionNumber() > 4) personalities.Include(bpDelphiNet64);
+      }
+      break;
+    }
+  }
+  return personalities;
+}
+
+const TJclIdePackages& TJclBorRADToolInstallation::IdePackages() {
+  if (!ide_packages_) RefreshIdePackages();
+  return *ide_packages_;
+}
+
+void TJclBorRADToolInstallation::RefreshIdePackages() {
+  constexpr std::string_view kSection = "Known Packages";
+  std::vector<std::string> names = config_data_.ValueNames(kSection);
+  names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+  const TVariableExpander variables = Variables(bpWin32);
+  TJclIdePackages packages;
+  for (const std::string& name : names) {
+    packages.file_names_.push_back(variables.Expand(name));
+    packages.descriptions_.push_back(config_data_.ReadString(kSection, name));
+  }
+  ide_packages_ = std::move(packages);
+}
+
+TVariableExpander TJclBorRADToolInstallation::Variables(TJclBDSPlatform platform) const {
+  constexpr std::string_view kSection = "Environment Variables";
+  std::vector<std::pair<std::string, std::string>> settings;
+  for (const std::string& name : config_data_.ValueNames(kSection)) {
+    settings.emplace_back(name, config_data_.ReadString(kSection, name));
+  }
+  const auto file_variables = RsVars();
+  const std::array<const std::vector<std::pair<std::string, std::string>>*, 2> sources = {&settings,
+                                                                                           &file_variables};
+  auto set_value = [&](std::string_view name) {
+    for (const auto* source : sources) {
+      for (const auto& [set_name, value] : *source) {
+        if (!value.empty() && SameText(set_name, name)) return value;
+      }
+    }
+    return std::string();
+  };
+
+  TVariableExpander expander;
+  expander.Add("Platform", kPlatformNames[platform]);
+  for (const auto& [name, derived] : OwnVariables()) {
+    const std::string value = set_value(name);
+    expander.Add(name, value.empty() ? derived : value);
+  }
+  for (const auto* source : sources) {
+    for (const auto& [name, value] : *source) expander.Add(name, value);
+  }
+  return expander;
+}
+
+std::vector<std::pair<std::string, std::string>> TJclBorRADToolInstallation::OwnVariables() const {
+  const std::string root = ExcludeTrailingPathDelimiter(RootDir());
+  return {{"DELPHI", root}, {"BCB", root}};
+}
+
+std::vector<std::pair<std::string, std::string>> TJclBorRADToolInstallation::RsVars() const { return {}; }
+
+bool TJclBorRADToolInstallation::IsValid() const {
+  return !RootDir().empty() && FileExists(IdeExeFileName());
+}
+
+void TJclBorRADToolInstallation::WriteOutput(const std::string& line) const {
+  if (output_callback_) output_callback_(line);
+}
+
+TJclBDSInstallation::TJclBDSInstallation(Registry& registry, std::string base_key, std::string version_key)
+    : TJclBorRADToolInstallation(registry, brBorlandDevStudio, std::move(base_key), std::move(version_key)) {}
+
+std::string TJclBDSInstallation::EnvOptionsFileName() const {
+  const std::string base = IncludeTrailingPathDelimiter(GetKnownFolder(KnownFolder::ApplicationData));
+  return base + BdsVendorFolder(IDEVersionNumber()) + PathDelim + "BDS" + PathDelim + VersionKeyName() +
+         PathDelim + "EnvOptions.proj";
+}
+
+std::string TJclBDSInstallation::RsVarsFileName() const { return BinFolderName() + "rsvars.bat"; }
+
+bool TJclBDSInstallation::IsValid() const {
+  if (!TJclBorRADToolInstallation::IsValid()) return false;
+  if (IDEVersionNumber() <= 4) return true;
+  return FileExists(EnvOptionsFileName()) && FileExists(RsVarsFileName());
+}
+
+std::vector<std::pair<std::string, std::string>> TJclBDSInstallation::OwnVariables() const {
+  const std::string root = ExcludeTrailingPathDelimiter(RootDir());
+  auto below_root = [&](const char* folder) { return root.empty() ? root : root + PathDelim + folder; };
+  // BDSCOMMONDIR and BDSUSERDIR lie outside the root folder: without a
+  // setting they stay unknown.
+  return {{"BDS", root},
+          {"BDSBIN", below_root("bin")},
+          {"BDSLIB", below_root("lib")},
+          {"BDSINCLUDE", below_root("include")},
+          {"BDSCOMMONDIR", {}},
+          {"BDSUSERDIR", {}}};
+}
+
+std::vector<std::pair<std::string, std::string>> TJclBDSInstallation::RsVars() const {
+  return ReadRsVarsFile(RsVarsFileName());
+}
+
+}  // namespace quaystone
