@@ -1,0 +1,83 @@
+#include "util/file_routines.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "platform/file_attributes.h"
+#include "platform/paths.h"
+#include "util/file_listing.h"
+
+namespace quaystone {
+namespace {
+
+std::vector<std::string> ListFlat(const std::string& path) {
+  std::vector<std::string> list;
+  FindFiles(path, list, faAnyFile, true, false);
+  return list;
+}
+
+bool RemoveEntry(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::remove(ToFsPath(path), error) && !error;
+}
+
+}  // namespace
+
+void DeleteFiles(const std::string& path) {
+  for (const std::string& file : ListFlat(path)) {
+    const std::optional<std::uint32_t> attributes = GetFileAttributes(file);
+    if (!attributes || (*attributes & (faDirectory | faReadOnly)) != 0) continue;
+    RemoveEntry(file);
+  }
+}
+
+void CopyFiles(const std::string& path, const std::string& dest_dir) {
+  const std::vector<std::string> files = ListFlat(path);
+  if (dest_dir.empty()) throw Error("Unable to create directory");
+  std::error_code ignored;
+  std::filesystem::create_directories(ToFsPath(dest_dir), ignored);
+  const std::string target_folder = IncludeTrailingPathDelimiter(dest_dir);
+  for (const std::string& file : files) CopySingleFile(file, target_folder + ExtractFileName(file), true);
+}
+
+void CopySingleFile(const std::string& existing_file_name, const std::string& new_file_name, bool overwrite) {
+  std::error_code ignored;
+  std::filesystem::copy_file(
+      ToFsPath(existing_file_name), ToFsPath(new_file_name),
+      overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none,
+      ignored);
+}
+
+bool DeleteDirTree(const std::string& dir) {
+  const std::optional<std::uint32_t> dir_attributes = GetFileAttributes(dir);
+  if (!dir_attributes || (*dir_attributes & faDirectory) == 0) return false;
+  // A linked folder goes as a link, so that the removal never reaches outside
+  // the tree.
+  if ((*dir_attributes & faReparsePoint) != 0) return RemoveEntry(dir);
+  std::vector<DirectoryEntry> entries;
+  bool everything_removed = ListDirectory(dir, entries);
+  const std::string prefix = IncludeTrailingPathDelimiter(dir);
+  for (const DirectoryEntry& entry : entries) {
+    const std::string path = prefix + entry.name;
+    if ((entry.attributes & faDirectory) != 0) {
+      everything_removed = DeleteDirTree(path) && everything_removed;
+    } else {
+      SetFileAttributes(path, faNormal);
+      everything_removed = RemoveEntry(path) && everything_removed;
+    }
+  }
+  if (!everything_removed) return false;
+  SetFileAttributes(dir, faNormal);
+  return RemoveEntry(dir);
+}
+
+bool IsDirEmptyExcept(const std::string& dir, const std::string& sub_dir) {
+  const std::vector<std::string> entries = ListFlat(IncludeTrailingPathDelimiter(dir) + "*.*");
+  if (entries.empty()) return true;
+  return entries.size() == 1 && SameText(entries.front(), ExcludeTrailingPathDelimiter(sub_dir));
+}
+
+}  // namespace quaystone
