@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_types.h"
+
+namespace quaystone {
+
+class TDxComponent;
+
+// One package source file (.dpk) of a component for one IDE, with what the
+// system reads from it: description, usage and the packages it requires.
+class TDxPackage {
+ public:
+  // Reads the file where it exists; a file that exists but cannot be read
+  // raises an Error naming it.
+  explicit TDxPackage(const std::string& FullFileName);
+  TDxPackage(const TDxPackage&) = delete;
+  TDxPackage& operator=(const TDxPackage&) = delete;
+
+  const std::string& FullFileName() const { return FFullFileName; }
+  // The file name without folder and extension, for example dxCoreRS24.
+  const std::string& Name() const { return FName; }
+  TDxPackageCategory Category() const { return FCategory; }
+  const std::string& Description() const { return FDescription; }
+  TDxPackageUsage Usage() const { return FUsage; }
+  const std::vector<std::string>& Requires() const { return FRequires; }
+  bool Exists() const { return FExists; }
+  // From the component's required packages (true) or its optional ones.
+  bool Required() const { return FRequired; }
+  void SetRequired(bool Value) { FRequired = Value; }
+  // The other components of the same IDE that have a package named in Requires.
+  std::vector<TDxComponent*>& DependentComponents() { return FDependentComponents; }
+  const std::vector<TDxComponent*>& DependentComponents() const { return FDependentComponents; }
+
+ private:
+  void ReadPackageInfo();
+
+  std::string FFullFileName;
+  std::string FName;
+  TDxPackageCategory FCategory = dxpcNormal;
+  std::string FDescription;
+  TDxPackageUsage FUsage = dxpuDesigntimeAndRuntime;
+  std::vector<std::string> FRequires;
+  bool FExists = false;
+  bool FRequired = true;
+  std::vector<TDxComponent*> FDependentComponents;
+};
+
+}  // namespace quaystone

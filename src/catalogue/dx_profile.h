@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "installations/installation.h"
+
+namespace quaystone {
+
+// One entry of the catalogue: a component and the base names of its packages
+// (no IDE suffix, no extension), in the order of the profile file.
+class TDxComponentProfile {
+ public:
+  TDxComponentProfile() = default;
+  TDxComponentProfile(const TDxComponentProfile&) = delete;
+  TDxComponentProfile& operator=(const TDxComponentProfile&) = delete;
+
+  const std::string& ComponentName() const { return FComponentName; }
+  void SetComponentName(std::string Value) { FComponentName = std::move(Value); }
+
+  std::vector<std::string>& RequiredPackages() { return FRequiredPackages; }
+  const std::vector<std::string>& RequiredPackages() const { return FRequiredPackages; }
+  // Built after every required package of the IDE, and only when the
+  // components they need are installed too.
+  std::vector<std::string>& OptionalPackages() { return FOptionalPackages; }
+  const std::vector<std::string>& OptionalPackages() const { return FOptionalPackages; }
+  // Packages of earlier releases: never built, but removed by an uninstall.
+  std::vector<std::string>& OutdatedPackages() { return FOutdatedPackages; }
+  const std::vector<std::string>& OutdatedPackages() const { return FOutdatedPackages; }
+
+  // A base library, which the component tree can hide.
+  bool IsBase() const { return FIsBase; }
+  void SetIsBase(bool Value) { FIsBase = Value; }
+
+ private:
+  std::string FComponentName;
+  std::vector<std::string> FRequiredPackages;
+  std::vector<std::string> FOptionalPackages;
+  std::vector<std::string> FOutdatedPackages;
+  bool FIsBase = false;
+};
+
+// The catalogue of the components that the system installs: the custom
+// profile Profile.ini beside the executable where there is one, else the
+// built-in profile through a temporary copy. Read once, on construction.
+class TDxProfile {
+ public:
+  // Errors while writing the temporary copy or finding the built-in profile
+  // propagate.
+  TDxProfile();
+  // Removes the temporary copy of the built-in profile.
+  ~TDxProfile();
+  TDxProfile(const TDxProfile&) = delete;
+  TDxProfile& operator=(const TDxProfile&) = delete;
+
+  // The file that was read: the custom profile or the temporary copy.
+  const std::string& FileName() const { return FFileName; }
+  const std::vector<std::unique_ptr<TDxComponentProfile>>& Components() const { return FComponents; }
+
+  // Whether the custom profile existed when this object was created.
+  bool IsCustomProfile() const;
+
+  // Writes the bytes of the built-in profile to FileName, replacing the file.
+  static void ExportBuiltInProfile(const std::string& FileName);
+  static std::string GetCustomProfileFileName();
+
+  // The vendor's source layout below the installation file directory. Paths
+  // are computed only: nothing is trimmed or tested for existence.
+  static std::string GetComponentDir(const std::string& InstallFileDir, const std::string& ComponentName);
+  static std::string GetComponentSourcesDir(const std::string& InstallFileDir,
+                                            const std::string& ComponentName);
+  // The suffix that names the IDE in package names: RS and a number for the
+  // RAD Studio family, D and a number for Delphi, C and a number for
+  // C++Builder.
+  static std::string GetIDEVersionNumberStr(const TJclBorRADToolInstallation& IDE);
+  static std::string GetPackageName(const std::string& PackageBaseName,
+                                    const TJclBorRADToolInstallation& IDE);
+  static std::string GetPackageFullFileName(const std::string& InstallFileDir,
+                                            const std::string& ComponentName,
+                                            const std::string& PackageBaseName,
+                                            const TJclBorRADToolInstallation& IDE);
+  // Read from "ExpressCore Library\Sources\dxCore.pas"; 0 when that file is
+  // missing or holds no valid build number.
+  static std::uint32_t GetDxBuildNumber(const std::string& InstallFileDir);
+  // "major.minor.release" from the build number's decimal digits; "n/a" for 0.
+  static std::string GetDxBuildNumberAsVersion(std::uint32_t BuildNumber);
+
+ private:
+  void LoadProfile();
+
+  std::string FFileName;
+  std::vector<std::unique_ptr<TDxComponentProfile>> FComponents;
+  // Decided once, so that a custom profile is never taken for the copy.
+  bool FOwnsTemporaryCopy = false;
+};
+
+}  // namespace quaystone

@@ -1,0 +1,100 @@
+#include "util/ini_file.h"
+
+#include <limits>
+#include <optional>
+
+#include "base/encoding.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "platform/file_io.h"
+
+namespace quaystone {
+namespace {
+
+// The INI service takes a value in matching quotes without them.
+std::string Unquote(std::string value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+}  // namespace
+
+IniFile IniFile::Parse(std::string_view text) {
+  IniFile ini;
+  Section* current = nullptr;
+  for (const std::string& raw_line : SplitLines(text)) {
+    const std::string line = Trim(raw_line);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[') {
+      const std::size_t close = line.rfind(']');
+      // A bracket that is never closed opens no section, as in the Windows INI service.
+      if (close == std::string::npos) continue;
+      current = &ini.SectionForName(line.substr(1, close - 1));
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (current == nullptr || equals == std::string::npos) continue;
+    Entry entry{Trim(line.substr(0, equals)), Unquote(Trim(line.substr(equals + 1)))};
+    bool known = false;
+    for (const Entry& existing : current->entries) known = known || SameText(existing.key, entry.key);
+    if (!known) current->entries.push_back(std::move(entry));
+  }
+  return ini;
+}
+
+IniFile IniFile::Load(std::string_view path) {
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const Error&) {
+    return IniFile();
+  }
+  return Parse(DecodeText(bytes, UnmarkedText::Utf8ElseWindows1252));
+}
+
+IniFile::Section& IniFile::SectionForName(std::string_view name) {
+  for (Section& section : sections_) {
+    if (SameText(section.name, name)) return section;
+  }
+  section_names_.emplace_back(name);
+  sections_.push_back(Section{std::string(name), {}});
+  return sections_.back();
+}
+
+const IniFile::Section* IniFile::FindSection(std::string_view name) const {
+  for (const Section& section : sections_) {
+    if (SameText(section.name, name)) return &section;
+  }
+  return nullptr;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view default_value) const {
+  if (const Section* found = FindSection(section)) {
+    for (const Entry& entry : found->entries) {
+      if (SameText(entry.key, key)) return entry.value;
+    }
+  }
+  return std::string(default_value);
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                                  std::int32_t default_value) const {
+  const std::string text = ReadString(section, key, "");
+  const std::optional<std::int64_t> value = ParseInteger(text);
+  if (!value) return default_value;
+  const bool hexadecimal = text.find_first_of("$xX") != std::string::npos;
+  // A hexadecimal value fills the 32 bits as they are: 0xFFFFFFFF is -1.
+  if (hexadecimal && *value >= 0 && *value <= std::numeric_limits<std::uint32_t>::max()) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
+  }
+  if (*value < std::numeric_limits<std::int32_t>::min() ||
+      *value > std::numeric_limits<std::int32_t>::max()) {
+    return default_value;
+  }
+  return static_cast<std::int32_t>(*value);
+}
+
+}  // namespace quaystone

@@ -1,0 +1,241 @@
+#include "catalogue/dx_package.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/encoding.h"
+#include "base/error.h"
+#include "platform/paths.h"
+#include "support/temp_dir.h"
+
+namespace quaystone {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+using Names = std::vector<std::string>;
+
+// What the scan of a package source gives.
+struct PackageInfo {
+  std::string description;
+  TDxPackageUsage usage = dxpuDesigntimeAndRuntime;
+  Names required_packages;
+  friend bool operator==(const PackageInfo&, const PackageInfo&) = default;
+};
+
+void PrintTo(const PackageInfo& info, std::ostream* out) {
+  *out << "description \"" << info.description << "\", usage " << info.usage << ", requires";
+  for (const std::string& name : info.required_packages) *out << " \"" << name << "\"";
+}
+
+PackageInfo InfoOf(const TDxPackage& package) {
+  return {package.Description(), package.Usage(), package.Requires()};
+}
+
+// A package source in the layout that the IDE writes; lines joined with CR LF.
+std::string IdeLayout(const std::string& header_lines) {
+  return "package dxCoreRS24;\r\n"
+         "\r\n"
+         "{$R *.res}\r\n"
+         "{$ALIGN 8}\r\n" +
+         header_lines +
+         "{$IMPLICITBUILD ON}\r\n"
+         "\r\n"
+         "requires\r\n"
+         "  rtl,\r\n"
+         "  vcl,\r\n"
+         "  dxCoreRS24;\r\n"
+         "\r\n"
+         "contains\r\n"
+         "  dxCoreReg in 'dxCoreReg.pas',\r\n"
+         "  dxCoreEditors in 'dxCoreEditors.pas';\r\n"
+         "\r\n"
+         "end.\r\n";
+}
+
+TEST(DxPackageTest, CategoryFollowsTheFirstLibraryNamedInThePackageName) {
+  const struct {
+    const char* name;
+    TDxPackageCategory category;
+  } cases[] = {{"cxIBXAdapters", dxpcIBX},
+               {"dxPSDBTeeChart", dxpcTeeChart},
+               {"dcldxFireDACServerMode", dxpcFireDAC},
+               {"cxBDEAdapters", dxpcBDE},
+               {"dxDBXServerMode", dxpcNormal},
+               {"xBDExIBX", dxpcIBX},
+               {"cxIbxAdapters", dxpcNormal},
+               {"dxTeeChartBDE", dxpcTeeChart}};
+  for (const auto& c : cases) {
+    TDxPackage package(std::string("/nowhere/") + c.name + "RS24.dpk");
+    EXPECT_EQ(package.Category(), c.category) << c.name;
+  }
+}
+
+TEST(DxPackageTest, MissingFileGivesDefaultsWithoutError) {
+  TempDir dir;
+  WriteFile(dir / "Folder.dpk/inside", "requires\r\n  rtl;\r\n");
+  for (const std::string& path : {dir / "dxCore.RS24.dpk", dir / "Folder.dpk"}) {
+    SCOPED_TRACE(path);
+    const TDxPackage package(path);
+    EXPECT_EQ(package.FullFileName(), path);
+    EXPECT_FALSE(package.Exists());
+    EXPECT_TRUE(package.Required());
+    EXPECT_EQ(package.Description(), "");
+    EXPECT_EQ(package.Usage(), dxpuDesigntimeAndRuntime);
+    EXPECT_TRUE(package.Requires().empty());
+    EXPECT_TRUE(package.DependentComponents().empty());
+  }
+  EXPECT_EQ(TDxPackage(dir / "dxCore.RS24.dpk").Name(), "dxCore.RS24");
+  EXPECT_EQ(TDxPackage(dir / "Folder.dpk").Name(), "Folder");
+}
+
+TEST(DxPackageTest, ReadsDescriptionUsageAndRequiresInEveryEncoding) {
+  const std::string crlf_source = IdeLayout("{$DESCRIPTION 'ExpressCore Library'}\r\n{$DESIGNONLY}\r\n");
+  std::string lf_source = crlf_source;
+  std::erase(lf_source, '\r');
+  const Names core_requires{"rtl", "vcl", "dxCoreRS24"};
+  const std::string accented =
+      IdeLayout("{$DESCRIPTION 'Biblioth\xC3\xA8que \xE2\x82\xAC'}\r\n{$RUNONLY}\r\n");
+  const struct {
+    const char* what;
+    std::string bytes;
+    PackageInfo expected;
+  } cases[] = {
+      {"CR LF, no mark", crlf_source, {"ExpressCore Library", dxpuDesigntimeOnly, core_requires}},
+      {"LF only", lf_source, {"ExpressCore Library", dxpuDesigntimeOnly, core_requires}},
+      {"UTF-8 mark",
+       "\xEF\xBB\xBF" + accented,
+       {"Biblioth\xC3\xA8que \xE2\x82\xAC", dxpuRuntimeOnly, core_requires}},
+      {"UTF-16LE mark",
+       "\xFF\xFE" + Utf8ToUtf16Le(accented),
+       {"Biblioth\xC3\xA8que \xE2\x82\xAC", dxpuRuntimeOnly, core_requires}},
+      {"Windows-1252",
+       IdeLayout("{$DESCRIPTION 'Biblioth\xE8que \x80'}\r\n{$RUNONLY}\r\n"),
+       {"Biblioth\xC3\xA8que \xE2\x82\xAC", dxpuRuntimeOnly, core_requires}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir / "ExpressCore Library/Packages/dxCoreRS24.dpk";
+    WriteFile(path, c.bytes);
+    const TDxPackage package(path);
+    EXPECT_TRUE(package.Exists());
+    EXPECT_EQ(package.Name(), "dxCoreRS24");
+    EXPECT_EQ(InfoOf(package), c.expected);
+  }
+}
+
+TEST(DxPackageTest, ScanFollowsTheLinesAsTheIdeWritesThem) {
+  const struct {
+    const char* what;
+    const char* source;
+    PackageInfo expected;
+  } cases[] = {
+      {"indented description keeps what precedes the text",
+       "  {$DESCRIPTION 'Core Library'}\r\n",
+       {" 'Core Library", dxpuDesigntimeAndRuntime, {}}},
+      {"description of 17 characters or fewer is empty",
+       "{$DESCRIPTION 'x'\r\n",
+       {"", dxpuDesigntimeAndRuntime, {}}},
+      {"description of 18 characters", "{$DESCRIPTION 'x'}\r\n", {"x", dxpuDesigntimeAndRuntime, {}}},
+      {"characters are counted, not bytes",
+       "\xEF\xBB\xBF\xC3\xA9{$DESCRIPTION 'ab'}\xC3\xA9\r\n",
+       {"'ab'", dxpuDesigntimeAndRuntime, {}}},
+      {"later directive wins",
+       "{$DESIGNONLY}\r\n{$RUNONLY}\r\n{$DESCRIPTION 'a'}\r\n{$DESCRIPTION 'b'}\r\n",
+       {"b", dxpuRuntimeOnly, {}}},
+      {"a description line is not also a usage line",
+       "{$DESCRIPTION 'a'} {$RUNONLY}\r\n",
+       {"a'} {$RUNONL", dxpuDesigntimeAndRuntime, {}}},
+      {"directives are case-sensitive",
+       "{$designonly}\r\n{$Description 'a'}\r\n",
+       {"", dxpuDesigntimeAndRuntime, {}}},
+      {"requires clause on one line", "requires rtl, vcl;\r\n", {"", dxpuDesigntimeAndRuntime, {}}},
+      {"Requires in other capitals", "Requires\r\n  rtl;\r\n", {"", dxpuDesigntimeAndRuntime, {}}},
+      {"indented requires with tabs",
+       " \trequires \r\n\trtl,\r\n\tvcl;\r\ncontains\r\n  a,\r\n  b;\r\n",
+       {"", dxpuDesigntimeAndRuntime, {"rtl", "vcl"}}},
+      {"directive inside requires is a name",
+       "requires\r\n  rtl,\r\n{$RUNONLY}\r\n",
+       {"", dxpuDesigntimeAndRuntime, {"rtl", "{$RUNONLY}"}}},
+      {"blank line ends the clause",
+       "requires\r\n  rtl,\r\n\r\n  vcl;\r\n",
+       {"", dxpuDesigntimeAndRuntime, {"rtl", ""}}},
+      {"semicolon on a line of its own",
+       "requires\r\n  rtl,\r\n  vcl\r\n  ;\r\n",
+       {"", dxpuDesigntimeAndRuntime, {"rtl", "vcl"}}},
+      {"clause cut off by the end of the file",
+       "requires\r\n  rtl,\r\n  vcl,",
+       {"", dxpuDesigntimeAndRuntime, {"rtl", "vcl"}}},
+      {"lone CR ends lines", "requires\r  rtl,\r  vcl;\r", {"", dxpuDesigntimeAndRuntime, {"rtl", "vcl"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "p.dpk", c.source);
+    EXPECT_EQ(InfoOf(TDxPackage(dir / "p.dpk")), c.expected);
+  }
+}
+
+TEST(DxPackageTest, RealPackageSources) {
+  const std::string folder = std::string(QUAYSTONE_SHARED_FIXTURES) + "/dpk";
+  if (!DirectoryExists(folder)) GTEST_SKIP() << "no real package sources at " << folder;
+  const struct {
+    const char* file;
+    PackageInfo expected;
+  } cases[] = {
+      {"GR32_D11plus_GR32_D.dpk",
+       {"Graphics32 Design Time Package",
+        dxpuDesigntimeOnly,
+        {"designide", "rtl", "vcl", "VclSmp", "GR32_R"}}},
+      {"GR32_DSGN_D7.dpk",
+       {"Graphics32 Design Time Package", dxpuDesigntimeAndRuntime, {"designide", "vcl", "rtl", "GR32_D7"}}},
+      {"GR32_XE2_GR32_R.dpk", {"Graphics32", dxpuRuntimeOnly, {"vcl"}}},
+      {"Indy_IndyCore70.dpk", {"Indy 10 Core", dxpuRuntimeOnly, {"rtl", "IndySystem70"}}},
+      {"Indy_dclIndyCore160.dpk",
+       {"Indy 10 Core Design Time", dxpuDesigntimeOnly, {"designide", "IndySystem160", "IndyCore160"}}},
+      {"JVCL_d29_JvCore.dpk",
+       {"JVCL Core Components Runtime Package",
+        dxpuRuntimeOnly,
+        {"Jcl", "JclVcl", "vclx", "vcl", "rtl", "dbrtl", "vclimg"}}},
+      {"SynEdit_Tokyo_SynEditDD.dpk",
+       {"TurboPack SynEdit Delphi designtime package", dxpuDesigntimeOnly, {"designide", "SynEditDR"}}},
+      {"VST_VirtualShellToolsD7.dpk",
+       {"VirtualShellTools Runtime Package",
+        dxpuRuntimeOnly,
+        {"rtl", "vcl", "vcljpg", "VirtualTreesD7", "EasyListviewD7", "MPCommonLibD7", "vclactnband", "vclx",
+         "dsnap", "dbrtl", "vcldb"}}},
+      {"VTV_10.4plus_VirtualTreesD.dpk",
+       {"VirtualTreeView Controls", dxpuDesigntimeOnly, {"DesignIDE", "VirtualTreesR"}}},
+      {"VTV_D7_VirtualTreesR.dpk",
+       {"Virtual Treeview runtime package", dxpuRuntimeOnly, {"vcl", "vclx", "rtl"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const TDxPackage package(folder + "/" + c.file);
+    ASSERT_TRUE(package.Exists());
+    EXPECT_EQ(package.Name(), ChangeFileExt(c.file, ""));
+    EXPECT_EQ(InfoOf(package), c.expected);
+  }
+}
+
+TEST(DxPackageTest, PackageSourceThatCannotBeReadIsAnErrorNamingIt) {
+  TempDir dir;
+  const std::string path = dir / "dxCoreRS24.dpk";
+  WriteFile(path, "requires\r\n  rtl;\r\n");
+  std::filesystem::permissions(ToFsPath(path), std::filesystem::perms::none);
+  if (std::ifstream(ToFsPath(path))) GTEST_SKIP() << "this user reads files without read permission";
+  try {
+    TDxPackage package(path);
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+  }
+}
+
+}  // namespace
+}  // namespace quaystone
