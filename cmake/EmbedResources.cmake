@@ -74,8 +74,4 @@ std::optional<FixedFileVersion> FileVersion() {
 }  // namespace quaystone::embedded
 ")
 
-# Only a changed content touches the file, so that an unchanged one does not
-# make the library build again.
-file(WRITE "${OUTPUT}.new" "${content}")
-file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUTPUT}.new")
+file(WRITE "${OUTPUT}" "${content}")

@@ -15,25 +15,26 @@ set(quaystone_resources
 
 set(quaystone_resource_arguments "")
 set(quaystone_resource_files "")
-set(index 0)
-foreach(resource IN LISTS quaystone_resources)
-  string(REPLACE "|" ";" parts "${resource}")
-  list(GET parts 2 resource_file)
-  if(NOT EXISTS "${resource_file}")
-    message(WARNING "The resource file ${resource_file} does not exist yet: the build of "
+set(quaystone_resource_count 0)
+foreach(quaystone_resource IN LISTS quaystone_resources)
+  string(REPLACE "|" ";" quaystone_resource_parts "${quaystone_resource}")
+  list(GET quaystone_resource_parts 2 quaystone_resource_file)
+  if(NOT EXISTS "${quaystone_resource_file}")
+    message(WARNING "The resource file ${quaystone_resource_file} does not exist: the build of "
       "quaystone_platform fails until it does.")
   endif()
-  list(APPEND quaystone_resource_files "${resource_file}")
-  list(APPEND quaystone_resource_arguments "-DRESOURCE_${index}=${resource}")
-  math(EXPR index "${index} + 1")
+  list(APPEND quaystone_resource_files "${quaystone_resource_file}")
+  list(APPEND quaystone_resource_arguments
+    "-DRESOURCE_${quaystone_resource_count}=${quaystone_resource}")
+  math(EXPR quaystone_resource_count "${quaystone_resource_count} + 1")
 endforeach()
 
 set(quaystone_file_version ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR})
-foreach(part IN ITEMS PATCH TWEAK)
-  if("${PROJECT_VERSION_${part}}" STREQUAL "")
+foreach(quaystone_version_part IN ITEMS PATCH TWEAK)
+  if("${PROJECT_VERSION_${quaystone_version_part}}" STREQUAL "")
     list(APPEND quaystone_file_version 0)
   else()
-    list(APPEND quaystone_file_version ${PROJECT_VERSION_${part}})
+    list(APPEND quaystone_file_version ${PROJECT_VERSION_${quaystone_version_part}})
   endif()
 endforeach()
 list(JOIN quaystone_file_version "." quaystone_file_version)
@@ -43,7 +44,7 @@ add_custom_command(
   OUTPUT ${quaystone_embedded_source}
   COMMAND ${CMAKE_COMMAND}
           -DOUTPUT=${quaystone_embedded_source}
-          -DRESOURCE_COUNT=${index}
+          -DRESOURCE_COUNT=${quaystone_resource_count}
           ${quaystone_resource_arguments}
           -DFILE_VERSION=${quaystone_file_version}
           -P ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
