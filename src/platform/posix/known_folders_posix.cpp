@@ -1,4 +1,3 @@
-#include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "base/error.h"
 #include "platform/known_folders.h"
 #include "platform/paths.h"
+#include "platform/posix/user_config_folder.h"
 
 namespace quaystone {
 namespace {
@@ -21,23 +21,9 @@ std::array<std::optional<std::string>, 3>& Overrides() {
   return overrides;
 }
 
-std::string Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string(value) : std::string();
-}
-
-std::string HomeFolder() {
-  std::string home = Variable("HOME");
-  if (home.empty()) {
-    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) home = user->pw_dir;
-  }
-  return home;
-}
-
 std::string ApplicationDataFolder() {
-  if (std::string appdata = Variable("APPDATA"); !appdata.empty()) return appdata;
-  if (std::string config = Variable("XDG_CONFIG_HOME"); !config.empty()) return config;
-  return IncludeTrailingPathDelimiter(HomeFolder()) + ".config";
+  if (const char* appdata = std::getenv("APPDATA"); appdata && *appdata) return appdata;
+  return UserConfigFolder();
 }
 
 std::string TemporaryFolder() {
