@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "installations/installation.h"
 #include "installations/rsvars.h"
@@ -43,12 +44,13 @@ TEST_F(IdeSettings, KnownPackagesAreSortedByNameAndExpanded) {
 
   const TJclIdePackages& packages = ide_->IdePackages();
 
+  // Sorted by the stored names, ignoring case, then expanded.
   ASSERT_EQ(packages.Count(), 4);
-  EXPECT_EQ(packages.PackageFileNames(0), "/opt/vendor/Library/RAD Studio 10.2/dxCoreRS25.bpl");
-  EXPECT_EQ(packages.PackageFileNames(1), "$(LANGDIR)/unknown250.bpl");
-  EXPECT_EQ(packages.PackageFileNames(2), root_ + "/Bin/bcbie250.bpl");
-  EXPECT_EQ(packages.PackageFileNames(3), root_ + "/bin/dclib250.bpl");
-  EXPECT_EQ(packages.PackageDescriptions(3), "InterBase Express Components");
+  EXPECT_EQ(packages.PackageFileNames(0), root_ + "/Bin/bcbie250.bpl");
+  EXPECT_EQ(packages.PackageFileNames(1), root_ + "/bin/dclib250.bpl");
+  EXPECT_EQ(packages.PackageFileNames(2), "$(LANGDIR)/unknown250.bpl");
+  EXPECT_EQ(packages.PackageFileNames(3), "/opt/vendor/Library/RAD Studio 10.2/dxCoreRS25.bpl");
+  EXPECT_EQ(packages.PackageDescriptions(1), "InterBase Express Components");
 }
 
 TEST_F(IdeSettings, IdePackagesAreReadOnFirstUseAndOnRefresh) {
