@@ -1,0 +1,156 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "base/error.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+
+namespace quaystone {
+namespace {
+
+std::atomic<AtomicWriteStep> failing_step{AtomicWriteStep::None};
+
+// True when a test asked this step to fail; the request is then used up.
+bool InjectedFailure(AtomicWriteStep step) {
+  AtomicWriteStep expected = step;
+  if (!failing_step.compare_exchange_strong(expected, AtomicWriteStep::None)) return false;
+  errno = EIO;
+  return true;
+}
+
+std::string SystemReason(int error_number) { return std::strerror(error_number); }
+
+// Closes the descriptor when it goes out of scope, unless released.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now and answers the result of close().
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::filesystem::path parent = ToFsPath(path).parent_path();
+  return parent.empty() ? std::string(".") : FromFsPath(parent);
+}
+
+// The permissions of the file being replaced; empty when it is new, so that the
+// new file gets the ones that the umask gives.
+std::optional<mode_t> ExistingMode(const std::string& path) {
+  struct stat target;
+  if (::stat(path.c_str(), &target) != 0) return std::nullopt;
+  return target.st_mode & 07777;
+}
+
+// Opens a new file with a unique name "<folder>/.<name>.tmp-<number>" and
+// answers its descriptor, or -1 with errno set.
+int CreateTemporaryBeside(const std::string& folder, const std::string& name, std::string& temporary) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = folder + PathDelim + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
+                std::to_string(counter.fetch_add(1));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// The rename is already done when this runs, so a failure here cannot undo the
+// new content; some file systems refuse fsync on a folder, which is harmless.
+void FlushFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string ReadFileBytes(std::string_view path) {
+  const std::string name(path);
+  FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) throw Error("cannot read " + name + ": " + SystemReason(errno));
+  std::string bytes;
+  char buffer[65536];
+  while (true) {
+    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw Error("cannot read " + name + ": " + SystemReason(errno));
+    }
+    if (count == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
+
+void WriteFileAtomically(std::string_view path, std::string_view bytes) {
+  const std::string target(path);
+  const std::string folder = FolderOf(target);
+  const std::optional<mode_t> mode = ExistingMode(target);
+  std::string temporary;
+
+  auto fail = [&](const char* doing) {
+    const int error_number = errno;
+    throw Error("cannot write " + target + ": " + doing + ": " + SystemReason(error_number));
+  };
+
+  if (InjectedFailure(AtomicWriteStep::CreateTemporary)) fail("creating a temporary file beside it");
+  FileDescriptor file(CreateTemporaryBeside(folder, ExtractFileName(target), temporary));
+  if (file.get() < 0) fail("creating a temporary file beside it");
+
+  auto fail_and_remove = [&](const char* doing) {
+    const int error_number = errno;
+    ::unlink(temporary.c_str());
+    errno = error_number;
+    fail(doing);
+  };
+
+  if (InjectedFailure(AtomicWriteStep::WriteContent) || !WriteAll(file.get(), bytes) ||
+      (mode && ::fchmod(file.get(), *mode) != 0)) {
+    fail_and_remove("writing the temporary file");
+  }
+  if (InjectedFailure(AtomicWriteStep::FlushContent) || ::fsync(file.get()) != 0 || file.Close() != 0) {
+    fail_and_remove("flushing the temporary file to disk");
+  }
+  if (InjectedFailure(AtomicWriteStep::ReplaceTarget) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    fail_and_remove("renaming the temporary file over it");
+  }
+  FlushFolder(folder);
+}
+
+void FailNextAtomicWriteAt(AtomicWriteStep step) { failing_step.store(step); }
+
+}  // namespace quaystone

@@ -1,0 +1,102 @@
+#include "platform/file_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "support/temp_dir.h"
+
+namespace quaystone {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  return names;
+}
+
+// Expects the call to raise an Error whose message names the file.
+template <typename Call>
+void ExpectErrorNaming(const std::string& file, Call call) {
+  try {
+    call();
+    ADD_FAILURE() << "no error raised";
+  } catch (const Error& error) {
+    EXPECT_NE(std::string(error.what()).find(file), std::string::npos) << error.what();
+  }
+}
+
+TEST(FileIo, ReadFileBytesGivesTheExactBytesAndNamesAMissingFile) {
+  TempDir dir;
+  const std::string bytes(
+      "\xFF\xFE"
+      "a\0b\r\n\n",
+      8);
+  WriteFile(dir / "data.bin", bytes);
+  WriteFile(dir / "empty", "");
+  EXPECT_EQ(ReadFileBytes(dir / "data.bin"), bytes);
+  EXPECT_EQ(ReadFileBytes(dir / "empty"), "");
+
+  ExpectErrorNaming(dir / "missing.reg", [&] { ReadFileBytes(dir / "missing.reg"); });
+}
+
+TEST(FileIo, AtomicWriteCreatesAndReplacesKeepingPermissions) {
+  TempDir dir;
+  const std::string target = dir / "registry.reg";
+  WriteFileAtomically(target, "first");
+  EXPECT_EQ(ReadFile(target), "first");
+
+  ::chmod(target.c_str(), 0640);
+  WriteFileAtomically(target, std::string("second\0", 7));
+  EXPECT_EQ(ReadFile(target), std::string("second\0", 7));
+  struct stat status;
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{"registry.reg"});
+}
+
+TEST(FileIo, AFailedStepLeavesTheOldFileWholeAndNoTemporaryFile) {
+  const AtomicWriteStep steps[] = {AtomicWriteStep::CreateTemporary, AtomicWriteStep::WriteContent,
+                                   AtomicWriteStep::FlushContent, AtomicWriteStep::ReplaceTarget};
+  for (const AtomicWriteStep step : steps) {
+    for (const bool target_exists : {true, false}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "step " << static_cast<int>(step) << ", target exists " << target_exists);
+      TempDir dir;
+      const std::string target = dir / "registry.reg";
+      if (target_exists) WriteFile(target, "old content");
+
+      FailNextAtomicWriteAt(step);
+      ExpectErrorNaming(target, [&] { WriteFileAtomically(target, "new content"); });
+      if (target_exists) {
+        EXPECT_EQ(ReadFile(target), "old content");
+        EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{"registry.reg"});
+      } else {
+        EXPECT_TRUE(FileNamesIn(dir.path()).empty());
+      }
+
+      // The failure fires once only.
+      WriteFileAtomically(target, "new content");
+      EXPECT_EQ(ReadFile(target), "new content");
+    }
+  }
+}
+
+TEST(FileIo, AtomicWriteIntoAMissingFolderNamesTheFileAndCreatesNothing) {
+  TempDir dir;
+  const std::string target = dir / "absent/registry.reg";
+  ExpectErrorNaming(target, [&] { WriteFileAtomically(target, "x"); });
+  EXPECT_FALSE(std::filesystem::exists(dir / "absent"));
+}
+
+}  // namespace
+}  // namespace quaystone
