@@ -702,9 +702,7 @@ class FileRegistry final : public Registry {
   // as a newer stamp at the next call.
   void Load() const {
     const FileStamp stamp = StampOf(path_);
-    std::string bytes = stamp.exists ? ReadFileBytes(path_) : std::string();
-    content_ = RegistryFile::Parse(bytes, path_);
-    bytes_ = std::move(bytes);
+    content_ = RegistryFile::Parse(stamp.exists ? ReadFileBytes(path_) : std::string(), path_);
     stamp_ = stamp;
   }
 
@@ -719,16 +717,13 @@ class FileRegistry final : public Registry {
   bool Change(ChangeFunction change) {
     Load();
     if (!change(content_)) return false;
-    const std::string bytes = content_.Serialize();
-    if (bytes == bytes_) return true;
     try {
       CreateFolder();
-      WriteFileAtomically(path_, bytes);
+      WriteFileAtomically(path_, content_.Serialize());
     } catch (...) {
       stamp_.reset();  // the content in memory no longer matches the file
       throw;
     }
-    bytes_ = bytes;
     stamp_ = StampOf(path_);
     return true;
   }
@@ -746,7 +741,6 @@ class FileRegistry final : public Registry {
 
   std::string path_;
   mutable RegistryFile content_;
-  mutable std::string bytes_;  // the file as last read or written
   mutable std::optional<FileStamp> stamp_;
 };
 

@@ -229,8 +229,10 @@ TEST(RegistryFile, DeletingKeysTakesTheirSubtreesAndKeepsTheirParents) {
                              "\"G\"=\"1\"\r\n\r\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Gone\\Deeper]\r\n\r\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Gone Too]\r\n\r\n"
-                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Last]\r\n\r\n");
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Last]\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\SOFTWARE\\Q\\Gone]\r\n\r\n");
   EXPECT_TRUE(file.DeleteKey(LM, "software\\q\\GONE"));
+  EXPECT_TRUE(file.KeyExists(CU, "SOFTWARE\\Q\\Gone"));
   EXPECT_FALSE(file.KeyExists(LM, "SOFTWARE\\Q\\Gone\\Deeper"));
   EXPECT_EQ(file.SubKeyNames(LM, "SOFTWARE\\Q"), (Strings{"Keep", "Gone Too", "Last"}));
 
@@ -249,7 +251,8 @@ TEST(RegistryFile, DeletingKeysTakesTheirSubtreesAndKeepsTheirParents) {
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Solo\\Only]\r\n\r\n"
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Keep]\r\n\r\n"
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Gone Too]\r\n\r\n"
-                                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Last]\r\n\r\n");
+                                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Last]\r\n\r\n"
+                                  "[HKEY_CURRENT_USER\\SOFTWARE\\Q\\Gone]\r\n\r\n");
   ExpectSameAfterReload(file, LM, "");
 }
 
