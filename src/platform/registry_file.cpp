@@ -343,7 +343,7 @@ struct RegistryFile::Key {
 
 namespace {
 
-// The key path as the caller gave it, without its optional leading backslash.
+// The key path as the caller gave it, without a leading or trailing backslash.
 std::string KeyPathArgument(std::string_view file_name, std::string_view key) {
   std::string_view path = key;
   if (!path.empty() && path.front() == '\\') path.remove_prefix(1);
@@ -397,8 +397,9 @@ RegistryFile RegistryFile::Parse(std::string_view bytes, std::string file_name) 
         entry.name = parsed.name;
         entry.value = std::move(parsed.value);
         entry.type_tag = std::move(parsed.type_tag);
-        if (!(regedit4 && parsed.text_as_hex))
+        if (!(regedit4 && parsed.text_as_hex)) {
           entry.lines.assign(lines.begin() + i, lines.begin() + parsed.last_line_index + 1);
+        }
         i = parsed.last_line_index;
         // As when the file is imported, a value named twice takes its last data.
         if (Entry* earlier = section->FindValue(entry.name)) {
