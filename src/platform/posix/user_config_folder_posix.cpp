@@ -17,7 +17,8 @@ std::string Variable(const char* name) {
 }  // namespace
 
 std::string UserConfigFolder() {
-  if (std::string config = Variable("XDG_CONFIG_HOME"); !config.empty()) return config;
+  // A relative XDG_CONFIG_HOME is to be ignored, as the XDG base directory rules say.
+  if (std::string config = Variable("XDG_CONFIG_HOME"); !config.empty() && config.front() == '/') return config;
   std::string home = Variable("HOME");
   if (home.empty()) {
     if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) home = user->pw_dir;
