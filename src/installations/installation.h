@@ -19,8 +19,12 @@ class TJclIdePackages {
  public:
   int Count() const { return static_cast<int>(file_names_.size()); }
   // The package's file path with the IDE's variables expanded.
-  const std::string& PackageFileNames(int index) const { return file_names_.at(static_cast<std::size_t>(index)); }
-  const std::string& PackageDescriptions(int index) const { return descriptions_.at(static_cast<std::size_t>(index)); }
+  const std::string& PackageFileNames(int index) const {
+    return file_names_.at(static_cast<std::size_t>(index));
+  }
+  const std::string& PackageDescriptions(int index) const {
+    return descriptions_.at(static_cast<std::size_t>(index));
+  }
 
  private:
   friend class TJclBorRADToolInstallation;
@@ -29,6 +33,12 @@ class TJclIdePackages {
 };
 
 using TOutputCallback = std::function<void(const std::string& line)>;
+
+// One of the IDE's Delphi command-line compilers and the platform it builds for.
+struct TJclDCC {
+  std::string FileName;
+  TJclBDSPlatform Platform = bpWin32;
+};
 
 // One IDE installed on the machine: a classic Delphi or C++Builder, or (through
 // TJclBDSInstallation) one of the RAD Studio family. The object reads its
@@ -88,6 +98,32 @@ class TJclBorRADToolInstallation {
   // Studio family, what TJclBDSInstallation adds).
   virtual bool IsValid() const;
 
+  // Output folders for package binaries and symbol files, variables expanded
+  // (installation_paths.cpp).
+  std::string GetBPLOutputPath(TJclBDSPlatform Platform) const;
+  std::string GetDCPOutputPath(TJclBDSPlatform Platform) const;
+
+  // The Delphi library search and browsing paths (installation_paths.cpp).
+  bool AddToLibrarySearchPath(const std::string& Path, TJclBDSPlatform Platform);
+  bool AddToLibraryBrowsingPath(const std::string& Path, TJclBDSPlatform Platform);
+  bool RemoveFromLibrarySearchPath(const std::string& Path, TJclBDSPlatform Platform);
+  bool RemoveFromLibraryBrowsingPath(const std::string& Path, TJclBDSPlatform Platform);
+
+  // Compilers and compiling (installation_compile.cpp).
+  TJclDCC DCC32() const;
+  const TJclDCC& DCC() const { return dcc_; }
+  void SetDCC(TJclDCC Compiler) { dcc_ = std::move(Compiler); }
+  // The IDE's own run-time library folder for the platform: the compiler's
+  // unit search folder.
+  std::string RuntimeLibraryFolder(TJclBDSPlatform Platform) const;
+  bool CompileDelphiPackage(const std::string& PackageName, const std::string& BPLPath,
+                            const std::string& DCPPath, const std::string& ExtraOptions);
+
+  // Known packages (installation_packages.cpp).
+  bool RegisterPackage(const std::string& PackageName, const std::string& BPLPath,
+                       const std::string& Description);
+  bool UnregisterPackage(const std::string& BinaryFileName);
+
  protected:
   void WriteOutput(const std::string& line) const;
   // The variables that name the IDE's own folders, with the values derived
@@ -106,6 +142,7 @@ class TJclBorRADToolInstallation {
   TJclConfigData config_data_;
   std::optional<TJclIdePackages> ide_packages_;
   TOutputCallback output_callback_;
+  TJclDCC dcc_;
 };
 
 // An IDE of the RAD Studio family (BDS).
@@ -121,6 +158,15 @@ class TJclBDSInstallation : public TJclBorRADToolInstallation {
 
   // Also needs EnvOptions.proj and bin/rsvars.bat for versions above 4.
   bool IsValid() const override;
+
+  // The 64-bit Delphi compiler (installation_compile.cpp).
+  TJclDCC DCC64() const;
+
+  // The C++ library and browsing paths (installation_paths.cpp).
+  bool AddToCppLibraryPath(const std::string& Path, TJclBDSPlatform Platform);
+  bool AddToCppBrowsingPath(const std::string& Path, TJclBDSPlatform Platform);
+  bool RemoveFromCppLibraryPath(const std::string& Path, TJclBDSPlatform Platform);
+  bool RemoveFromCppBrowsingPath(const std::string& Path, TJclBDSPlatform Platform);
 
  protected:
   std::vector<std::pair<std::string, std::string>> OwnVariables() const override;

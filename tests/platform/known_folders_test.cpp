@@ -71,7 +71,7 @@ TEST(KnownFoldersTest, TemporaryFollowsTmpdir) {
 TEST(KnownFoldersTest, ExecutableIsTheFolderOfTheRunningTestProgram) {
   EXPECT_EQ(GetKnownFolder(KnownFolder::Executable),
             ExcludeTrailingPathDelimiter(
-                FromFsPath(std::filesystem::weakly_canonical(QUAYSTONE_TEST_HELPERS_DIR))));
+                FromFsPath(std::filesystem::weakly_canonical(QUAYSTONE_TEST_BINARY_DIR))));
 }
 
 TEST(KnownFoldersTest, OverridesHoldUntilRestored) {

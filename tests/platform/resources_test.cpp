@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
 
 #include "base/text.h"
 #include "platform/paths.h"
@@ -41,20 +39,9 @@ TEST(ResourcesTest, TheChangeLogKeepsItsBytesAndWindowsLineEnds) {
   }
 }
 
-// The version that the build was configured with, from the build folder's cache.
-std::optional<std::string> ConfiguredVersion() {
-  std::ifstream cache(std::string(QUAYSTONE_TEST_HELPERS_DIR) + "/../CMakeCache.txt");
-  const std::regex line_pattern("CMAKE_PROJECT_VERSION:STATIC=(.*)");
-  for (std::string line; std::getline(cache, line);) {
-    std::smatch match;
-    if (std::regex_match(line, match, line_pattern)) return match[1].str();
-  }
-  return std::nullopt;
-}
-
 TEST(ResourcesTest, TheVersionIsTheProjectsInFourSixteenBitParts) {
-  const std::optional<std::string> configured = ConfiguredVersion();
-  if (!configured) GTEST_SKIP() << "no CMakeCache.txt beside the tests' build folder";
+  // The version that the build was configured with.
+  const std::optional<std::string> configured = std::string(QUAYSTONE_PROJECT_VERSION);
   std::uint32_t parts[4] = {0, 0, 0, 0};
   std::size_t index = 0;
   for (std::size_t start = 0; index < 4; ++index) {
