@@ -12,7 +12,9 @@ int TDxIDEs::IndexOf(const TJclBorRADToolInstallation* IDE) const {
   return -1;
 }
 
-bool IDESupportsWin64(const TJclBorRADToolInstallation& IDE) { return IDE.CommandLineTools().Contains(clDcc64); }
+bool IDESupportsWin64(const TJclBorRADToolInstallation& IDE) {
+  return IDE.CommandLineTools().Contains(clDcc64);
+}
 
 bool IDESupportsCppBuilder(const TJclBorRADToolInstallation& IDE) {
   return IDE.Personalities().Contains(bpBCBuilder32);
@@ -20,11 +22,24 @@ bool IDESupportsCppBuilder(const TJclBorRADToolInstallation& IDE) {
 
 bool IsRADStudio(const TJclBorRADToolInstallation& IDE) { return IDE.RadToolKind() == brBorlandDevStudio; }
 
+bool CppBuilderCoversPlatform(const TJclBorRADToolInstallation& IDE, TJclBDSPlatform Platform) {
+  return IDE.Personalities().Contains(Platform == bpWin64 ? bpBCBuilder64 : bpBCBuilder32);
+}
+
+TJclBDSInstallation* AsRADStudio(TJclBorRADToolInstallation& IDE) {
+  return dynamic_cast<TJclBDSInstallation*>(&IDE);
+}
+
+const TJclBDSInstallation* AsRADStudio(const TJclBorRADToolInstallation& IDE) {
+  return dynamic_cast<const TJclBDSInstallation*>(&IDE);
+}
+
 std::string GetIDEEnvironmentVariable(const TJclBorRADToolInstallation& IDE, std::string_view Name) {
   return IDE.ConfigData().ReadString(kEnvironmentVariables, Name, "");
 }
 
-void SetIDEEnvironmentVariable(TJclBorRADToolInstallation& IDE, std::string_view Name, std::string_view Value) {
+void SetIDEEnvironmentVariable(TJclBorRADToolInstallation& IDE, std::string_view Name,
+                               std::string_view Value) {
   if (!Value.empty()) {
     IDE.ConfigData().WriteString(kEnvironmentVariables, Name, Value);
   } else {

@@ -28,8 +28,16 @@ inline constexpr std::array<const char*, 3> DxIDEPlatformNames = {"Win32", "Win6
 bool IDESupportsWin64(const TJclBorRADToolInstallation& IDE);
 bool IDESupportsCppBuilder(const TJclBorRADToolInstallation& IDE);
 bool IsRADStudio(const TJclBorRADToolInstallation& IDE);
+// Whether the IDE's C++Builder personality builds for the platform: the 32-bit
+// one for Win32, the 64-bit one for Win64 (RAD Studio XE2, say, has the 64-bit
+// Delphi compiler but only the 32-bit C++Builder).
+bool CppBuilderCoversPlatform(const TJclBorRADToolInstallation& IDE, TJclBDSPlatform Platform);
+// The IDE as a member of the RAD Studio family; null for a classic IDE.
+TJclBDSInstallation* AsRADStudio(TJclBorRADToolInstallation& IDE);
+const TJclBDSInstallation* AsRADStudio(const TJclBorRADToolInstallation& IDE);
 
 std::string GetIDEEnvironmentVariable(const TJclBorRADToolInstallation& IDE, std::string_view Name);
-void SetIDEEnvironmentVariable(TJclBorRADToolInstallation& IDE, std::string_view Name, std::string_view Value);
+void SetIDEEnvironmentVariable(TJclBorRADToolInstallation& IDE, std::string_view Name,
+                               std::string_view Value);
 
 }  // namespace quaystone

@@ -36,11 +36,16 @@ void DeleteFiles(const std::string& path) {
 
 void CopyFiles(const std::string& path, const std::string& dest_dir) {
   const std::vector<std::string> files = ListFlat(path);
-  if (dest_dir.empty()) throw Error("Unable to create directory");
-  std::error_code ignored;
-  std::filesystem::create_directories(ToFsPath(dest_dir), ignored);
+  ForceDirectories(dest_dir);
   const std::string target_folder = IncludeTrailingPathDelimiter(dest_dir);
   for (const std::string& file : files) CopySingleFile(file, target_folder + ExtractFileName(file), true);
+}
+
+bool ForceDirectories(const std::string& dir) {
+  if (dir.empty()) throw Error("Unable to create directory");
+  std::error_code ignored;
+  std::filesystem::create_directories(ToFsPath(dir), ignored);
+  return DirectoryExists(dir);
 }
 
 void CopySingleFile(const std::string& existing_file_name, const std::string& new_file_name, bool overwrite) {

@@ -18,6 +18,10 @@ void DeleteFiles(const std::string& path);
 // "Unable to create directory" when dest_dir is empty.
 void CopyFiles(const std::string& path, const std::string& dest_dir);
 
+// Creates the folder with every missing parent; answers whether it exists
+// afterwards. An empty path raises "Unable to create directory".
+bool ForceDirectories(const std::string& dir);
+
 // Copies one file; when overwrite is false an existing new_file_name stays.
 void CopySingleFile(const std::string& existing_file_name, const std::string& new_file_name, bool overwrite);
 

@@ -1,0 +1,77 @@
+#include <filesystem>
+#include <system_error>
+
+#include "engine/dx_installer.h"
+#include "platform/paths.h"
+#include "util/file_routines.h"
+
+namespace quaystone {
+
+void TDxInstaller::UninstallIDE(TJclBorRADToolInstallation* IDE) {
+  for (const auto& entry : FProfile->Components()) {
+    for (const auto* list :
+         {&entry->RequiredPackages(), &entry->OptionalPackages(), &entry->OutdatedPackages()}) {
+      for (const std::string& base_name : *list) {
+        UninstallPackage(IDE, bpWin32, entry.get(), base_name);
+        UninstallPackage(IDE, bpWin64, entry.get(), base_name);
+      }
+    }
+  }
+
+  const std::string install_dir = GetIDEEnvironmentVariable(*IDE, "DXVCL");
+  if (install_dir.empty()) return;
+  std::string library_folder = GetInstallLibraryDir(install_dir, IDE, bpWin32);
+  const std::string sources_folder = GetInstallSourcesDir(install_dir);
+  auto remove_library_paths = [&](TJclBDSPlatform IDEPlatform) {
+    IDE->RemoveFromLibrarySearchPath(library_folder, IDEPlatform);
+    IDE->RemoveFromLibrarySearchPath(sources_folder, IDEPlatform);
+    IDE->RemoveFromLibraryBrowsingPath(sources_folder, IDEPlatform);
+    TJclBDSInstallation* rad_studio = AsRADStudio(*IDE);
+    // Only where the C++Builder personality covers the platform: the IDE
+    // refuses the C++ paths of a platform it cannot build for, which would end
+    // every uninstall of such an IDE before "DXVCL" is deleted.
+    if (rad_studio && IDESupportsCppBuilder(*IDE) && CppBuilderCoversPlatform(*IDE, IDEPlatform)) {
+      rad_studio->RemoveFromCppLibraryPath(library_folder, IDEPlatform);
+      rad_studio->RemoveFromCppLibraryPath(sources_folder, IDEPlatform);
+      rad_studio->RemoveFromCppBrowsingPath(sources_folder, IDEPlatform);
+    }
+  };
+
+  UpdateProgress(IDE, nullptr, "Deleting", "Installation Files");
+  UpdateProgressState("Deleting Directory: " + ExcludeTrailingPathDelimiter(library_folder));
+  DeleteDirTree(library_folder);
+  remove_library_paths(bpWin32);
+  if (IDESupportsWin64(*IDE)) {
+    library_folder = GetInstallLibraryDir(install_dir, IDE, bpWin64);
+    remove_library_paths(bpWin64);
+  }
+  const std::string library_root = GetInstallLibraryDir(install_dir, nullptr, bpWin32);
+  if (IsDirEmptyExcept(library_root, sources_folder)) {
+    UpdateProgressState("Deleting Directory: " + ExcludeTrailingPathDelimiter(sources_folder));
+    DeleteDirTree(sources_folder);
+    std::error_code ignored;  // only an empty folder goes; anything else stays without a word
+    std::filesystem::remove(ToFsPath(library_root), ignored);
+  }
+  SetIDEEnvironmentVariable(*IDE, "DXVCL", "");
+}
+
+void TDxInstaller::UninstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
+                                    const TDxComponentProfile* Component,
+                                    const std::string& PackageBaseName) {
+  CheckStopped();
+  if (IDEPlatform == bpWin64 && !IDESupportsWin64(*IDE)) return;
+  const std::string bpl_folder = IncludeTrailingPathDelimiter(IDE->GetBPLOutputPath(IDEPlatform));
+  const std::string dcp_folder = IncludeTrailingPathDelimiter(IDE->GetDCPOutputPath(IDEPlatform));
+  const std::string package_name = TDxProfile::GetPackageName(PackageBaseName, *IDE);
+  const std::string bpl_file = bpl_folder + package_name + ".bpl";
+  UpdateProgress(IDE, Component, "Unistall Package", bpl_file);
+  IDE->UnregisterPackage(bpl_file);
+  const std::string bpl_mask = ChangeFileExt(bpl_file, ".*");
+  UpdateProgressState("Deleing BPL Files: " + bpl_mask);
+  DeleteFiles(bpl_mask);
+  const std::string dcp_mask = dcp_folder + package_name + ".*";
+  UpdateProgressState("Deleing DCP Files: " + dcp_mask);
+  DeleteFiles(dcp_mask);
+}
+
+}  // namespace quaystone

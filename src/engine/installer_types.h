@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/enum_set.h"
+#include "catalogue/dx_component.h"
+#include "catalogue/dx_profile.h"
+#include "installations/installation.h"
+
+namespace quaystone {
+
+enum TDxInstallOption {
+  dxioAddBrowsingPath,
+  dxioNativeLookAndFeel,
+  dxioCompileWin64Library,
+  dxioInstallToCppBuilder
+};
+using TDxInstallOptions = EnumSet<TDxInstallOption, dxioInstallToCppBuilder + 1>;
+
+// The names under which the option tree shows the options.
+inline constexpr std::array<const char*, 4> DxInstallOptionNames = {
+    "Add Browsing Path", "Use Native Look and Feel as Default", "Compile Win64 Library",
+    "Install to C++Builder"};
+
+// The IDE's optional database and chart libraries, in the order of the package
+// categories dxpcIBX .. dxpcBDE.
+enum TDxThirdPartyComponent { dxtpcIBX, dxtpcTeeChart, dxtpcFireDAC, dxtpcBDE };
+using TDxThirdPartyComponents = EnumSet<TDxThirdPartyComponent, dxtpcBDE + 1>;
+
+enum TDxInstallerState { dxisNormal, dxisRunning, dxisStopped, dxisError };
+
+// A step on an IDE (and component, which may be null) begins.
+using TDxUpdateProgressEvent =
+    std::function<void(TJclBorRADToolInstallation* IDE, const TDxComponentProfile* Component,
+                       const std::string& Task, const std::string& Target)>;
+// One line of log text.
+using TDxUpdateProgressStateEvent = std::function<void(const std::string& StateText)>;
+
+// One IDE's components, one per profile entry in profile order.
+using TDxComponentList = std::vector<std::unique_ptr<TDxComponent>>;
+
+// Ends a run that the user stopped. It carries no message: the front end that
+// started the run catches it and shows nothing.
+class TDxSilentAbort : public std::exception {
+ public:
+  const char* what() const noexcept override { return ""; }
+};
+
+}  // namespace quaystone

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "engine/compiler_options.h"
+
+namespace quaystone {
+namespace {
+
+constexpr const char* kBase =
+    " -$D- -$L- -$Y- -Q "
+    " -U\"/ide/dcp\" -U\"/dx/Library/Sources\" -R\"/dx/Library/Sources\" "
+    " -B -NU\"/dx/Library/RAD Studio 10.2\" -N0\"/dx/Library/RAD Studio 10.2\" "
+    "-AWinTypes=Windows;WinProcs=Windows;DbiTypes=BDE;DbiProcs=BDE "
+    "-NSWinapi;System.Win;Data.Win;Datasnap.Win;Web.Win;Soap.Win;Xml.Win;Bde;Vcl;Vcl.Imaging;Vcl.Touch;"
+    "Vcl.Samples;Vcl.Shell;System;Xml;Data;Datasnap;Web;Soap;IBX;VclTee; ";
+
+constexpr const char* kBase64 =
+    " -$D- -$L- -$Y- -Q "
+    " -U\"/ide/dcp/Win64\" -U\"/dx/Library/Sources\" -R\"/dx/Library/Sources\" "
+    " -B -NU\"/dx/Library/RAD Studio 10.2/Win64\" -N0\"/dx/Library/RAD Studio 10.2/Win64\" "
+    "-AWinTypes=Windows;WinProcs=Windows;DbiTypes=BDE;DbiProcs=BDE "
+    "-NSWinapi;System.Win;Data.Win;Datasnap.Win;Web.Win;Soap.Win;Xml.Win;Bde;Vcl;Vcl.Imaging;Vcl.Touch;"
+    "Vcl.Samples;Vcl.Shell;System;Xml;Data;Datasnap;Web;Soap;IBX;VclTee; ";
+
+TEST(CompilerOptions, WholeTextForEachPlatformAndOptionCombination) {
+  const TCompilerFolders win32{"/ide/dcp", "/dx/Library/Sources", "/dx/Library/RAD Studio 10.2"};
+  const TCompilerFolders win64{"/ide/dcp/Win64", "/dx/Library/Sources", "/dx/Library/RAD Studio 10.2/Win64"};
+  const std::string look = " -DUSENATIVELOOKANDFEELASDEFAULT ";
+  const std::string cpp32 = " -JL -NB\"/ide/dcp\" -NH\"/dx/Library/RAD Studio 10.2\" -NO\"/ide/dcp\" ";
+  const std::string cpp64 =
+      " -JL -NB\"/ide/dcp/Win64\" -NH\"/dx/Library/RAD Studio 10.2/Win64\" -NO\"/ide/dcp/Win64\" ";
+  struct Case {
+    TDxInstallOptions options;
+    std::string win32;
+    std::string win64;
+  };
+  // The browsing-path and Win64 options leave the text alone.
+  const Case cases[] = {
+      {{}, kBase, kBase64},
+      {{dxioAddBrowsingPath, dxioCompileWin64Library}, kBase, kBase64},
+      {{dxioNativeLookAndFeel}, kBase + look, kBase64 + look},
+      {{dxioInstallToCppBuilder}, kBase + cpp32, kBase64 + cpp64},
+      {{dxioNativeLookAndFeel, dxioInstallToCppBuilder}, kBase + look + cpp32, kBase64 + look + cpp64},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BuildCompilerOptions(win32, c.options), c.win32);
+    EXPECT_EQ(BuildCompilerOptions(win64, c.options), c.win64);
+  }
+  // Two blanks where a piece ending in a blank meets one beginning with one.
+  EXPECT_NE(BuildCompilerOptions(win32, {}).find("-Q  -U"), std::string::npos);
+  EXPECT_NE(BuildCompilerOptions(win32, {dxioNativeLookAndFeel}).find("VclTee;  -D"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quaystone
