@@ -1,0 +1,28 @@
+// Echoes how it was started, one item a line on standard output:
+//   cwd=<working folder>
+//   argv[0]=<...>, argv[1]=<...>, ...
+// With QUAYSTONE_CHILD_LIST_DIR set it also writes "file=<name>" for every
+// file of the working folder, sorted. It exits with the code in
+// QUAYSTONE_CHILD_EXIT_CODE (default 0). Copied into an IDE's bin folder it
+// stands in for a compiler.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+  std::printf("cwd=%s\n", std::filesystem::current_path().string().c_str());
+  for (int i = 0; i < argc; ++i) std::printf("argv[%d]=%s\n", i, argv[i]);
+  if (std::getenv("QUAYSTONE_CHILD_LIST_DIR")) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) std::printf("file=%s\n", name.c_str());
+  }
+  const char* code = std::getenv("QUAYSTONE_CHILD_EXIT_CODE");
+  return code ? std::atoi(code) : 0;
+}
