@@ -1,0 +1,206 @@
+// The IDE's output folders and library paths, kept in its registry sections
+// and, from RAD Studio 5 on, in its option file too (settings_locations.h).
+#include <functional>
+#include <memory>
+
+#include "base/error.h"
+#include "installations/env_options.h"
+#include "installations/installation.h"
+#include "installations/option_file.h"
+#include "installations/path_list.h"
+#include "installations/settings_locations.h"
+#include "platform/paths.h"
+
+namespace quaystone {
+namespace {
+
+constexpr const char* kPlatformNames[] = {"Win32", "Win64", "OSX32"};
+constexpr const char* kUnknownPlatform = "This installation cannot generate binaries for an unknown platform";
+
+// Where Windows records the user's documents folder ("My Documents").
+constexpr const char* kShellFoldersKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+void CheckDelphiPlatform(const TJclBorRADToolInstallation& ide, TJclBDSPlatform platform) {
+  const TJclBorPersonalities personalities = ide.Personalities();
+  const bool supported = (platform == bpWin32 &&
+                          (personalities.Contains(bpDelphi32) || personalities.Contains(bpBCBuilder32))) ||
+                         (platform == bpWin64 &&
+                          (personalities.Contains(bpDelphi64) || personalities.Contains(bpBCBuilder64))) ||
+                         (platform == bpOSX32 && personalities.Contains(bpDelphiOSX32));
+  if (!supported) throw Error(kUnknownPlatform);
+}
+
+void CheckCppPlatform(const TJclBorRADToolInstallation& ide, TJclBDSPlatform platform) {
+  const TJclBorPersonalities personalities = ide.Personalities();
+  const bool supported = (platform == bpWin32 && personalities.Contains(bpBCBuilder32)) ||
+                         (platform == bpWin64 && personalities.Contains(bpBCBuilder64));
+  if (!supported) throw Error(kUnknownPlatform);
+}
+
+SettingLocation Locate(const TJclBorRADToolInstallation& ide, IdeSetting setting, TJclBDSPlatform platform) {
+  return LocateSetting(setting, ide.RadToolKind(), ide.IDEVersionNumber(), platform);
+}
+
+// The IDE's option file, read and parsed; only the RAD Studio family has one.
+struct LoadedOptionFile {
+  std::string path;
+  OptionFileContent content;
+  std::unique_ptr<EnvOptionsText> options;
+};
+
+LoadedOptionFile LoadOptionFile(const TJclBorRADToolInstallation& ide) {
+  const auto* bds = dynamic_cast<const TJclBDSInstallation*>(&ide);
+  if (!bds) throw Error(ide.Name() + " keeps no IDE option file");
+  LoadedOptionFile file;
+  file.path = bds->EnvOptionsFileName();
+  file.content = ReadOptionFile(file.path);
+  file.options = std::make_unique<EnvOptionsText>(file.content.text, file.path);
+  return file;
+}
+
+std::string DefaultProjectsFolder(const TJclBorRADToolInstallation& ide, const Registry& registry) {
+  const std::string configured = ide.ConfigData().ReadString("Globals", "DefaultProjectsDirectory");
+  if (!configured.empty()) return configured;
+  const auto documents = registry.ReadValue(RegistryHive::CurrentUser, kShellFoldersKey, "Personal");
+  if (!documents || documents->text.empty()) {
+    throw Error("cannot find the default projects folder of " + ide.Name() +
+                ": neither the value \"DefaultProjectsDirectory\" of HKEY_CURRENT_USER\\" +
+                ide.ConfigData().KeyPath() + "\\Globals nor the value \"Personal\" of HKEY_CURRENT_USER\\" +
+                kShellFoldersKey + " is set");
+  }
+  return IncludeTrailingPathDelimiter(documents->text) + "Borland Studio Projects";
+}
+
+std::string ReadOutputFolder(const TJclBorRADToolInstallation& ide, const Registry& registry,
+                             IdeSetting setting, TJclBDSPlatform platform) {
+  CheckDelphiPlatform(ide, platform);
+  const SettingLocation location = Locate(ide, setting, platform);
+  std::string folder;
+  if (!location.properties.empty()) {
+    const LoadedOptionFile file = LoadOptionFile(ide);
+    for (const std::string& property : location.properties) {
+      const auto value = file.options->Property(property, kPlatformNames[platform]);
+      if (value && !value->empty()) {
+        folder = *value;
+        break;
+      }
+    }
+  }
+  if (folder.empty() && !location.section.empty()) {
+    folder = ide.ConfigData().ReadString(location.section, location.value_name);
+  }
+  if (folder.empty()) {
+    switch (location.fallback) {
+      case SettingDefault::DefaultProjectsFolderBpl:
+        folder = IncludeTrailingPathDelimiter(DefaultProjectsFolder(ide, registry)) + "bpl";
+        break;
+      case SettingDefault::RootFolderLib:
+        folder = IncludeTrailingPathDelimiter(ide.RootDir()) + "lib";
+        break;
+      case SettingDefault::None:
+        break;
+    }
+  }
+  return ide.Variables(platform).Expand(folder);
+}
+
+using ListEdit = std::function<bool(std::string& list)>;
+
+// Applies edit to the current list and, when it changed the list, writes the
+// result to every place that keeps the setting. The option file is read and
+// checked before anything is written, so a broken one changes nothing; it is
+// written first, so a failure to write it leaves the registry as it was too.
+bool EditPathList(TJclBorRADToolInstallation& ide, IdeSetting setting, TJclBDSPlatform platform,
+                  const ListEdit& edit) {
+  const SettingLocation location = Locate(ide, setting, platform);
+  if (!location.Exists()) return false;
+  const char* platform_name = kPlatformNames[platform];
+
+  LoadedOptionFile file;
+  std::optional<std::string> list;
+  if (!location.properties.empty()) {
+    file = LoadOptionFile(ide);
+    list = file.options->Property(location.properties.front(), platform_name);
+  }
+  // An option file that does not define the setting leaves the registry's value current.
+  if (!list) list = ide.ConfigData().ReadString(location.section, location.value_name);
+  if (!edit(*list)) return false;
+
+  if (file.options) {
+    const NewOptionPlace place = OptionFileIsPerPlatform(ide.RadToolKind(), ide.IDEVersionNumber())
+                                     ? NewOptionPlace::PlatformGroup
+                                     : NewOptionPlace::FirstUnconditionalGroup;
+    file.options->SetProperty(location.properties.front(), platform_name, *list, place);
+    file.content.text = file.options->Text();
+    WriteOptionFile(file.path, file.content);
+  }
+  if (!location.section.empty()) ide.ConfigData().WriteString(location.section, location.value_name, *list);
+  return true;
+}
+
+bool AddPath(TJclBorRADToolInstallation& ide, IdeSetting setting, const std::string& path,
+             TJclBDSPlatform platform) {
+  return EditPathList(ide, setting, platform, [&](std::string& list) { return AddToPathList(list, path); });
+}
+
+bool RemovePath(TJclBorRADToolInstallation& ide, IdeSetting setting, const std::string& path,
+                TJclBDSPlatform platform) {
+  const TVariableExpander variables = ide.Variables(platform);
+  return EditPathList(ide, setting, platform,
+                      [&](std::string& list) { return RemoveFromPathList(list, path, variables); });
+}
+
+}  // namespace
+
+std::string TJclBorRADToolInstallation::GetBPLOutputPath(TJclBDSPlatform Platform) const {
+  return ReadOutputFolder(*this, registry_, IdeSetting::BplOutputPath, Platform);
+}
+
+std::string TJclBorRADToolInstallation::GetDCPOutputPath(TJclBDSPlatform Platform) const {
+  return ReadOutputFolder(*this, registry_, IdeSetting::DcpOutputPath, Platform);
+}
+
+bool TJclBorRADToolInstallation::AddToLibrarySearchPath(const std::string& Path, TJclBDSPlatform Platform) {
+  CheckDelphiPlatform(*this, Platform);
+  return AddPath(*this, IdeSetting::LibrarySearchPath, Path, Platform);
+}
+
+bool TJclBorRADToolInstallation::AddToLibraryBrowsingPath(const std::string& Path, TJclBDSPlatform Platform) {
+  CheckDelphiPlatform(*this, Platform);
+  return AddPath(*this, IdeSetting::LibraryBrowsingPath, Path, Platform);
+}
+
+bool TJclBorRADToolInstallation::RemoveFromLibrarySearchPath(const std::string& Path,
+                                                             TJclBDSPlatform Platform) {
+  CheckDelphiPlatform(*this, Platform);
+  return RemovePath(*this, IdeSetting::LibrarySearchPath, Path, Platform);
+}
+
+bool TJclBorRADToolInstallation::RemoveFromLibraryBrowsingPath(const std::string& Path,
+                                                               TJclBDSPlatform Platform) {
+  CheckDelphiPlatform(*this, Platform);
+  return RemovePath(*this, IdeSetting::LibraryBrowsingPath, Path, Platform);
+}
+
+bool TJclBDSInstallation::AddToCppLibraryPath(const std::string& Path, TJclBDSPlatform Platform) {
+  CheckCppPlatform(*this, Platform);
+  return AddPath(*this, IdeSetting::CppLibraryPath, Path, Platform);
+}
+
+bool TJclBDSInstallation::AddToCppBrowsingPath(const std::string& Path, TJclBDSPlatform Platform) {
+  CheckCppPlatform(*this, Platform);
+  return AddPath(*this, IdeSetting::CppBrowsingPath, Path, Platform);
+}
+
+bool TJclBDSInstallation::RemoveFromCppLibraryPath(const std::string& Path, TJclBDSPlatform Platform) {
+  CheckCppPlatform(*this, Platform);
+  return RemovePath(*this, IdeSetting::CppLibraryPath, Path, Platform);
+}
+
+bool TJclBDSInstallation::RemoveFromCppBrowsingPath(const std::string& Path, TJclBDSPlatform Platform) {
+  CheckCppPlatform(*this, Platform);
+  return RemovePath(*this, IdeSetting::CppBrowsingPath, Path, Platform);
+}
+
+}  // namespace quaystone
