@@ -1,0 +1,70 @@
+#include "sandbox/sandbox.h"
+
+#include "base/error.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+#include "platform/registry_file.h"
+#include "sandbox/sandbox_files.h"
+#include "sandbox/sandbox_ide_layout.h"
+#include "sandbox/sandbox_vendor_tree.h"
+
+namespace quaystone {
+
+using namespace sandbox_detail;
+
+std::vector<SandboxIde> StandardSandboxIdes() {
+  const SandboxLibraries without_firedac{.ibx = true, .teechart = true, .firedac = false, .bde = true};
+  return {{SandboxIde::Delphi7, false, false, without_firedac},
+          {SandboxIde::RadStudioXE2, false, false, without_firedac},
+          {SandboxIde::RadStudio102, true, true, SandboxLibraries{}}};
+}
+
+std::string DefaultSandboxCompiler() {
+#ifdef QUAYSTONE_DEFAULT_DCCSIM
+  return QUAYSTONE_DEFAULT_DCCSIM;
+#else
+  return {};
+#endif
+}
+
+Sandbox BuildSandbox(const SandboxOptions& options) {
+  if (options.root.empty()) throw Error("The sandbox needs a root folder");
+  if (options.compiler.empty())
+    throw Error("No compiler simulator was built: name one in the sandbox options");
+  if (!FileExists(options.compiler)) {
+    throw Error("The compiler simulator " + options.compiler + " does not exist");
+  }
+  Sandbox sandbox;
+  sandbox.root = ExcludeTrailingPathDelimiter(options.root);
+  sandbox.registry_file = JoinPath({sandbox.root, "registry.reg"});
+  sandbox.app_data_folder = JoinPath({sandbox.root, "Users", "user", "AppData", "Roaming"});
+  CreateSandboxFolder(sandbox.app_data_folder);
+
+  std::vector<IdeLayout> layouts;
+  for (const SandboxIde& ide : options.ides) {
+    for (const IdeLayout& earlier : layouts) {
+      if (earlier.ide.kind == ide.kind) {
+        throw Error("The sandbox options list the IDE of the registry key " + earlier.registry_key +
+                    " twice");
+      }
+    }
+    layouts.push_back(LayoutIde(ide, sandbox.root, sandbox.app_data_folder));
+  }
+
+  RegistryFile registry(sandbox.registry_file);
+  for (const IdeLayout& layout : layouts) {
+    WriteIdeFolders(layout, options.compiler, sandbox.root);
+    if (layout.bds) WriteSandboxFile(layout.env_options_file, EnvOptionsFileText(layout));
+    AddIdeToRegistry(registry, layout);
+    sandbox.ide_roots.push_back(layout.root);
+  }
+  WriteFileAtomically(sandbox.registry_file, registry.Serialize());
+
+  if (options.vendor_tree) {
+    sandbox.vendor_folder = JoinPath({sandbox.root, "DevExpress VCL"});
+    WriteVendorTree(sandbox.vendor_folder, layouts, options);
+  }
+  return sandbox;
+}
+
+}  // namespace quaystone
