@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "base/error.h"
+#include "installations/installation.h"
+#include "platform/paths.h"
+#include "platform/registry_file.h"
+#include "support/temp_dir.h"
+
+namespace quaystone {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+namespace fs = std::filesystem;
+
+constexpr const char* kBdsBase = "SOFTWARE\\Embarcadero\\BDS";
+
+std::string Helper(const char* name) { return std::string(QUAYSTONE_TEST_HELPERS_DIR) + "/" + name; }
+
+// Sets an environment variable for the child processes of one test.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
+  ~ScopedVariable() { unsetenv(name_); }
+
+ private:
+  const char* name_;
+};
+
+// A RAD Studio 10.2 (BDS 19) whose root folder holds a blank and a letter
+// outside ASCII, with a package folder beside it.
+class Compile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = dir_ / "Program Files/Stüdio/19.0";
+    fs::create_directories(ToFsPath(root_ + "/bin"));
+    registry_ = OpenRegistryFile(dir_ / "registry.reg");
+    RegistryValue root_dir;
+    root_dir.text = root_ + "/";
+    registry_->WriteValue(RegistryHive::LocalMachine, std::string(kBdsBase) + "\\19.0", "RootDir", root_dir);
+    ide_ = std::make_unique<TJclBDSInstallation>(*registry_, kBdsBase, "19.0");
+    ide_->SetOutputCallback([this](const std::string& line) { lines_.push_back(line); });
+    package_ = dir_ / "pkgs dir/ñ/dxCoreRS25.dpk";
+    WriteFile(package_, "package dxCoreRS25;\nrequires rtl;\nend.\n");
+  }
+
+  void InstallCompiler(const char* helper, const char* file_name = "dcc32.exe") {
+    fs::copy_file(ToFsPath(Helper(helper)), ToFsPath(root_ + "/bin/" + file_name));
+  }
+
+  bool CompileWithEcho(const std::string& extra_options = " -Q ") {
+    return ide_->CompileDelphiPackage(package_, dir_ / "bpl", dir_ / "dcp", extra_options);
+  }
+
+  // The lines that the compiler itself printed, between the command line and
+  // the result line.
+  std::vector<std::string> CompilerLines() const {
+    if (lines_.size() < 3) return {};
+    return {lines_.begin() + 2, lines_.end() - 1};
+  }
+
+  TempDir dir_;
+  std::string root_;
+  std::string package_;
+  std::unique_ptr<Registry> registry_;
+  std::unique_ptr<TJclBDSInstallation> ide_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(Compile, CompilersAreThoseOfTheBinFolder) {
+  EXPECT_THROW(
+      {
+        try {
+          ide_->DCC32();
+        } catch (const Error& error) {
+          EXPECT_STREQ(error.what(), "dcc32.exe not found");
+          throw;
+        }
+      },
+      Error);
+  try {
+    ide_->DCC64();
+    ADD_FAILURE() << "no dcc64.exe, yet DCC64 answered";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "dcc64.exe not found");
+  }
+  // Without a compiler chosen or present nothing runs.
+  EXPECT_THROW(CompileWithEcho(), Error);
+  EXPECT_EQ(lines_, (std::vector<std::string>{"Compiling package " + package_}));
+
+  InstallCompiler("child_echo");
+  InstallCompiler("child_echo", "dcc64.exe");
+  EXPECT_EQ(ide_->DCC32().FileName, root_ + "/bin/dcc32.exe");
+  EXPECT_EQ(ide_->DCC32().Platform, bpWin32);
+  EXPECT_EQ(ide_->DCC64().FileName, root_ + "/bin/dcc64.exe");
+  EXPECT_EQ(ide_->DCC64().Platform, bpWin64);
+}
+
+TEST_F(Compile, RuntimeLibraryFolderFollowsTheIdeFamilyAndVersion) {
+  auto root_of = [this](const char* key) {
+    RegistryValue value;
+    value.text = dir_ / "ides/" + key + "/";
+    return value;
+  };
+  registry_->WriteValue(RegistryHive::LocalMachine, "SOFTWARE\\Borland\\BDS\\5.0", "RootDir",
+                        root_of("bds5"));
+  registry_->WriteValue(RegistryHive::LocalMachine, "SOFTWARE\\Borland\\Delphi\\7.0", "RootDir",
+                        root_of("d7"));
+  TJclBDSInstallation bds5(*registry_, "SOFTWARE\\Borland\\BDS", "5.0");
+  TJclBorRADToolInstallation delphi7(*registry_, brDelphi, "SOFTWARE\\Borland\\Delphi", "7.0");
+
+  EXPECT_EQ(ide_->RuntimeLibraryFolder(bpWin32), root_ + "/lib/win32/release");
+  EXPECT_EQ(ide_->RuntimeLibraryFolder(bpWin64), root_ + "/lib/win64/release");
+  EXPECT_EQ(bds5.RuntimeLibraryFolder(bpWin32), dir_ / "ides/bds5/lib");
+  EXPECT_EQ(delphi7.RuntimeLibraryFolder(bpWin32), dir_ / "ides/d7/Lib");
+}
+
+TEST_F(Compile, RunsTheChosenCompilerWithExactArgumentsInThePackageFolder) {
+  InstallCompiler("child_echo", "dcc64.exe");
+  WriteFile(ChangeFileExt(package_, ".dproj"),
+            R"(<Project xmlns="http://schemas.microsoft.com/developer/msbuild/2003">
+  <PropertyGroup>
+    <DCC_UnitSearchPath>$(BDS)/source;..\common\;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>
+    <DCC_Define>RELEASE;$(DCC_Define)</DCC_Define>
+  </PropertyGroup>
+  <PropertyGroup Condition="'$(Base)'!=''">
+    <DCC_Define>DEBUG;$(DCC_Define)</DCC_Define>
+  </PropertyGroup>
+  <PropertyGroup Condition="'$(Platform)'=='Win32'">
+    <DCC_UnitSearchPath>win32only</DCC_UnitSearchPath>
+  </PropertyGroup>
+  <PropertyGroup Condition="'$(Base_Win64)'!=''">
+    <DCC_UnitSearchPath>$(NOT_DEFINED_ANYWHERE)/x;64 bit;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>
+    <DCC_Define>WIN64_BUILD;$(DCC_Define)</DCC_Define>
+  </PropertyGroup>
+</Project>
+)");
+  ide_->SetDCC(ide_->DCC64());
+
+  EXPECT_TRUE(CompileWithEcho(R"( -$D- -Q -U"/src dir" )"));
+
+  const std::string compiler = root_ + "/bin/dcc64.exe";
+  const std::string package_folder = dir_ / "pkgs dir/ñ";
+  EXPECT_EQ(lines_.front(), "Compiling package " + package_);
+  // The trailing backslash of a search folder is doubled so that the closing
+  // quote stays a quote for the Windows splitting rules.
+  EXPECT_EQ(lines_.at(1), "\"" + compiler + "\" \"" + package_ + "\" -U\"" + root_ +
+                              "/lib/win64/release\" -U\"64 bit;" + root_ +
+                              "/source;..\\common\\\\\" -D\"WIN64_BUILD;RELEASE\" -LN\"" + (dir_ / "dcp") +
+                              "\" -LE\"" + (dir_ / "bpl") + "\" -$D- -Q -U\"/src dir\" ");
+  EXPECT_EQ(CompilerLines(), (std::vector<std::string>{
+                                 "cwd=" + package_folder,
+                                 "argv[0]=" + compiler,
+                                 "argv[1]=" + package_,
+                                 "argv[2]=-U" + root_ + "/lib/win64/release",
+                                 "argv[3]=-U64 bit;" + root_ + "/source;..\\common\\",
+                                 "argv[4]=-DWIN64_BUILD;RELEASE",
+                                 "argv[5]=-LN" + (dir_ / "dcp"),
+                                 "argv[6]=-LE" + (dir_ / "bpl"),
+                                 "argv[7]=-$D-",
+                                 "argv[8]=-Q",
+                                 "argv[9]=-U/src dir",
+                             }));
+  EXPECT_EQ(lines_.back(), "Compilation success");
+}
+
+TEST_F(Compile, SetsTheConfigurationFileAsideWhateverTheOutcome) {
+  const std::string cfg = ChangeFileExt(package_, ".cfg");
+  WriteFile(cfg, "-DFROM_CFG\n");
+  InstallCompiler("child_echo");
+  ScopedVariable list_files("QUAYSTONE_CHILD_LIST_DIR", "1");
+
+  struct Case {
+    const char* exit_code;
+    bool compiled;
+    const char* last_line;
+  };
+  for (const Case& c : {Case{"0", true, "Compilation success"}, Case{"2", false, "Compilation failure"}}) {
+    lines_.clear();
+    ScopedVariable exit_code("QUAYSTONE_CHILD_EXIT_CODE", c.exit_code);
+    EXPECT_EQ(CompileWithEcho(), c.compiled);
+    const std::vector<std::string> printed = CompilerLines();
+    // While the compiler runs only the package source and the aside copy lie there.
+    EXPECT_EQ(std::vector<std::string>(printed.end() - 2, printed.end()),
+              (std::vector<std::string>{"file=dxCoreRS25.cfg.aside1", "file=dxCoreRS25.dpk"}));
+    EXPECT_EQ(lines_.back(), c.last_line);
+    EXPECT_EQ(ReadFile(cfg), "-DFROM_CFG\n");
+    EXPECT_FALSE(FileExists(cfg + ".aside1"));
+  }
+
+  // An exception from the output handler passes, and the file is back.
+  ide_->SetOutputCallback([](const std::string& line) {
+    if (line.starts_with("cwd=")) throw Error("stopped by the handler");
+  });
+  EXPECT_THROW(CompileWithEcho(), Error);
+  EXPECT_EQ(ReadFile(cfg), "-DFROM_CFG\n");
+
+  // A compiler that cannot start is a failed compile, not an error.
+  fs::permissions(ToFsPath(root_ + "/bin/dcc32.exe"), fs::perms::owner_read | fs::perms::owner_write);
+  ide_->SetOutputCallback([this](const std::string& line) { lines_.push_back(line); });
+  lines_.clear();
+  EXPECT_FALSE(CompileWithEcho());
+  ASSERT_EQ(lines_.size(), 4u);
+  EXPECT_EQ(lines_[2], "Cannot start " + root_ + "/bin/dcc32.exe: Permission denied");
+  EXPECT_EQ(lines_[3], "Compilation failure");
+  EXPECT_EQ(ReadFile(cfg), "-DFROM_CFG\n");
+}
+
+TEST_F(Compile, RefusesWhatIsNoDelphiPackageSourceBeforeAnyCompilerRuns) {
+  InstallCompiler("child_echo");
+  for (const std::string& name :
+       {dir_ / "pkgs/dxCore.dpr", dir_ / "pkgs/dxCore.dproj", dir_ / "pkgs/dxCore"}) {
+    lines_.clear();
+    try {
+      ide_->CompileDelphiPackage(name, dir_ / "bpl", dir_ / "dcp", "");
+      ADD_FAILURE() << name << " was compiled";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.what(), name + " not a Delphi package source file");
+    }
+    EXPECT_EQ(lines_, (std::vector<std::string>{"Compiling package " + name}));
+  }
+  // The extension in capitals is still a package source.
+  const std::string upper = dir_ / "pkgs/UPPER.DPK";
+  WriteFile(upper, "package UPPER;\nend.\n");
+  EXPECT_TRUE(ide_->CompileDelphiPackage(upper, dir_ / "bpl", dir_ / "dcp", ""));
+}
+
+TEST_F(Compile, RefusesPathsWithADoubleQuote) {
+  InstallCompiler("child_echo");
+  const std::string quoted_folder = dir_ / "say \"x\"";
+  const std::string quoted_package = quoted_folder + "/dxCoreRS25.dpk";
+  WriteFile(quoted_package, "package dxCoreRS25;\nend.\n");
+  WriteFile(ChangeFileExt(quoted_package, ".cfg"), "-Q\n");
+  struct Case {
+    std::string package, bpl, dcp, named;
+  };
+  const Case cases[] = {
+      {quoted_package, dir_ / "bpl", dir_ / "dcp", quoted_package},
+      {package_, quoted_folder, dir_ / "dcp", quoted_folder},
+      {package_, dir_ / "bpl", quoted_folder, quoted_folder},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    try {
+      ide_->CompileDelphiPackage(c.package, c.bpl, c.dcp, "");
+      ADD_FAILURE() << "compiled with " << c.named;
+    } catch (const Error& error) {
+      EXPECT_NE(std::string(error.what()).find("The path " + c.named + " holds a double quote"),
+                std::string::npos)
+          << error.what();
+    }
+    EXPECT_EQ(lines_.size(), 1u) << "no command line, no compiler run";
+  }
+  EXPECT_TRUE(FileExists(ChangeFileExt(quoted_package, ".cfg")));
+}
+
+}  // namespace
+}  // namespace quaystone

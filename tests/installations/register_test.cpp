@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "installations/installation.h"
+#include "platform/file_io.h"
+#include "platform/registry_file.h"
+#include "support/temp_dir.h"
+
+namespace quaystone {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+using Lines = std::vector<std::string>;
+
+// An IDE of a family and version whose per-user settings the tests fill in.
+class Register : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(brBorlandDevStudio, "SOFTWARE\\Embarcadero\\BDS", "19.0"); }
+
+  void Open(TJclBorRADToolKind kind, const std::string& base_key, const std::string& version) {
+    ide_.reset();
+    root_ = dir_ / ("ides/" + version);
+    registry_ = OpenRegistryFile(dir_ / "registry.reg");
+    RegistryValue root_dir;
+    root_dir.text = root_ + "/";
+    registry_->WriteValue(RegistryHive::LocalMachine, base_key + "\\" + version, "RootDir", root_dir);
+    if (kind == brBorlandDevStudio) {
+      ide_ = std::make_unique<TJclBDSInstallation>(*registry_, base_key, version);
+    } else {
+      ide_ = std::make_unique<TJclBorRADToolInstallation>(*registry_, kind, base_key, version);
+    }
+    ide_->SetOutputCallback([this](const std::string& line) { lines_.push_back(line); });
+  }
+
+  std::string Package(const std::string& name, const std::string& directives = "") {
+    const std::string file = dir_ / ("pkgs/" + name + ".dpk");
+    WriteFile(file, "package " + name + ";\r\n\r\n{$R *.res}\r\n" + directives +
+                        "\r\nrequires\r\n  rtl;\r\n\r\nend.\r\n");
+    return file;
+  }
+
+  std::vector<std::string> Names(const char* section) const { return ide_->ConfigData().ValueNames(section); }
+
+  TempDir dir_;
+  std::string root_;
+  std::unique_ptr<Registry> registry_;
+  std::unique_ptr<TJclBorRADToolInstallation> ide_;
+  Lines lines_;
+};
+
+TEST_F(Register, EntersTheBinaryWithItsDescriptionAfterCleaningTheCache) {
+  const std::string bpl = dir_ / "bpl";
+  ide_->ConfigData().WriteString("Package Cache\\dclSynRS25.bpl", "SchemaVersion", "1");
+  ide_->ConfigData().WriteString("Package Cache\\dclSynRS25.bpl\\Units", "SynEdit", "1");
+  ide_->ConfigData().WriteString("Package Cache\\other.bpl", "SchemaVersion", "1");
+  ide_->ConfigData().WriteString("Disabled Packages", bpl + "/DCLSYNRS25.BPL", "was switched off");
+  EXPECT_EQ(ide_->IdePackages().Count(), 0);
+
+  EXPECT_TRUE(ide_->RegisterPackage(Package("dclSynRS25"), bpl, "SynEdit design-time"));
+
+  EXPECT_EQ(lines_, (Lines{"Cleaning package cache for dclSynRS25.bpl", "Cleaning ok",
+                           "Registering package " + bpl + "/dclSynRS25.bpl", "Registration ok"}));
+  EXPECT_EQ(ide_->ConfigData().ReadString("Known Packages", bpl + "/dclSynRS25.bpl"), "SynEdit design-time");
+  EXPECT_FALSE(ide_->ConfigData().SectionExists("Package Cache\\dclSynRS25.bpl"));
+  EXPECT_TRUE(ide_->ConfigData().SectionExists("Package Cache\\other.bpl"));
+  EXPECT_TRUE(Names("Disabled Packages").empty());
+  // The registered packages are read again.
+  ASSERT_EQ(ide_->IdePackages().Count(), 1);
+  EXPECT_EQ(ide_->IdePackages().PackageFileNames(0), bpl + "/dclSynRS25.bpl");
+
+  // Without a description the binary's name serves; without a cache entry
+  // cleaning is still ok; a $(BDS) spelling of the same binary gives way.
+  lines_.clear();
+  ide_->ConfigData().WriteString("Known Packages", "$(BDS)/bin/dclOld.bpl", "old spelling");
+  EXPECT_TRUE(ide_->RegisterPackage(Package("dclOld"), root_ + "/bin/", ""));
+  EXPECT_EQ(lines_, (Lines{"Cleaning package cache for dclOld.bpl", "Cleaning ok",
+                           "Registering package " + root_ + "/bin/dclOld.bpl", "Registration ok"}));
+  EXPECT_EQ(Names("Known Packages"), (Lines{bpl + "/dclSynRS25.bpl", root_ + "/bin/dclOld.bpl"}));
+  EXPECT_EQ(ide_->ConfigData().ReadString("Known Packages", root_ + "/bin/dclOld.bpl"), "dclOld");
+}
+
+TEST_F(Register, NamesTheBinaryWithTheDeclaredLibrarySuffix) {
+  struct Case {
+    const char* directives;
+    const char* binary;
+  };
+  const Case cases[] = {
+      {"", "dclPack.bpl"},
+      {"{$LIBSUFFIX '250'}", "dclPack250.bpl"},
+      {"{$LIBSUFFIX 'XE2'}\r\n{$LIBSUFFIX '999'}", "dclPackXE2.bpl"},
+      {"{$LIBSUFFIX AUTO}", "dclPack250.bpl"},
+      {"{$libsuffix auto}", "dclPack250.bpl"},
+      {"{$LIBSUFFIX '_o''k'}", "dclPack_o'k.bpl"},
+      {"// {$LIBSUFFIX 'commented'}\r\n{$LIBSUFFIXES 'other'}", "dclPack.bpl"},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    EXPECT_TRUE(ide_->RegisterPackage(Package("dclPack", c.directives), dir_ / "bpl", "Pack"));
+    EXPECT_EQ(lines_.at(2), "Registering package " + (dir_ / "bpl/") + c.binary) << c.directives;
+    ide_->ConfigData().DeleteSection("Known Packages");
+  }
+}
+
+TEST_F(Register, AutoSuffixIsThePackageVersionOfTheIde) {
+  struct Case {
+    TJclBorRADToolKind kind;
+    const char* base_key;
+    const char* version;
+    const char* binary;
+    bool cleans_cache;
+  };
+  const Case cases[] = {
+      {brBorlandDevStudio, "SOFTWARE\\Embarcadero\\BDS", "22.0", "dclPack280.bpl", true},
+      // BDS 12 is XE5, package version 190: its tag skips the unlucky 13.
+      {brBorlandDevStudio, "SOFTWARE\\Embarcadero\\BDS", "12.0", "dclPack190.bpl", true},
+      {brBorlandDevStudio, "SOFTWARE\\Borland\\BDS", "3.0", "dclPack90.bpl", true},
+      // Delphi 8 (BDS 2) and the classic IDEs keep no package cache.
+      {brBorlandDevStudio, "SOFTWARE\\Borland\\BDS", "2.0", "dclPack80.bpl", false},
+      {brDelphi, "SOFTWARE\\Borland\\Delphi", "7.0", "dclPack70.bpl", false},
+  };
+  for (const Case& c : cases) {
+    Open(c.kind, c.base_key, c.version);
+    lines_.clear();
+    EXPECT_TRUE(ide_->RegisterPackage(Package("dclPack", "{$LIBSUFFIX AUTO}"), dir_ / "bpl", "Pack"));
+    const Lines registering = {"Registering package " + (dir_ / "bpl/") + c.binary, "Registration ok"};
+    if (c.cleans_cache) {
+      EXPECT_EQ(lines_, (Lines{std::string("Cleaning package cache for ") + c.binary, "Cleaning ok",
+                               registering[0], registering[1]}));
+    } else {
+      EXPECT_EQ(lines_, registering) << c.version;
+    }
+  }
+}
+
+TEST_F(Register, AStoreThatCannotBeWrittenFailsTheRegistration) {
+  FailNextAtomicWriteAt(AtomicWriteStep::ReplaceTarget);
+  EXPECT_FALSE(ide_->RegisterPackage(Package("dclPack"), dir_ / "bpl", "Pack"));
+  ASSERT_EQ(lines_.size(), 5u);
+  EXPECT_EQ(lines_[2], "Registering package " + (dir_ / "bpl/dclPack.bpl"));
+  EXPECT_NE(lines_[3].find("registry.reg"), std::string::npos) << "the store's own message names its file";
+  EXPECT_EQ(lines_[4], "Registration failed");
+  EXPECT_TRUE(Names("Known Packages").empty());
+}
+
+TEST_F(Register, UnregisteringRemovesEveryEntryOfTheBinary) {
+  const std::string binary = root_ + "/bin/dclib250.bpl";
+  ide_->ConfigData().WriteString("Known Packages", "$(BDS)/Bin/DCLIB250.bpl", "InterBase Express Components");
+  ide_->ConfigData().WriteString("Known Packages", root_ + "/bin/dclstay250.bpl", "stays");
+  ide_->ConfigData().WriteString("Disabled Packages", "$(bds)/bin/dclib250.bpl",
+                                 "InterBase Express Components");
+  ide_->ConfigData().WriteString("Package Cache\\dclib250.bpl", "SchemaVersion", "1");
+  ASSERT_EQ(ide_->IdePackages().Count(), 2);
+
+  EXPECT_TRUE(ide_->UnregisterPackage(binary));
+  EXPECT_EQ(lines_, (Lines{"Cleaning package cache for dclib250.bpl", "Cleaning ok",
+                           "Removing from registry package " + binary, "Unregistration ok"}));
+  EXPECT_EQ(Names("Known Packages"), (Lines{root_ + "/bin/dclstay250.bpl"}));
+  EXPECT_TRUE(Names("Disabled Packages").empty());
+  EXPECT_FALSE(ide_->ConfigData().SectionExists("Package Cache\\dclib250.bpl"));
+  EXPECT_EQ(ide_->IdePackages().Count(), 1);
+
+  // A package only disabled is still taken out; one never registered is not there.
+  ide_->ConfigData().WriteString("Disabled Packages", dir_ / "bpl/dxCoreRS25.bpl", "Core");
+  lines_.clear();
+  EXPECT_TRUE(ide_->UnregisterPackage(dir_ / "bpl/dxCoreRS25.bpl"));
+  EXPECT_EQ(lines_.back(), "Unregistration ok");
+  EXPECT_TRUE(Names("Disabled Packages").empty());
+
+  lines_.clear();
+  EXPECT_FALSE(ide_->UnregisterPackage(binary));
+  EXPECT_EQ(lines_, (Lines{"Cleaning package cache for dclib250.bpl", "Cleaning ok",
+                           "Removing from registry package " + binary, "Unregistration failed"}));
+  EXPECT_EQ(Names("Known Packages"), (Lines{root_ + "/bin/dclstay250.bpl"}));
+}
+
+}  // namespace
+}  // namespace quaystone
