@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/registry_file.h"
 #include "support/temp_dir.h"
+#include "util/file_routines.h"
 
 namespace quaystone {
 namespace {
@@ -58,6 +59,7 @@ class SandboxTest : public ::testing::Test {
   }
 
   const Sandbox& Build(const SandboxOptions& options) {
+    ides_.reset();
     sandbox_ = BuildSandbox(options);
     OverrideKnownFolder(KnownFolder::ApplicationData, sandbox_.app_data_folder);
     registry_ = OpenRegistryFile(sandbox_.registry_file);
@@ -363,6 +365,45 @@ TEST_F(SandboxTest, RejectsOptionsThatNoMachineHas) {
     } catch (const Error& error) {
       EXPECT_NE(std::string(error.what()).find(c.message_part), std::string::npos) << error.what();
     }
+  }
+}
+
+TEST_F(SandboxTest, CoreLibraryCompilesInCatalogueOrderWithTheCompilerSimulator) {
+  SandboxOptions options = Options();
+  if (options.compiler != DefaultSandboxCompiler()) GTEST_SKIP() << "The compiler simulator was not built";
+  options.ides = {{SandboxIde::RadStudio102, false, false, {}}};
+  const Sandbox& sandbox = Build(options);
+  TJclBorRADToolInstallation& ide = *ides_->Installations(0);
+  const std::string component = "ExpressCore Library";
+  // As an install does: the units in one shared folder, named as a unit
+  // search folder.
+  const std::string shared_sources = Join(sandbox.root, "Library Sources");
+  CopyFiles(Join(TDxProfile::GetComponentSourcesDir(sandbox.vendor_folder, component), "*.*"),
+            shared_sources);
+  const std::string units = Join(sandbox.root, "Library Units");
+  const std::string bpl = ExcludeTrailingPathDelimiter(ide.GetBPLOutputPath(bpWin32));
+  const std::string dcp = ExcludeTrailingPathDelimiter(ide.GetDCPOutputPath(bpWin32));
+  for (const std::string& folder : {units, bpl, dcp}) WriteFile(Join(folder, ".keep"), "");
+  const std::string extra = "-Q -B -U\"" + dcp + ";" + shared_sources + "\" -NU\"" + units + "\"";
+  auto compile = [&](const std::string& base) {
+    const std::string source =
+        TDxProfile::GetPackageFullFileName(sandbox.vendor_folder, component, base, ide);
+    return ide.CompileDelphiPackage(source, bpl, dcp, extra);
+  };
+
+  std::string output;
+  ide.SetOutputCallback([&](const std::string& line) { output += line + "\n"; });
+
+  // The design package needs the run-time package's symbols.
+  EXPECT_FALSE(compile("dcldxCore"));
+  EXPECT_NE(output.find("'dxCoreRS25'"), std::string::npos) << output;
+  ASSERT_TRUE(compile("dxCore")) << output;
+  ASSERT_TRUE(compile("dcldxCore")) << output;
+
+  for (const std::string& file :
+       {Join(bpl, "dxCoreRS25.bpl"), Join(dcp, "dxCoreRS25.dcp"), Join(bpl, "dcldxCoreRS25.bpl"),
+        Join(dcp, "dcldxCoreRS25.dcp"), Join(units, "dxCore.dcu"), Join(units, "dxCoreReg.dcu")}) {
+    EXPECT_TRUE(FileExists(file)) << file;
   }
 }
 

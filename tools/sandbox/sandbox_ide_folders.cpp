@@ -8,20 +8,29 @@
 namespace quaystone::sandbox_detail {
 namespace {
 
-// The names that the IDE's settings and the vendor's package sources use for
-// the run-time packages of the IDE and of its optional libraries.
-std::vector<std::string> OwnPackageSymbolFiles(const SandboxLibraries& libraries) {
-  std::vector<std::string> names = {"rtl", "vcl", "vclx", "designide"};
-  if (libraries.ibx) names.push_back("ibxpress");
-  if (libraries.teechart) names.push_back("Tee");
-  if (libraries.firedac) names.push_back("FireDAC");
-  if (libraries.bde) names.push_back("bdertl");
-  return names;
+struct OwnPackage {
+  const char* name;
+  const char* units;  // blank-separated
+};
+
+// The run-time packages of the IDE and of its optional libraries, under the
+// names that the vendor's package sources require them by.
+std::vector<OwnPackage> OwnPackages(const SandboxLibraries& libraries) {
+  std::vector<OwnPackage> packages = {{"rtl", "System SysInit SysUtils Classes"},
+                                      {"vcl", "Controls Forms Graphics"},
+                                      {"vclx", "ExtCtrls CheckLst"},
+                                      {"designide", "DesignIntf DesignEditors"}};
+  if (libraries.ibx) packages.push_back({"ibxpress", "IBDatabase IBCustomDataSet"});
+  if (libraries.teechart) packages.push_back({"Tee", "TeEngine Chart"});
+  if (libraries.firedac) packages.push_back({"FireDAC", "FireDAC.Comp.Client"});
+  if (libraries.bde) packages.push_back({"bdertl", "DBTables"});
+  return packages;
 }
 
-std::string PackageSymbolFileText(const std::string& name, const std::string& platform) {
-  return CrLfLines(
-      {"dccsim package symbols", "package " + name, "platform " + platform, "requires", "contains " + name});
+// The compiler simulator's own record of a package's symbols.
+std::string PackageSymbolFileText(const OwnPackage& package, const std::string& platform) {
+  return std::string("dccsim package symbols\npackage ") + package.name + "\nplatform " + platform +
+         "\nrequires\ncontains " + package.units + "\n";
 }
 
 // bin/rsvars.bat as the installer writes it: unquoted paths, PLATFORM set
@@ -55,8 +64,9 @@ void WriteIdeFolders(const IdeLayout& layout, const std::string& compiler, const
   const std::vector<std::string> folders = RuntimeLibraryFolders(layout);
   for (std::size_t index = 0; index < folders.size(); ++index) {
     const std::string platform = index == 0 ? "Win32" : "Win64";
-    for (const std::string& name : OwnPackageSymbolFiles(layout.ide.libraries)) {
-      WriteSandboxFile(JoinPath({folders[index], name + ".dcp"}), PackageSymbolFileText(name, platform));
+    for (const OwnPackage& package : OwnPackages(layout.ide.libraries)) {
+      WriteSandboxFile(JoinPath({folders[index], std::string(package.name) + ".dcp"}),
+                       PackageSymbolFileText(package, platform));
     }
   }
 }
