@@ -1,0 +1,119 @@
+#include "driver.h"
+
+#include <filesystem>
+
+#include "compile_error.h"
+#include "compile_project.h"
+#include "compiler_identity.h"
+#include "compiler_options.h"
+#include "config_file.h"
+#include "file_lookup.h"
+#include "platform/paths.h"
+
+namespace quaystone::dccsim {
+namespace {
+
+constexpr const char* kHelp[] = {
+    "  -$<letter><state>  compiler directive (accepted, not simulated)",
+    "  -A<unit>=<alias>   set unit alias        -B  build all units",
+    "  -D<syms>           define conditionals   -E<path>  EXE/DLL output directory",
+    "  -I<paths>          include directories   -JL  package .lib, .bpi and all .hpp files for C++",
+    "  -LE<path>          package .bpl output directory",
+    "  -LN<path>          package .dcp output directory",
+    "  -NU<path>, -N0<path>  unit .dcu output directory",
+    "  -NH<path>          unit .hpp output directory",
+    "  -NO<path>          unit .obj output directory",
+    "  -NB<path>          unit .bpi output directory",
+    "  -NS<namespaces>    namespace search path",
+    "  -Q                 quiet compile         -R<paths>  resource directories",
+    "  -U<paths>          unit directories",
+    "  --no-config        do not load the default configuration file",
+    "  --dccsim-platform=Win32|Win64  build for that platform whatever the program's name",
+    "  --dccsim-parse-only  read the source and print what it declares; compile nothing",
+};
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ignored;
+  return FromFsPath(std::filesystem::absolute(ToFsPath(path), ignored).lexically_normal());
+}
+
+// The source file that the argument names: as given, else with ".dpk" or
+// ".dpr" added when it has no extension; letter case ignored.
+std::optional<std::string> LocateSource(const std::string& argument) {
+  const std::string path = AbsolutePath(NativePath(argument));
+  std::vector<std::string> candidates = {path};
+  if (ExtractFileExt(path).empty()) candidates.insert(candidates.end(), {path + ".dpk", path + ".dpr"});
+  for (const std::string& candidate : candidates) {
+    std::optional<std::string> found = ResolveExistingPath(candidate);
+    if (found && FileExists(*found)) return found;
+  }
+  return std::nullopt;
+}
+
+void ApplyConfigFile(CompilerOptions& options, const std::string& path) {
+  for (const std::string& argument : ReadConfigFile(path)) {
+    if (!argument.empty() && argument[0] != '-') {
+      options.warnings.push_back("dccsim: Warning: '" + argument + "' in " + path +
+                                 " is not a switch, ignored");
+      continue;
+    }
+    ApplyArgument(options, argument);
+  }
+}
+
+}  // namespace
+
+int RunCompiler(const std::string& program_path, const std::vector<std::string>& arguments,
+                std::ostream& out) {
+  const PrintLine print = [&out](const std::string& line) { out << line << '\n'; };
+  CompilerOptions command_line;
+  for (const std::string& argument : arguments) ApplyArgument(command_line, argument);
+
+  CompilerIdentity identity;
+  try {
+    identity = IdentifyCompiler(program_path, command_line.platform_override);
+  } catch (const UsageError& error) {
+    print(error.what());
+    return kExitBadUsage;
+  }
+  for (const std::string& line : identity.banner) print(line);
+  if (command_line.show_help) {
+    print("Syntax: " + identity.program_name + " [options] filename [options]");
+    for (const char* line : kHelp) print(line);
+    return kExitSuccess;
+  }
+  if (command_line.show_version && command_line.sources.empty()) return kExitSuccess;
+  if (command_line.sources.empty()) {
+    print("Syntax: " + identity.program_name + " [options] filename [options]");
+    return kExitCompileFailure;
+  }
+  if (command_line.sources.size() > 1) {
+    print("dccsim: one source file only, not '" + command_line.sources[0] + "' and '" +
+          command_line.sources[1] + "'");
+    return kExitBadUsage;
+  }
+
+  const std::optional<std::string> source = LocateSource(command_line.sources[0]);
+  if (!source) {
+    print("Fatal: F1026 File not found: '" + command_line.sources[0] + "'");
+    return kExitCompileFailure;
+  }
+  CompilerOptions options;
+  if (!command_line.no_config) {
+    ApplyConfigFile(options, CombinePath(identity.program_folder, identity.program_name + ".cfg"));
+  }
+  ApplyConfigFile(options, ChangeFileExt(*source, ".cfg"));
+  for (const std::string& argument : arguments) ApplyArgument(options, argument);
+  for (const std::string& warning : options.warnings) print(warning);
+
+  try {
+    return CompileProject(*source, options, identity, print) ? kExitSuccess : kExitCompileFailure;
+  } catch (const CompileError& error) {
+    print(error.what());
+  } catch (const Error& error) {
+    print(std::string("Fatal: ") + error.what());
+  }
+  return kExitCompileFailure;
+}
+
+}  // namespace quaystone::dccsim

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quaystone::dccsim {
+
+// Exit codes: 0 compiled (or help and version shown), 1 the compile failed
+// or no source file was given (the banner and the syntax line are shown),
+// 2 the arguments cannot make a compile (more than one source file, a bad
+// simulator switch).
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitCompileFailure = 1;
+inline constexpr int kExitBadUsage = 2;
+
+// One run of the compiler: program_path is argv[0], arguments the rest. The
+// switches of the compiler's default configuration file (program name +
+// ".cfg" beside the program, unless --no-config) come first, then those of
+// the project's configuration file (the source's name with ".cfg", beside
+// it), then the command line's. Everything is printed to out.
+int RunCompiler(const std::string& program_path, const std::vector<std::string>& arguments,
+                std::ostream& out);
+
+}  // namespace quaystone::dccsim

@@ -1,0 +1,30 @@
+// dccsim: the compiler simulator. Copied into an IDE's bin folder as
+// dcc32.exe and dcc64.exe, it behaves, for what Quaystone uses, like the
+// Delphi command-line compiler. README.md beside this file sums up what it
+// does.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "invocation_log.h"
+#include "platform/known_folders.h"
+#include "platform/paths.h"
+
+int main(int argc, char** argv) {
+  using namespace quaystone;
+  const std::vector<std::string> all_arguments(argv, argv + argc);
+  if (!dccsim::LogInvocation(all_arguments)) {
+    std::cerr << "dccsim: cannot append to the file that DCCSIM_LOG names\n";
+  }
+  // Started through PATH, argv[0] holds no folder: the program's own file
+  // tells where it lies.
+  std::string program_path = argc > 0 ? argv[0] : "dcc32";
+  if (program_path.find(PathDelim) == std::string::npos) {
+    program_path = GetKnownFolder(KnownFolder::Executable) + PathDelim + program_path;
+  }
+  const std::vector<std::string> arguments(all_arguments.begin() + (argc > 0 ? 1 : 0), all_arguments.end());
+  const int exit_code = dccsim::RunCompiler(program_path, arguments, std::cout);
+  std::cout.flush();
+  return exit_code;
+}
