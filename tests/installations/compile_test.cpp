@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "installations/installation.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/registry_file.h"
 #include "support/temp_dir.h"
 
@@ -230,6 +231,19 @@ TEST_F(Compile, RefusesWhatIsNoDelphiPackageSourceBeforeAnyCompilerRuns) {
   EXPECT_TRUE(ide_->CompileDelphiPackage(upper, dir_ / "bpl", dir_ / "dcp", ""));
 }
 
+TEST_F(Compile, AMalformedProjectFileIsAnErrorNamingIt) {
+  InstallCompiler("child_echo");
+  const std::string project_file = ChangeFileExt(package_, ".dproj");
+  WriteFile(project_file, "<Project><PropertyGroup></Project>");
+  try {
+    CompileWithEcho();
+    ADD_FAILURE() << "compiled with a malformed project file";
+  } catch (const Error& error) {
+    EXPECT_NE(std::string(error.what()).find(project_file), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(lines_.size(), 1u);
+}
+
 TEST_F(Compile, RefusesPathsWithADoubleQuote) {
   InstallCompiler("child_echo");
   const std::string quoted_folder = dir_ / "say \"x\"";
@@ -258,6 +272,113 @@ TEST_F(Compile, RefusesPathsWithADoubleQuote) {
   }
   EXPECT_TRUE(FileExists(ChangeFileExt(quoted_package, ".cfg")));
 }
+
+#ifdef QUAYSTONE_DCCSIM
+
+// The compiler simulator in the IDE's bin folder, the IDE's own rtl.dcp in its
+// run-time library folder, and output folders whose names hold blanks and
+// letters outside ASCII.
+class CompileWithSimulator : public Compile {
+ protected:
+  void SetUp() override {
+    Compile::SetUp();
+    for (const char* name : {"dcc32.exe", "dcc64.exe"}) {
+      fs::copy_file(QUAYSTONE_DCCSIM, ToFsPath(root_ + "/bin/" + name));
+    }
+    for (const TJclBDSPlatform platform : {bpWin32, bpWin64}) {
+      WriteFile(ide_->RuntimeLibraryFolder(platform) + "/rtl.dcp", "the IDE's own");
+    }
+    bpl_ = dir_ / "Public Documents/BPL ñ";
+    dcp_ = dir_ / "Public Documents/DCP ñ";
+    library_ = dir_ / "Library/RAD Studio 10.2";
+    for (const std::string& folder : {bpl_, dcp_, library_}) fs::create_directories(ToFsPath(folder));
+    WriteFile(dir_ / "pkgs dir/ñ/dxCore.pas", "unit dxCore;\ninterface\nimplementation\nend.\n");
+  }
+
+  void WritePackage(const std::string& requires_clause, const std::string& directives = "") {
+    WriteFile(package_, "package dxCoreRS25;\n{$DESCRIPTION 'ExpressCore Library'}\n" + directives +
+                            "\nrequires\n  " + requires_clause + ";\ncontains\n  dxCore;\nend.\n");
+  }
+
+  std::string Options() const {
+    return " -$D- -$L- -$Y- -Q  -U\"" + dcp_ + "\" -U\"" + dir_ / "pkgs dir/ñ" + "\" -R\"" +
+           dir_ / "pkgs dir/ñ" + "\"  -B -NU\"" + library_ + "\" -N0\"" + library_ + "\" ";
+  }
+
+  std::string bpl_;
+  std::string dcp_;
+  std::string library_;
+};
+
+TEST_F(CompileWithSimulator, WritesThePackageIntoTheIdesFoldersForEachPlatform) {
+  WritePackage("rtl", "{$LIBSUFFIX AUTO}");
+  struct Case {
+    TJclBDSPlatform platform;
+    const char* banner;
+  };
+  for (const Case& c : {Case{bpWin32, "Win32"}, Case{bpWin64, "Win64"}}) {
+    // Each platform finds the IDE's rtl.dcp only in its own folder.
+    fs::remove(ToFsPath(ide_->RuntimeLibraryFolder(c.platform == bpWin32 ? bpWin64 : bpWin32) + "/rtl.dcp"));
+    WriteFile(ide_->RuntimeLibraryFolder(c.platform) + "/rtl.dcp", "the IDE's own");
+    lines_.clear();
+    ide_->SetDCC(c.platform == bpWin32 ? ide_->DCC32() : ide_->DCC64());
+
+    EXPECT_TRUE(ide_->CompileDelphiPackage(package_, bpl_, dcp_, Options()));
+
+    ASSERT_GE(lines_.size(), 5u);
+    EXPECT_EQ(lines_[0], "Compiling package " + package_);
+    EXPECT_TRUE(lines_[1].starts_with("\"" + root_ + "/bin/dcc")) << lines_[1];
+    EXPECT_TRUE(lines_[2].starts_with(std::string("Embarcadero Delphi for ") + c.banner)) << lines_[2];
+    EXPECT_TRUE(lines_[lines_.size() - 2].ends_with("bytes data.")) << lines_[lines_.size() - 2];
+    EXPECT_EQ(lines_.back(), "Compilation success");
+    EXPECT_TRUE(FileExists(bpl_ + "/dxCoreRS25250.bpl"));
+    EXPECT_TRUE(FileExists(dcp_ + "/dxCoreRS25.dcp"));
+    EXPECT_TRUE(FileExists(library_ + "/dxCore.dcu"));
+
+    // Registration names the very binary that the compiler wrote.
+    if (c.platform == bpWin32) {
+      ASSERT_TRUE(ide_->RegisterPackage(package_, bpl_, "ExpressCore Library"));
+      ASSERT_EQ(ide_->IdePackages().Count(), 1);
+      EXPECT_TRUE(FileExists(ide_->IdePackages().PackageFileNames(0)))
+          << ide_->IdePackages().PackageFileNames(0);
+    }
+  }
+}
+
+TEST_F(CompileWithSimulator, AMissingRequiredPackageFailsTheCompile) {
+  WritePackage("rtl, dxGDIPlusRS25");
+  EXPECT_FALSE(ide_->CompileDelphiPackage(package_, bpl_, dcp_, Options()));
+  ASSERT_GE(lines_.size(), 4u);
+  EXPECT_NE(lines_[lines_.size() - 2].find("Required package 'dxGDIPlusRS25' not found"), std::string::npos)
+      << lines_[lines_.size() - 2];
+  EXPECT_EQ(lines_.back(), "Compilation failure");
+  EXPECT_TRUE(fs::is_empty(ToFsPath(bpl_)));
+  EXPECT_TRUE(fs::is_empty(ToFsPath(dcp_)));
+}
+
+TEST_F(CompileWithSimulator, TheCompilerDoesNotSeeTheConfigurationFile) {
+  WritePackage("rtl", "{$IFDEF FROM_CFG}{$MESSAGE FATAL 'the .cfg was read'}{$ENDIF}");
+  const std::string cfg = ChangeFileExt(package_, ".cfg");
+  WriteFile(cfg, "-DFROM_CFG\n");
+
+  // Run directly in the package folder, the compiler reads the .cfg.
+  ProcessCommand direct;
+  direct.Program = root_ + "/bin/dcc32.exe";
+  direct.Arguments = {package_, "-U" + ide_->RuntimeLibraryFolder(bpWin32), "-LE" + bpl_, "-LN" + dcp_};
+  direct.WorkingFolder = ExtractFilePath(package_);
+  std::string fatal;
+  const ProcessResult result = RunProcess(direct, [&](const std::string& line, ProcessStream) {
+    if (line.find("the .cfg was read") != std::string::npos) fatal = line;
+  });
+  ASSERT_EQ(result.ExitCode, 1);
+  ASSERT_FALSE(fatal.empty());
+
+  EXPECT_TRUE(ide_->CompileDelphiPackage(package_, bpl_, dcp_, Options()));
+  EXPECT_EQ(ReadFile(cfg), "-DFROM_CFG\n");
+  EXPECT_TRUE(FileExists(bpl_ + "/dxCoreRS25.bpl"));
+}
+
+#endif
 
 }  // namespace
 }  // namespace quaystone

@@ -4,6 +4,7 @@
 
 #include "installations/installation.h"
 #include "platform/file_io.h"
+#include "platform/paths.h"
 #include "platform/registry_file.h"
 #include "support/temp_dir.h"
 
@@ -101,6 +102,23 @@ TEST_F(Register, NamesTheBinaryWithTheDeclaredLibrarySuffix) {
     EXPECT_TRUE(ide_->RegisterPackage(Package("dclPack", c.directives), dir_ / "bpl", "Pack"));
     EXPECT_EQ(lines_.at(2), "Registering package " + (dir_ / "bpl/") + c.binary) << c.directives;
     ide_->ConfigData().DeleteSection("Known Packages");
+  }
+}
+
+TEST_F(Register, ReadsTheSuffixOfRealPackageSources) {
+  const std::string folder = std::string(QUAYSTONE_SHARED_FIXTURES) + "/dpk/";
+  if (!FileExists(folder + "SynEdit_Tokyo_SynEditDD.dpk")) GTEST_SKIP() << "no shared fixtures here";
+  const std::pair<const char*, const char*> cases[] = {
+      {"SynEdit_Tokyo_SynEditDD", "250"},
+      {"GR32_XE2_GR32_R", "XE2"},
+      // A byte-order mark and CR LF; AUTO is the package version of BDS 19.
+      {"VTV_10.4plus_VirtualTreesD", "250"},
+      {"GR32_DSGN_D7", ""},
+  };
+  for (const auto& [name, suffix] : cases) {
+    lines_.clear();
+    EXPECT_TRUE(ide_->RegisterPackage(folder + name + ".dpk", dir_ / "bpl", ""));
+    EXPECT_EQ(lines_.at(2), "Registering package " + (dir_ / "bpl/") + name + suffix + ".bpl");
   }
 }
 
