@@ -183,6 +183,18 @@ TEST(Process, ArgumentsAndWorkingFolderReachTheChildExactly) {
   EXPECT_EQ(joined(through_line.out), joined(expected));
 }
 
+TEST(Process, ARelativeProgramIsTakenFromThisProcesssFolderNotTheChilds) {
+  TempDir dir;
+  const std::string program = FromFsPath(std::filesystem::relative(ToFsPath(Helper("child_echo"))));
+  ASSERT_NE(program.front(), '/');
+  ProcessCommand command;
+  command.Program = program;
+  command.WorkingFolder = dir.path();
+  Captured captured;
+  ASSERT_TRUE(RunProcess(command, captured.Callback()).Succeeded());
+  EXPECT_EQ(captured.out, (std::vector<std::string>{"cwd=" + dir.path(), "argv[0]=" + program}));
+}
+
 TEST(Process, SetsVariablesOnTopOfOrInsteadOfTheEnvironment) {
   ASSERT_NE(std::getenv("PATH"), nullptr);
   ProcessCommand command;
