@@ -27,8 +27,9 @@ std::vector<KnownPackage> KnownPackages(const IdeLayout& layout) {
       {"bin", "dcldb" + v + ".bpl", vendor + " Database Components"},
   };
   if (layout.bds) packages.push_back({"bin", "dclIndyCore" + v + ".bpl", "Indy 10 Core Design Time"});
-  if (libraries.ibx)
+  if (libraries.ibx) {
     packages.push_back({"Bin", "dclib" + v + ".bpl", vendor + " InterBase Express Components"});
+  }
   if (libraries.teechart) {
     // TeeChart's design package is spelled in other capitals from XE2 on.
     packages.push_back(
