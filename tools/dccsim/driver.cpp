@@ -61,22 +61,46 @@ void ApplyConfigFile(CompilerOptions& options, const std::string& path) {
   }
 }
 
+// The start of every run: the command line parsed and the banner of the
+// compiler that the program stands for printed.
+struct RunStart {
+  CompilerOptions command_line;
+  CompilerIdentity identity;
+};
+
+// Nothing, with the message printed, when --dccsim-platform names no platform.
+std::optional<RunStart> StartRun(const std::string& program_path, const std::vector<std::string>& arguments,
+                                 const PrintLine& print) {
+  RunStart start;
+  for (const std::string& argument : arguments) ApplyArgument(start.command_line, argument);
+  try {
+    start.identity = IdentifyCompiler(program_path, start.command_line.platform_override);
+  } catch (const UsageError& error) {
+    print(error.what());
+    return std::nullopt;
+  }
+  for (const std::string& line : start.identity.banner) print(line);
+  return start;
+}
+
+PrintLine PrintTo(std::ostream& out) {
+  return [&out](const std::string& line) { out << line << '\n'; };
+}
+
 }  // namespace
+
+int RunWithoutWork(const std::string& program_path, const std::vector<std::string>& arguments,
+                   std::ostream& out) {
+  return StartRun(program_path, arguments, PrintTo(out)) ? kExitSuccess : kExitBadUsage;
+}
 
 int RunCompiler(const std::string& program_path, const std::vector<std::string>& arguments,
                 std::ostream& out) {
-  const PrintLine print = [&out](const std::string& line) { out << line << '\n'; };
-  CompilerOptions command_line;
-  for (const std::string& argument : arguments) ApplyArgument(command_line, argument);
-
-  CompilerIdentity identity;
-  try {
-    identity = IdentifyCompiler(program_path, command_line.platform_override);
-  } catch (const UsageError& error) {
-    print(error.what());
-    return kExitBadUsage;
-  }
-  for (const std::string& line : identity.banner) print(line);
+  const PrintLine print = PrintTo(out);
+  const std::optional<RunStart> start = StartRun(program_path, arguments, print);
+  if (!start) return kExitBadUsage;
+  const CompilerOptions& command_line = start->command_line;
+  const CompilerIdentity& identity = start->identity;
   if (command_line.show_help) {
     print("Syntax: " + identity.program_name + " [options] filename [options]");
     for (const char* line : kHelp) print(line);

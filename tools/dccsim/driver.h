@@ -22,4 +22,11 @@ inline constexpr int kExitBadUsage = 2;
 int RunCompiler(const std::string& program_path, const std::vector<std::string>& arguments,
                 std::ostream& out);
 
+// A run that does no work (DCCSIM_NO_WORK=1): the arguments are parsed and the
+// banner printed, nothing is read or written, and the exit code is 0 (2 when
+// --dccsim-platform names no platform, as then there is no banner to print).
+// Benchmarks time it to tell the launch of a compiler from what a compile does.
+int RunWithoutWork(const std::string& program_path, const std::vector<std::string>& arguments,
+                   std::ostream& out);
+
 }  // namespace quaystone::dccsim

@@ -2,12 +2,18 @@
 // dcc32.exe and dcc64.exe, it behaves, for what Quaystone uses, like the
 // Delphi command-line compiler. README.md beside this file sums up what it
 // does.
+//
+// With the environment variable DCCSIM_NO_WORK=1 it only parses its arguments,
+// prints the banner and exits with 0, reading no source and writing no
+// output (DCCSIM_LOG is still appended to), so that benchmarks can time the
+// bare launch of a compiler.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "driver.h"
 #include "invocation_log.h"
+#include "platform/environment.h"
 #include "platform/known_folders.h"
 #include "platform/paths.h"
 
@@ -24,7 +30,9 @@ int main(int argc, char** argv) {
     program_path = GetKnownFolder(KnownFolder::Executable) + PathDelim + program_path;
   }
   const std::vector<std::string> arguments(all_arguments.begin() + (argc > 0 ? 1 : 0), all_arguments.end());
-  const int exit_code = dccsim::RunCompiler(program_path, arguments, std::cout);
+  const bool no_work = GetProcessVariable("DCCSIM_NO_WORK") == "1";
+  const int exit_code = no_work ? dccsim::RunWithoutWork(program_path, arguments, std::cout)
+                                : dccsim::RunCompiler(program_path, arguments, std::cout);
   std::cout.flush();
   return exit_code;
 }

@@ -1,0 +1,86 @@
+// The compiler simulator under DCCSIM_NO_WORK, run through the process service
+// as the IDE installation runs it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "support/temp_dir.h"
+
+namespace quaystone {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+struct NoWorkCase {
+  const char* name;
+  const char* no_work;  // the variable's value
+  std::vector<std::string> extra_arguments;
+  int exit_code;
+  bool banner_only;
+};
+
+class DccsimNoWorkTest : public ::testing::TestWithParam<NoWorkCase> {};
+
+// A package that no compile gets through: a fatal message, a required
+// package that does not exist and a unit without a source.
+constexpr const char* kFailingPackage =
+    "package Broken;\r\n"
+    "{$MESSAGE FATAL 'the source was read'}\r\n"
+    "requires\r\n  NoSuchPackage;\r\n"
+    "contains\r\n  NoSuchUnit;\r\nend.\r\n";
+
+TEST_P(DccsimNoWorkTest, ParsesTheArgumentsAndPrintsTheBannerOnly) {
+  const NoWorkCase& test_case = GetParam();
+  TempDir temp;
+  const std::string root = temp / "Studio/19.0";
+  const std::string compiler = root + PathDelim + "bin" + PathDelim + "dcc32.exe";
+  std::filesystem::create_directories(ToFsPath(root + PathDelim + "bin"));
+  std::filesystem::copy_file(QUAYSTONE_DCCSIM, ToFsPath(compiler));
+  const std::string packages = temp / "pkgs";
+  const std::string outputs = temp / "out";
+  WriteFile(packages + PathDelim + "Broken.dpk", kFailingPackage);
+  std::filesystem::create_directories(ToFsPath(outputs));
+  const std::string log = temp / "dccsim.log";
+
+  ProcessCommand command;
+  command.Program = compiler;
+  command.Arguments = {"Broken.dpk", "-LE" + outputs, "-LN" + outputs, "-NU" + outputs};
+  command.Arguments.insert(command.Arguments.end(), test_case.extra_arguments.begin(),
+                           test_case.extra_arguments.end());
+  command.WorkingFolder = packages;
+  command.Environment = {{"DCCSIM_NO_WORK", test_case.no_work}, {"DCCSIM_LOG", log}};
+  std::vector<std::string> lines;
+  const ProcessResult result =
+      RunProcess(command, [&](const std::string& line, ProcessStream) { lines.push_back(line); });
+
+  std::string output;
+  for (const std::string& line : lines) output += line + "\n";
+  ASSERT_TRUE(result.Started) << result.Message;
+  EXPECT_EQ(result.ExitCode, test_case.exit_code) << output;
+  const std::vector<std::string> banner = {"Embarcadero Delphi for Win32 compiler version 32.0",
+                                           "Copyright (c) 1983,2017 Embarcadero Technologies, Inc."};
+  if (test_case.banner_only) {
+    EXPECT_EQ(lines, banner);
+  } else {
+    EXPECT_NE(lines, banner);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(ToFsPath(outputs)));
+  EXPECT_EQ(SplitLines(ReadFile(log)).size(), 1u) << "the invocation is logged either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DccsimNoWorkTest,
+    ::testing::Values(NoWorkCase{"SetToOne", "1", {}, 0, true},
+                      NoWorkCase{"SetToOneWithABadPlatform", "1", {"--dccsim-platform=Win16"}, 2, false},
+                      NoWorkCase{"AnyOtherValueCompiles", "0", {}, 1, false}),
+    [](const ::testing::TestParamInfo<NoWorkCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quaystone
