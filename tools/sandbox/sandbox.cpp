@@ -27,19 +27,18 @@ std::string DefaultSandboxCompiler() {
 #endif
 }
 
-Sandbox BuildSandbox(const SandboxOptions& options) {
-  if (options.root.empty()) throw Error("The sandbox needs a root folder");
-  if (options.compiler.empty())
-    throw Error("No compiler simulator was built: name one in the sandbox options");
-  if (!FileExists(options.compiler)) {
-    throw Error("The compiler simulator " + options.compiler + " does not exist");
-  }
-  Sandbox sandbox;
-  sandbox.root = ExcludeTrailingPathDelimiter(options.root);
-  sandbox.registry_file = JoinPath({sandbox.root, "registry.reg"});
-  sandbox.app_data_folder = JoinPath({sandbox.root, "Users", "user", "AppData", "Roaming"});
-  CreateSandboxFolder(sandbox.app_data_folder);
+namespace {
 
+std::string MachineRoot(const SandboxOptions& options) { return ExcludeTrailingPathDelimiter(options.root); }
+
+std::string AppDataFolder(const std::string& machine_root) {
+  return JoinPath({machine_root, "Users", "user", "AppData", "Roaming"});
+}
+
+// Where each IDE of the options lives; raises an Error for an IDE that no
+// machine can have.
+std::vector<IdeLayout> LayoutIdes(const SandboxOptions& options) {
+  const std::string machine_root = MachineRoot(options);
   std::vector<IdeLayout> layouts;
   for (const SandboxIde& ide : options.ides) {
     for (const IdeLayout& earlier : layouts) {
@@ -48,8 +47,34 @@ Sandbox BuildSandbox(const SandboxOptions& options) {
                     " twice");
       }
     }
-    layouts.push_back(LayoutIde(ide, sandbox.root, sandbox.app_data_folder));
+    layouts.push_back(LayoutIde(ide, machine_root, AppDataFolder(machine_root)));
   }
+  return layouts;
+}
+
+std::vector<IdeLayout> CheckedLayouts(const SandboxOptions& options) {
+  if (options.root.empty()) throw Error("The sandbox needs a root folder");
+  if (options.compiler.empty())
+    throw Error("No compiler simulator was built: name one in the sandbox options");
+  if (!FileExists(options.compiler)) {
+    throw Error("The compiler simulator " + options.compiler + " does not exist");
+  }
+  std::vector<IdeLayout> layouts = LayoutIdes(options);
+  CheckVendorTreeOptions(layouts, options);
+  return layouts;
+}
+
+}  // namespace
+
+void CheckSandboxOptions(const SandboxOptions& options) { CheckedLayouts(options); }
+
+Sandbox BuildSandbox(const SandboxOptions& options) {
+  const std::vector<IdeLayout> layouts = CheckedLayouts(options);
+  Sandbox sandbox;
+  sandbox.root = MachineRoot(options);
+  sandbox.registry_file = JoinPath({sandbox.root, "registry.reg"});
+  sandbox.app_data_folder = AppDataFolder(sandbox.root);
+  CreateSandboxFolder(sandbox.app_data_folder);
 
   RegistryFile registry(sandbox.registry_file);
   for (const IdeLayout& layout : layouts) {

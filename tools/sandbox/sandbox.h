@@ -45,6 +45,11 @@ struct SandboxOptions {
   bool vendor_tree = true;
   // Component folders left out of the vendor tree, by component name.
   std::vector<std::string> omitted_components;
+  // Packages whose sources carry a {$MESSAGE FATAL} line, so that every
+  // compile of them fails: a base name ("cxGrid") for every IDE of the
+  // sandbox, a package name ("cxGridRS25") for that IDE only. Letter case is
+  // ignored.
+  std::vector<std::string> failing_packages;
   // What ExpressCore Library/Sources/dxCore.pas declares as dxBuildNumber.
   std::uint32_t build_number = 20160104;
   // Copied into every IDE's bin folder under the names of its tools and of
@@ -65,9 +70,15 @@ struct Sandbox {
   std::vector<std::string> ide_roots;
 };
 
+// Raises an Error, before anything is written, for options that no machine
+// can have: an IDE twice, Win64 or C++Builder on Delphi 7, a missing compiler,
+// a component to leave out or a package to fail that the catalogue lacks.
+void CheckSandboxOptions(const SandboxOptions& options);
+
 // Writes the machine below options.root: the registry file, the IDE folders,
 // the IDEs' option files in the application-data folder and the vendor tree.
-// Raises an Error naming the file or the option at fault.
+// Checks the options first; raises an Error naming the file or the option at
+// fault.
 Sandbox BuildSandbox(const SandboxOptions& options);
 
 }  // namespace quaystone

@@ -156,8 +156,12 @@ std::vector<std::vector<PackagePlan>> PlanPackages(const std::vector<CatalogueCo
   return plans;
 }
 
-std::string PackageSourceText(const PackagePlan& plan, const std::string& package_suffix, bool bds) {
+std::string PackageSourceText(const PackagePlan& plan, const std::string& package_suffix, bool bds,
+                              bool failing) {
   std::string text = "package " + plan.base_name + package_suffix + ";\r\n\r\n{$R *.res}\r\n";
+  if (failing) {
+    text += "{$MESSAGE FATAL 'quaystone-sandbox --fail: this package is set to fail to compile'}\r\n";
+  }
   if (bds) text += "{$IFDEF IMPLICITBUILDING This IFDEF should not be used by users}\r\n";
   for (const char* directive :
        {"{$ALIGN 8}",           "{$ASSERTIONS ON}",      "{$BOOLEVAL OFF}",       "{$DEBUGINFO OFF}",

@@ -47,7 +47,9 @@ struct PackagePlan {
 std::vector<std::vector<PackagePlan>> PlanPackages(const std::vector<CatalogueComponent>& catalogue);
 
 // The .dpk text in the IDE's own layout (CR LF); bds adds the block that the
-// RAD Studio IDEs write around the compiler directives.
-std::string PackageSourceText(const PackagePlan& plan, const std::string& package_suffix, bool bds);
+// RAD Studio IDEs write around the compiler directives, failing a
+// {$MESSAGE FATAL} line that stops every compile of it.
+std::string PackageSourceText(const PackagePlan& plan, const std::string& package_suffix, bool bds,
+                              bool failing);
 
 }  // namespace quaystone::sandbox_detail
