@@ -1,0 +1,83 @@
+#include "load_benchmark.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/dx_installer.h"
+#include "platform/file_io.h"
+#include "sandbox_machine.h"
+#include "stopwatch.h"
+
+namespace quaystone::bench {
+namespace {
+
+// One sandbox with its installer.
+struct LoadedMachine {
+  std::unique_ptr<SandboxMachine> machine;
+  std::unique_ptr<TDxInstaller> installer;
+};
+
+LoadedMachine MakeMachine(const std::string& root, std::vector<SandboxIde> ides) {
+  SandboxOptions options;
+  options.root = root;
+  options.ides = std::move(ides);
+  LoadedMachine loaded;
+  loaded.machine = std::make_unique<SandboxMachine>(options);
+  loaded.installer = std::make_unique<TDxInstaller>(loaded.machine->MachineRegistry());
+  return loaded;
+}
+
+// The package sources that the installer's component lists name and that exist.
+std::vector<std::string> ExistingPackageFiles(TDxInstaller& installer) {
+  std::vector<std::string> files;
+  for (int index = 0; index < installer.IDEs().Count(); ++index) {
+    for (const auto& component : *installer.GetComponents(installer.IDEs().Installations(index))) {
+      for (const auto& package : component->Packages()) {
+        if (package->Exists()) files.push_back(package->FullFileName());
+      }
+    }
+  }
+  return files;
+}
+
+}  // namespace
+
+LoadFigures RunLoadBenchmark(const WorkFolder& work, int rounds) {
+  std::vector<LoadedMachine> machines;
+  machines.push_back(MakeMachine(work.Below("load-three-ides"), StandardSandboxIdes()));
+  machines.push_back(MakeMachine(work.Below("load-two-ides"), {{SandboxIde::RadStudioXE2, true, false, {}},
+                                                               {SandboxIde::RadStudio102, true, false, {}}}));
+
+  LoadFigures figures;
+  figures.rounds = rounds;
+  std::vector<std::string> files;
+  // A first load, untimed, brings the files into the cache for both sides.
+  for (LoadedMachine& loaded : machines) {
+    loaded.machine->MakeCurrent();
+    loaded.installer->SetInstallFileDir(loaded.machine->Machine().vendor_folder);
+    figures.ide_count += loaded.installer->IDEs().Count();
+    for (std::string& file : ExistingPackageFiles(*loaded.installer)) files.push_back(std::move(file));
+  }
+  figures.package_files = files.size();
+
+  for (int round = 0; round < rounds; ++round) {
+    for (LoadedMachine& loaded : machines) {
+      loaded.machine->MakeCurrent();
+      const Stopwatch load;
+      loaded.installer->SetInstallFileDir(loaded.machine->Machine().vendor_folder);
+      figures.load_seconds += load.Seconds();
+    }
+  }
+
+  const Stopwatch raw;
+  std::size_t bytes_read = 0;
+  for (int round = 0; round < rounds; ++round) {
+    for (const std::string& file : files) bytes_read += ReadFileBytes(file).size();
+  }
+  figures.raw_seconds = raw.Seconds();
+  figures.package_bytes = bytes_read / static_cast<std::size_t>(rounds);
+  return figures;
+}
+
+}  // namespace quaystone::bench
