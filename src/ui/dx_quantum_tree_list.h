@@ -58,7 +58,7 @@ class TDxQuantumTreeList {
  private:
   void InitialColumns();
   void DispColumnData(int Column, QTreeWidgetItem* Root);
-  void ApplyToComponent(QTreeWidgetItem* Row, TJclBorRADToolInstallation* IDE, bool Ticked);
+  void ApplyToComponent(QTreeWidgetItem* Row, int Column, bool Ticked);
   void ApplyToOption(QTreeWidgetItem* Row, int Column, TJclBorRADToolInstallation* IDE, bool Ticked);
   TJclBorRADToolInstallation* ColumnIDE(int Column) const;
   TDxComponent* RowComponent(int Column, const QTreeWidgetItem* Row) const;

@@ -1,0 +1,113 @@
+#include "ui/dx_resource_module.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QTreeWidget>
+
+#include "ui/dx_quantum_tree_list.h"
+#include "ui/tree_glyphs.h"
+
+namespace quaystone {
+namespace {
+
+TDxCheckBoxItem ReadOnlyGlyphItem(QIcon Glyph) { return TDxCheckBoxItem{true, true, std::move(Glyph)}; }
+
+QString FontStyle(const QFont& Font) {
+  QString size = Font.pointSizeF() > 0 ? QString::number(Font.pointSizeF()) + "pt"
+                                       : QString::number(Font.pixelSize()) + "px";
+  return QString("font-family:'%1'; font-size:%2; font-weight:%3")
+      .arg(Font.family(), size, Font.bold() ? "bold" : "normal");
+}
+
+QString PngDataUrl(const QPixmap& Pixmap) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  Pixmap.save(&buffer, "PNG");
+  return "data:image/png;base64," + QString::fromLatin1(png.toBase64());
+}
+
+}  // namespace
+
+TDxResourceModule::TDxResourceModule()
+    : CheckBoxItem{false, true, QIcon()},
+      NotFoundItem(ReadOnlyGlyphItem(NotFoundGlyph())),
+      NotSupportedItem(ReadOnlyGlyphItem(NotSupportedGlyph())),
+      MissingItem(ReadOnlyGlyphItem(MissingGlyph())) {
+  DataModuleCreate();
+}
+
+void TDxResourceModule::DataModuleCreate() {
+  FTreeList = nullptr;
+  FHintTextFont = QFont("Tahoma");
+  FHintTextFont.setPixelSize(11);
+  FHintCaptionFont = FHintTextFont;
+}
+
+void TDxResourceModule::HintStyleControllerShowHintEx(QString& Caption, QString& HintStr, bool& CanShow,
+                                                      const TDxHintInfo& HintInfo) {
+  CanShow = false;
+  if (FTreeList == nullptr || FTreeList->TreeList() == nullptr) return;
+  QTreeWidget* control = FTreeList->TreeList();
+  if (HintInfo.HintControl != control && HintInfo.HintControl != control->viewport()) return;
+  const QPoint pos = HintInfo.HintControl == control
+                         ? control->viewport()->mapFrom(control, HintInfo.CursorPos)
+                         : HintInfo.CursorPos;
+  QString caption;
+  QString text;
+  if (!FTreeList->GetCellHint(pos, caption, text)) return;
+  FHintTextFont = control->window()->font();
+  FHintCaptionFont = FHintTextFont;
+  FHintCaptionFont.setBold(true);
+  Caption = caption;
+  HintStr = text;
+  CanShow = true;
+}
+
+QString TDxResourceModule::HintMarkup(const QString& Caption, const QString& HintStr) const {
+  QString icon;
+  const QIcon application_icon = QApplication::windowIcon();
+  if (!application_icon.isNull()) {
+    const int side = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap = application_icon.pixmap(QSize(side, side), ratio);
+    icon =
+        QString(
+            "<td style=\"padding-right:6px\" valign=\"top\"><img src=\"%1\" width=\"%2\" height=\"%2\"></td>")
+            .arg(PngDataUrl(pixmap))
+            .arg(side);
+  }
+  return QString(
+             "<table cellspacing=\"0\" cellpadding=\"0\"><tr>%1<td>"
+             "<div style=\"%2\">%3</div><div style=\"%4\">%5</div></td></tr></table>")
+      .arg(icon, FontStyle(FHintCaptionFont), Caption.toHtmlEscaped(), FontStyle(FHintTextFont),
+           HintStr.toHtmlEscaped());
+}
+
+void TDxResourceModule::AttachHintControl(QWidget* Control) { Control->installEventFilter(this); }
+
+bool TDxResourceModule::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() != QEvent::ToolTip || !Watched->isWidgetType())
+    return QObject::eventFilter(Watched, Event);
+  auto* help = static_cast<QHelpEvent*>(Event);
+  auto* control = static_cast<QWidget*>(Watched);
+  QString caption;
+  QString text;
+  bool can_show = false;
+  HintStyleControllerShowHintEx(caption, text, can_show, TDxHintInfo{control, help->pos()});
+  if (can_show) {
+    // The hint belongs to the cell: it goes as soon as the mouse leaves it.
+    const QTreeWidget* tree = FTreeList->TreeList();
+    const QPoint viewport_pos = control == tree ? tree->viewport()->mapFrom(tree, help->pos()) : help->pos();
+    QRect cell = tree->visualRect(tree->indexAt(viewport_pos));
+    if (control == tree) cell.translate(tree->viewport()->mapTo(tree, QPoint(0, 0)));
+    QToolTip::showText(help->globalPos(), HintMarkup(caption, text), control, cell);
+  } else {
+    QToolTip::hideText();
+  }
+  return true;
+}
+
+}  // namespace quaystone

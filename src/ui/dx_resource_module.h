@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+namespace quaystone {
+
+class TDxQuantumTreeList;
+
+// How a cell of an IDE column is edited and drawn: a check box that posts a
+// click at once, or a read-only glyph in place of the check mark.
+struct TDxCheckBoxItem {
+  bool ReadOnly = false;
+  bool ImmediatePost = true;
+  // Drawn instead of the check box; none for an editable cell.
+  QIcon Glyph;
+};
+
+// What a hint is asked for: the control under the mouse and the mouse
+// position in that control's coordinates.
+struct TDxHintInfo {
+  QWidget* HintControl = nullptr;
+  QPoint CursorPos;
+};
+
+// The editor items, styles and hint controller of the component and option
+// tree.
+class TDxResourceModule : public QObject {
+  Q_OBJECT
+
+ public:
+  TDxResourceModule();
+
+  TDxQuantumTreeList* TreeList() const { return FTreeList; }
+  void SetTreeList(TDxQuantumTreeList* Value) { FTreeList = Value; }
+
+  const TDxCheckBoxItem CheckBoxItem;
+  const TDxCheckBoxItem NotFoundItem;
+  const TDxCheckBoxItem NotSupportedItem;
+  const TDxCheckBoxItem MissingItem;
+
+  // The cell under the mouse has blue text. (A selected row keeps the
+  // control's own colours, so it looks like any other row.)
+  QColor HotTrackText() const { return QColor(0x00, 0x00, 0xff); }
+
+  // The hint controller: lets hints through only for unavailable cells of the
+  // tree, with a bold caption and one line of text.
+  void HintStyleControllerShowHintEx(QString& Caption, QString& HintStr, bool& CanShow,
+                                     const TDxHintInfo& HintInfo);
+  // The fonts of the last hint shown.
+  const QFont& HintCaptionFont() const { return FHintCaptionFont; }
+  const QFont& HintTextFont() const { return FHintTextFont; }
+  // The tool tip text for a hint: the application's small icon, the caption
+  // in bold and the body.
+  QString HintMarkup(const QString& Caption, const QString& HintStr) const;
+  // Routes the hint requests of Control through the hint controller.
+  void AttachHintControl(QWidget* Control);
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  void DataModuleCreate();
+
+  TDxQuantumTreeList* FTreeList;
+  QFont FHintCaptionFont;
+  QFont FHintTextFont;
+};
+
+}  // namespace quaystone
