@@ -1,0 +1,42 @@
+#include <array>
+
+#include "cli/cli_arguments.h"
+#include "cli/cli_json.h"
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "cli/component_report.h"
+#include "cli/ide_selection.h"
+
+namespace quaystone {
+
+int RunComponentsCommand(std::span<const std::string> args, CliContext& context) {
+  static constexpr std::array<OptionSpec, 3> kSpecs = {{{"--dir", true}, {"--ide", true, true}, {"--json"}}};
+  const ParsedArguments parsed = ParseArguments("components", args, kSpecs);
+  if (ShowHelpIfAsked(parsed, "components", context)) return kExitDone;
+  const std::string dir = RequiredInstallFileDir(parsed, "components");
+
+  CliSession session(context.environment);
+  TDxInstaller& installer = session.Installer();
+  const TDxIDEArray IDEs =
+      parsed.Has("--ide") ? SelectIDEs(installer.IDEs(), parsed.Values("--ide")) : AllIDEs(installer.IDEs());
+  installer.SetInstallFileDir(dir);
+  std::vector<IDEColumn> columns;
+  for (TJclBorRADToolInstallation* IDE : IDEs) {
+    columns.push_back(DescribeIDEColumn(installer, installer.IDEs().IndexOf(IDE)));
+  }
+  const std::string version = TDxProfile::GetDxBuildNumberAsVersion(TDxProfile::GetDxBuildNumber(dir));
+
+  if (parsed.Has("--json")) {
+    context.out << ComponentsDocument(dir, version, columns).dump(2) << "\n";
+    return kExitDone;
+  }
+  context.out << "Installation File Directory: " << dir << "\n"
+              << "Version: " << version << "\n";
+  for (const IDEColumn& column : columns) {
+    context.out << "\n";
+    WriteIDEColumnText(context.out, column);
+  }
+  return kExitDone;
+}
+
+}  // namespace quaystone

@@ -1,0 +1,17 @@
+#include "cli/cli_session.h"
+#include "cli/cli_usage.h"
+#include "cli/commands.h"
+
+namespace quaystone {
+
+bool ShowHelpIfAsked(const ParsedArguments& parsed, std::string_view command, CliContext& context) {
+  if (parsed.HelpRequested()) context.out << CommandUsage(command);
+  return parsed.HelpRequested();
+}
+
+std::string RequiredInstallFileDir(const ParsedArguments& parsed, std::string_view command) {
+  if (!parsed.Has("--dir")) throw UsageError(std::string(command) + ": --dir DIR is required");
+  return InstallFileDirArgument(parsed.Value("--dir"));
+}
+
+}  // namespace quaystone

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+#include "engine_fixture.h"
+
+namespace quaystone::testing {
+namespace {
+
+constexpr const char* kCore = "ExpressCore Library";
+constexpr const char* kGdiPlus = "ExpressGDI+ Library";
+
+// Two components of the built-in catalogue, and a package of an earlier
+// release that only an uninstall looks for.
+constexpr const char* kSmallProfile =
+    "[ExpressCore Library]\r\n"
+    "RequiredPackages = dxCore, dcldxCore\r\n"
+    "OutdatedPackages = dxOldCore\r\n"
+    "IsBase = 1\r\n"
+    "\r\n"
+    "[ExpressGDI+ Library]\r\n"
+    "RequiredPackages = dxGDIPlus\r\n";
+
+const std::vector<std::pair<std::string, std::vector<std::string>>> kSmallCatalogue = {
+    {kCore, {"dxCore", "dcldxCore", "dxOldCore"}}, {kGdiPlus, {"dxGDIPlus"}}};
+
+// A RAD Studio 10.2 as it is installed with C++Builder: the sandbox's IDE
+// gains the 64-bit C++ compiler, which brings the 64-bit C++Builder personality.
+void AddCpp64Compiler(const Sandbox& sandbox, std::size_t ide_index) {
+  CopySingleFile(sandbox.ide_roots[ide_index] + "bin/dcc32.exe",
+                 sandbox.ide_roots[ide_index] + "bin/bcc64.exe", true);
+}
+
+class InstallTest : public EngineTest {};
+
+// A small catalogue over RAD Studio 10.2 (Win64, C++Builder), RAD Studio XE2
+// and Delphi 7, each with other options: every event in order, the
+// registered packages, the path lists, "DXVCL" and the files built.
+TEST_F(InstallTest, OneRunOverThreeIdesBuildsRegistersAndWiresTheSelection) {
+  const Sandbox& machine = BuildMachine({{SandboxIde::RadStudio102, true, true, {}},
+                                         {SandboxIde::RadStudioXE2, false, false, {}},
+                                         {SandboxIde::Delphi7, false, false, {}}});
+  AddCpp64Compiler(machine, 0);
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
+  TJclBorRADToolInstallation* xe2 = Ide("RAD Studio XE2");
+  TJclBorRADToolInstallation* d7 = Ide("Delphi 7");
+  installer.SetOptions(
+      rs102, {dxioAddBrowsingPath, dxioNativeLookAndFeel, dxioCompileWin64Library, dxioInstallToCppBuilder});
+  installer.SetOptions(xe2, {dxioNativeLookAndFeel});  // the sources go into the search path
+  std::map<const TJclBorRADToolInstallation*, std::vector<std::string>> known_before;
+  for (auto* ide : {rs102, xe2, d7}) known_before[ide] = UserValues(ide, "Known Packages");
+  using Key = std::tuple<const TJclBorRADToolInstallation*, IdePathList, TJclBDSPlatform>;
+  std::map<Key, StoredPathList> stored_before;
+  for (auto* ide : {rs102, xe2, d7}) {
+    for (auto list : {IdePathList::LibrarySearch, IdePathList::LibraryBrowsing}) {
+      stored_before[{ide, list, bpWin32}] = PathList(ide, list, bpWin32);
+    }
+  }
+  for (auto list : {IdePathList::LibrarySearch, IdePathList::LibraryBrowsing, IdePathList::CppLibrary,
+                    IdePathList::CppBrowsing}) {
+    stored_before[{rs102, list, bpWin32}] = PathList(rs102, list, bpWin32);
+    stored_before[{rs102, list, bpWin64}] = PathList(rs102, list, bpWin64);
+  }
+  // The list that the IDE reads: the option file's where it has one.
+  auto before = [&](const Key& key) {
+    const StoredPathList& stored = stored_before[key];
+    return stored.option_file ? *stored.option_file : *stored.registry;
+  };
+
+  installer.Install({rs102, xe2, d7});
+
+  Lines expected;
+  for (const auto& [facts, win64] :
+       {std::pair{RadStudio102Facts(), true}, std::pair{RadStudioXE2Facts(), false},
+        std::pair{Delphi7Facts(), false}}) {
+    Append(expected, UninstallNeverInstalledLines(facts, kSmallCatalogue, win64));
+    Append(expected, CopyLines(facts, kCore));
+    Append(expected, CompileLines(facts, kCore, "dxCore", bpWin32, false));
+    if (win64) Append(expected, CompileLines(facts, kCore, "dxCore", bpWin64, false));
+    Append(expected, CompileLines(facts, kCore, "dcldxCore", bpWin32, true));
+    Append(expected, CopyLines(facts, kGdiPlus));
+    Append(expected, CompileLines(facts, kGdiPlus, "dxGDIPlus", bpWin32, false));
+    if (win64) Append(expected, CompileLines(facts, kGdiPlus, "dxGDIPlus", bpWin64, false));
+  }
+  expected.push_back("Finished!");
+  EXPECT_EQ(Recorder().EngineLines(), expected);
+  EXPECT_EQ(installer.State(), dxisNormal);
+
+  // Only the design-time package is registered, with its description.
+  for (auto* ide : {rs102, xe2, d7}) {
+    std::vector<std::string> known = known_before[ide];
+    known.push_back(ide->GetBPLOutputPath(bpWin32) + "/dcldxCore" + TDxProfile::GetIDEVersionNumberStr(*ide) +
+                    ".bpl=ExpressCore Library: dcldxCore design-time package");
+    EXPECT_EQ(UserValues(ide, "Known Packages"), known) << ide->Name();
+    EXPECT_EQ(UserValue(ide, "Environment Variables", "DXVCL"), machine.vendor_folder) << ide->Name();
+  }
+
+  // Both stores of every list: the option file's list (the current one)
+  // with the new entries, where the IDE has an option file.
+  const std::string sources = VendorPath("Library/Sources");
+  auto expect_list = [&](auto* ide, IdePathList list, TJclBDSPlatform platform,
+                         const std::vector<std::string>& entries, const char* what) {
+    const std::string text = WithEntries(before({ide, list, platform}), entries);
+    // A list that gains nothing is not written: each store keeps its text.
+    const StoredPathList wanted =
+        entries.empty() ? stored_before[{ide, list, platform}]
+                        : StoredPathList{text, AsRADStudio(*ide) ? std::optional(text) : std::nullopt};
+    EXPECT_EQ(PathList(ide, list, platform), wanted)
+        << ide->Name() << " " << what << " " << DxIDEPlatformNames[platform];
+  };
+  const std::string rs102_library = VendorPath("Library/RAD Studio 10.2");
+  expect_list(rs102, IdePathList::LibrarySearch, bpWin32, {rs102_library}, "search path");
+  expect_list(rs102, IdePathList::LibraryBrowsing, bpWin32, {sources}, "browsing path");
+  expect_list(rs102, IdePathList::LibrarySearch, bpWin64, {rs102_library + "/Win64"}, "search path");
+  expect_list(rs102, IdePathList::LibraryBrowsing, bpWin64, {sources}, "browsing path");
+  // The registry keeps one C++ list for all platforms: the last one written, Win64's.
+  for (auto [list, win32_entry, win64_entry] :
+       {std::tuple{IdePathList::CppLibrary, rs102_library, rs102_library + "/Win64"},
+        std::tuple{IdePathList::CppBrowsing, sources, sources}}) {
+    const std::string win64_text = WithEntries(before({rs102, list, bpWin64}), {win64_entry});
+    EXPECT_EQ(PathList(rs102, list, bpWin32),
+              (StoredPathList{win64_text, WithEntries(before({rs102, list, bpWin32}), {win32_entry})}));
+    EXPECT_EQ(PathList(rs102, list, bpWin64), (StoredPathList{win64_text, win64_text}));
+  }
+  expect_list(xe2, IdePathList::LibrarySearch, bpWin32, {VendorPath("Library/RAD Studio XE2"), sources},
+              "search path");
+  expect_list(xe2, IdePathList::LibraryBrowsing, bpWin32, {}, "browsing path");
+  expect_list(d7, IdePathList::LibrarySearch, bpWin32, {VendorPath("Library/Delphi 7")}, "search path");
+  expect_list(d7, IdePathList::LibraryBrowsing, bpWin32, {sources}, "browsing path");
+
+  // The binaries in the IDEs' output folders; with C++Builder the import
+  // files and objects beside the .dcp, the headers beside the units.
+  EXPECT_EQ(FolderEntries(rs102->GetBPLOutputPath(bpWin32)),
+            (Lines{"Win64/", "dcldxCoreRS25.bpl", "dxCoreRS25.bpl", "dxGDIPlusRS25.bpl"}));
+  EXPECT_EQ(FolderEntries(rs102->GetBPLOutputPath(bpWin64)), (Lines{"dxCoreRS25.bpl", "dxGDIPlusRS25.bpl"}));
+  EXPECT_EQ(FolderEntries(rs102->GetDCPOutputPath(bpWin32)),
+            (Lines{"Win64/", "dcldxCoreRS25.bpi", "dcldxCoreRS25.dcp", "dcldxCoreRS25.lib", "dxCore.obj",
+                   "dxCoreRS25.bpi", "dxCoreRS25.dcp", "dxCoreRS25.lib", "dxCoreReg.obj", "dxGDIPlus.obj",
+                   "dxGDIPlusRS25.bpi", "dxGDIPlusRS25.dcp", "dxGDIPlusRS25.lib"}));
+  EXPECT_EQ(FolderEntries(rs102->GetDCPOutputPath(bpWin64)),
+            (Lines{"dxCore.o", "dxCoreRS25.a", "dxCoreRS25.bpi", "dxCoreRS25.dcp", "dxGDIPlus.o",
+                   "dxGDIPlusRS25.a", "dxGDIPlusRS25.bpi", "dxGDIPlusRS25.dcp"}));
+  EXPECT_NE(ReadFile(rs102->GetBPLOutputPath(bpWin64) + "/dxCoreRS25.bpl").find("platform Win64"),
+            std::string::npos);
+  EXPECT_EQ(FolderEntries(xe2->GetBPLOutputPath(bpWin32)),
+            (Lines{"dcldxCoreRS16.bpl", "dxCoreRS16.bpl", "dxGDIPlusRS16.bpl"}));
+  EXPECT_EQ(FolderEntries(xe2->GetDCPOutputPath(bpWin32)),
+            (Lines{"dcldxCoreRS16.dcp", "dxCoreRS16.dcp", "dxGDIPlusRS16.dcp"}));
+  EXPECT_EQ(FolderEntries(d7->GetBPLOutputPath(bpWin32)),
+            (Lines{"dcldxCoreD7.bpl", "dcldxCoreD7.dcp", "dxCoreD7.bpl", "dxCoreD7.dcp", "dxGDIPlusD7.bpl",
+                   "dxGDIPlusD7.dcp"}));
+
+  // The library folders: units (and headers) and the copied forms and
+  // resources; the Win64 folder gets the forms of design-time units too.
+  EXPECT_EQ(FolderEntries(VendorPath("Library")),
+            (Lines{"Delphi 7/", "RAD Studio 10.2/", "RAD Studio XE2/", "Sources/"}));
+  EXPECT_EQ(FolderEntries(rs102_library),
+            (Lines{"Win64/", "dxCore.dcu", "dxCore.hpp", "dxCore.res", "dxCoreReg.dcu", "dxCoreReg.dfm",
+                   "dxCoreReg.hpp", "dxGDIPlus.dcu", "dxGDIPlus.hpp", "dxGDIPlus.res"}));
+  EXPECT_EQ(FolderEntries(rs102_library + "/Win64"),
+            (Lines{"dxCore.dcu", "dxCore.hpp", "dxCore.res", "dxCoreReg.dfm", "dxGDIPlus.dcu",
+                   "dxGDIPlus.hpp", "dxGDIPlus.res"}));
+  EXPECT_EQ(FolderEntries(VendorPath("Library/Delphi 7")),
+            (Lines{"dxCore.dcu", "dxCore.res", "dxCoreReg.dcu", "dxCoreReg.dfm", "dxGDIPlus.dcu",
+                   "dxGDIPlus.res"}));
+  EXPECT_EQ(FolderEntries(sources), (Lines{"dxCore.pas", "dxCore.res", "dxCoreReg.dfm", "dxCoreReg.pas",
+                                           "dxGDIPlus.pas", "dxGDIPlus.res"}));
+}
+
+}  // namespace
+}  // namespace quaystone::testing
