@@ -17,8 +17,7 @@ int RunComponentsCommand(std::span<const std::string> args, CliContext& context)
 
   CliSession session(context.environment);
   TDxInstaller& installer = session.Installer();
-  const TDxIDEArray IDEs =
-      parsed.Has("--ide") ? SelectIDEs(installer.IDEs(), parsed.Values("--ide")) : AllIDEs(installer.IDEs());
+  const TDxIDEArray IDEs = SelectIDEs(installer.IDEs(), parsed.Values("--ide"));
   installer.SetInstallFileDir(dir);
   std::vector<IDEColumn> columns;
   for (TJclBorRADToolInstallation* IDE : IDEs) {

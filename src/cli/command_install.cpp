@@ -50,8 +50,7 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
 
   CliSession session(context.environment);
   TDxInstaller& installer = session.Installer();
-  const TDxIDEArray chosen =
-      parsed.Has("--ide") ? SelectIDEs(installer.IDEs(), parsed.Values("--ide")) : AllIDEs(installer.IDEs());
+  const TDxIDEArray chosen = SelectIDEs(installer.IDEs(), parsed.Values("--ide"));
   installer.SetInstallFileDir(dir);
   SelectComponents(installer, chosen, parsed.Values("--only"), parsed.Values("--skip"));
   // As the desktop program's Install: the IDEs that have a component to install.
@@ -60,8 +59,9 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
     installer.SetOptions(IDE, ChosenOptions(installer.GetOptions(IDE), parsed));
     if (installer.GetInstallComponentCount(IDE) > 0) IDEArray.push_back(IDE);
   }
-  if (IDEArray.empty())
+  if (IDEArray.empty()) {
     throw Error("Nothing to install: no component of " + dir + " is selected for the IDEs");
+  }
   return ExecuteRun(installer, IDEArray, settings, context.out, context.err, context.environment);
 }
 

@@ -26,6 +26,7 @@ std::string KnownIDEsText(const TDxIDEs& IDEs) {
 }  // namespace
 
 TDxIDEArray SelectIDEs(const TDxIDEs& IDEs, const std::vector<std::string>& selectors) {
+  if (selectors.empty()) return AllIDEs(IDEs);
   std::vector<bool> selected(static_cast<std::size_t>(IDEs.Count()), false);
   for (const std::string& selector : selectors) {
     bool found = false;

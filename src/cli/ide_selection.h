@@ -9,7 +9,7 @@ namespace quaystone {
 
 // The IDEs that the --ide arguments name, each by its index in the list of
 // detected IDEs, its name or its version tag (ignoring case), in detection
-// order and each once. Raises a UsageError naming an unknown one and listing
+// order and each once; no selectors select every IDE. Raises a UsageError naming an unknown one and listing
 // the IDEs there are.
 TDxIDEArray SelectIDEs(const TDxIDEs& IDEs, const std::vector<std::string>& selectors);
 
