@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QEventLoop;
+
+namespace quaystone {
+
+// The font that both windows are designed with; on a system without it they
+// use "Tahoma".
+inline constexpr const char* DxFormFontName = "Segoe UI";
+inline constexpr const char* DxFormFallbackFontName = "Tahoma";
+inline constexpr int DxFormFontPointSize = 9;
+
+// The font family a window uses, given the families installed on the system.
+QString GetFormFontName(const QStringList& InstalledFamilies);
+
+// The application title that the windows show: the program sets it at start.
+QString ApplicationTitle();
+
+// The base of the program's windows: a top-level window with its own taskbar
+// entry, the designed font (with its fallback), a close query and a modal
+// display that returns when the window hides.
+class TDxForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TDxForm(QWidget* Owner = nullptr);
+  ~TDxForm() override;
+
+  // Shows the window application-modal and returns once it is hidden again.
+  void ShowModal();
+  bool IsShownModal() const { return FModalLoop != nullptr; }
+
+ protected:
+  // Whether the window may close now; the default allows it.
+  virtual bool FormCloseQuery() { return true; }
+  void closeEvent(QCloseEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  QEventLoop* FModalLoop = nullptr;
+  bool FPlaced = false;
+};
+
+}  // namespace quaystone

@@ -1,0 +1,517 @@
+#include "ui/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "catalogue/dx_profile.h"
+#include "platform/known_folders.h"
+#include "ui/dx_action_button.h"
+#include "ui/dx_images.h"
+#include "ui/dx_progress_form.h"
+#include "ui/dx_quantum_tree_list.h"
+#include "util/app_version.h"
+#include "util/messages.h"
+#include "util/resource_export.h"
+
+namespace quaystone {
+namespace {
+
+// Where the About page's links point: the program's own download page, the
+// library documentation's download page and the feedback address.
+constexpr const char* kDownloadAppAddress = "https://quaystone.example.org/download";
+constexpr const char* kDownloadDocAddress = "https://quaystone.example.org/library-documentation";
+constexpr const char* kFeedbackAddress = "feedback@quaystone.example.org";
+
+constexpr const char* kDescription =
+    "Compiles the VCL component library from its sources and installs it into the Delphi, "
+    "C++Builder and RAD Studio IDEs of this computer.";
+
+// The hourglass for the length of a scope, restored on every way out.
+class TWaitCursor {
+ public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+QString Link(const QString& Target, const QString& Text) {
+  return QString("<a href=\"%1\">%2</a>").arg(Target.toHtmlEscaped(), Text.toHtmlEscaped());
+}
+
+QLabel* NewLinkLabel(const QString& Caption, QWidget* Parent) {
+  auto* label = new QLabel(Caption, Parent);
+  label->setTextFormat(Qt::RichText);
+  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  label->setOpenExternalLinks(false);
+  return label;
+}
+
+// A link target with a scheme (a web or mail address) opens as it stands;
+// anything else is a file of this computer.
+QUrl LinkUrl(const QString& Link) {
+  const QUrl url(Link, QUrl::StrictMode);
+  if (url.isValid() && url.scheme().size() > 1) return url;
+  return QUrl::fromLocalFile(Link);
+}
+
+void ShowInformationBox(const std::string& Text) {
+  QMessageBox box(QMessageBox::Information, "Information", QString::fromStdString(Text), QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.exec();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(Registry& Registry, QWidget* Owner) : TDxForm(Owner), FRegistry(Registry) {
+  CreateControls();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() { FormDestroy(); }
+
+void TMainForm::ConnectAction(QAction* Action, void (TMainForm::*Handler)()) {
+  connect(Action, &QAction::triggered, this,
+          [this, Handler] { Execute([this, Handler] { (this->*Handler)(); }); });
+}
+
+void TMainForm::CreateControls() {
+  Install = new QAction(GetMainImage(TDxMainImage::Install), "&Install", this);
+  Uninstall = new QAction(GetMainImage(TDxMainImage::Uninstall), "&Uninstall", this);
+  ExitApp = new QAction(GetMainImage(TDxMainImage::Exit), "E&xit", this);
+  ProfileExport = new QAction(GetMainImage(TDxMainImage::ProfileExport), "Export Built-in Profile", this);
+  ProfileDelete = new QAction(GetMainImage(TDxMainImage::ProfileDelete), "Delete Custom Profile", this);
+  SearchNewPackages = new QAction(GetMainImage(TDxMainImage::SearchNewPackages), "Search New Packages", this);
+  ConnectAction(Install, &TMainForm::InstallExecute);
+  ConnectAction(Uninstall, &TMainForm::UninstallExecute);
+  ConnectAction(ExitApp, &TMainForm::ExitAppExecute);
+  ConnectAction(ProfileExport, &TMainForm::ProfileExportExecute);
+  ConnectAction(ProfileDelete, &TMainForm::ProfileDeleteExecute);
+  ConnectAction(SearchNewPackages, &TMainForm::SearchNewPackagesExecute);
+
+  QWidget* header = CreateHeader();
+  PageFuns = new QTabWidget(this);
+  TabInstall = CreateInstallPage();
+  TabUninstall = CreateUninstallPage();
+  TabTools = CreateToolsPage();
+  TabAbout = CreateAboutPage();
+  PageFuns->addTab(TabInstall, "Install");
+  PageFuns->addTab(TabUninstall, "Uninstall");
+  PageFuns->addTab(TabTools, "Tools");
+  PageFuns->addTab(TabAbout, "About");
+
+  ChkHideBaseComponents = new QCheckBox("Hide Base Components", this);
+  BtnRun = new TDxActionButton(this);
+  BtnRun->SetAction(Install);
+  BtnExit = new TDxActionButton(this);
+  BtnExit->SetAction(ExitApp);
+  for (TDxActionButton* button : {BtnRun, BtnExit}) button->setMinimumSize(85, 25);
+  connect(ChkHideBaseComponents, &QCheckBox::toggled, this,
+          [this] { Execute([this] { RefreshTreeList(ChkHideBaseComponents); }); });
+
+  auto* bottom = new QHBoxLayout;
+  bottom->setContentsMargins(8, 0, 8, 8);
+  bottom->addWidget(ChkHideBaseComponents);
+  bottom->addStretch(1);
+  bottom->addWidget(BtnRun);
+  bottom->addWidget(BtnExit);
+  auto* middle = new QVBoxLayout;
+  middle->setContentsMargins(8, 8, 8, 0);
+  middle->addWidget(PageFuns);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  layout->addWidget(header);
+  layout->addLayout(middle, 1);
+  layout->addLayout(bottom);
+
+  resize(804, 582);
+}
+
+QWidget* TMainForm::CreateHeader() {
+  auto* band = new QWidget(this);
+  PanHeader = new QFrame(band);
+  PanHeader->setFixedHeight(97);
+  PanHeader->setAutoFillBackground(true);
+  QPalette white = PanHeader->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  white.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+  PanHeader->setPalette(white);
+
+  LblAppName = new QLabel(PanHeader);
+  QFont title_font("Tahoma");
+  title_font.setPixelSize(21);
+  title_font.setBold(true);
+  LblAppName->setFont(title_font);
+  LblVersion = new QLabel(PanHeader);
+  LblDescription = new QLabel(kDescription, PanHeader);
+  LblDescription->setWordWrap(true);
+  ImgLogo = new QLabel(PanHeader);
+  ImgLogo->setFixedSize(64, 64);
+  ImgLogo->setPixmap(GetLogoImage().pixmap(QSize(64, 64), devicePixelRatioF()));
+
+  auto* title_row = new QHBoxLayout;
+  title_row->setSpacing(10);
+  title_row->addWidget(LblAppName, 0, Qt::AlignBaseline);
+  title_row->addWidget(LblVersion, 0, Qt::AlignBaseline);
+  title_row->addStretch(1);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(6);
+  texts->addStretch(1);
+  texts->addLayout(title_row);
+  texts->addWidget(LblDescription);
+  texts->addStretch(1);
+  auto* header_layout = new QHBoxLayout(PanHeader);
+  header_layout->setContentsMargins(16, 8, 16, 8);
+  header_layout->addLayout(texts, 1);
+  header_layout->addWidget(ImgLogo, 0, Qt::AlignTop | Qt::AlignRight);
+
+  auto* bevel = new QFrame(band);
+  bevel->setFrameShape(QFrame::HLine);
+  bevel->setFrameShadow(QFrame::Sunken);
+  auto* band_layout = new QVBoxLayout(band);
+  band_layout->setContentsMargins(0, 0, 0, 0);
+  band_layout->setSpacing(0);
+  band_layout->addWidget(PanHeader);
+  band_layout->addWidget(bevel);
+  return band;
+}
+
+QWidget* TMainForm::CreateInstallPage() {
+  auto* page = new QWidget;
+  auto* dir_label = new QLabel("Installation File Directory:", page);
+  EditInstallFileDir = new QLineEdit(page);
+  EditInstallFileDir->setReadOnly(true);
+  EditInstallFileDirRightButton =
+      EditInstallFileDir->addAction(GetMainImage(TDxMainImage::Folder), QLineEdit::TrailingPosition);
+  EditInstallFileDirRightButton->setToolTip("Select Installation File Directory");
+  connect(EditInstallFileDirRightButton, &QAction::triggered, this,
+          [this] { Execute([this] { EditInstallFileDirRightButtonClick(); }); });
+  EditInstallFileDir->installEventFilter(this);
+  dir_label->setBuddy(EditInstallFileDir);
+  auto* version_label = new QLabel("Version:", page);
+  EditVersion = new QLineEdit(page);
+  EditVersion->setReadOnly(true);
+  EditVersion->setMinimumWidth(EditVersion->fontMetrics().horizontalAdvance(QString(14, '0')));
+  EditVersion->setMaximumWidth(EditVersion->minimumWidth() * 2);
+  version_label->setBuddy(EditVersion);
+  PanTreeList = new QFrame(page);
+  PanTreeList->setFrameShape(QFrame::StyledPanel);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(dir_label);
+  row->addWidget(EditInstallFileDir, 1);
+  row->addSpacing(8);
+  row->addWidget(version_label);
+  row->addWidget(EditVersion);
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(row);
+  layout->addWidget(PanTreeList, 1);
+  return page;
+}
+
+QWidget* TMainForm::CreateUninstallPage() {
+  auto* page = new QWidget;
+  auto* label = new QLabel("Uninstall DevExpress Components in the Following Selected IDEs:", page);
+  IDEListView = new QTreeWidget(page);
+  IDEListView->setColumnCount(1);
+  IDEListView->setHeaderLabels({"IDE Name"});
+  IDEListView->setRootIsDecorated(false);
+  IDEListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  IDEListView->header()->setSectionResizeMode(QHeaderView::Stretch);
+  label->setBuddy(IDEListView);
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(label);
+  layout->addWidget(IDEListView, 1);
+  return page;
+}
+
+QWidget* TMainForm::CreateToolsPage() {
+  auto* page = new QWidget;
+  auto* packages = new QGroupBox("Packages", page);
+  BtnSearchNewPackages = new TDxActionButton(packages);
+  BtnSearchNewPackages->SetAction(SearchNewPackages);
+  auto* packages_layout = new QHBoxLayout(packages);
+  packages_layout->addWidget(BtnSearchNewPackages);
+  packages_layout->addStretch(1);
+
+  auto* profile = new QGroupBox("Profile", page);
+  LblCurrentProfile = new QLabel(profile);
+  LblCurrentProfile->setTextFormat(Qt::PlainText);
+  BtnProfile = new TDxActionButton(profile);
+  LblProfileNote = new QLabel("* Profile changes will take effect after re-open the software.", profile);
+  LblProfileNote->setWordWrap(true);
+  LblCustomProfile = NewLinkLabel(QString(), profile);
+  LblCustomProfile->setWordWrap(true);
+  connect(LblCustomProfile, &QLabel::linkActivated, this,
+          [this](const QString& Target) { Execute([&] { URLLinkClick(LblCustomProfile, Target); }); });
+  auto* button_row = new QHBoxLayout;
+  button_row->addWidget(BtnProfile);
+  button_row->addWidget(LblProfileNote, 1);
+  auto* profile_layout = new QVBoxLayout(profile);
+  profile_layout->addWidget(LblCurrentProfile);
+  profile_layout->addLayout(button_row);
+  profile_layout->addWidget(LblCustomProfile);
+
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(packages);
+  layout->addWidget(profile);
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* TMainForm::CreateAboutPage() {
+  auto* page = new QWidget;
+  LinkDownApp = NewLinkLabel(kDownloadAppAddress, page);
+  LinkDownDoc = NewLinkLabel(kDownloadDocAddress, page);
+  LinkEmail = NewLinkLabel(kFeedbackAddress, page);
+  auto* links = new QGridLayout;
+  links->setColumnStretch(1, 1);
+  const std::pair<const char*, QLabel*> rows[] = {{"Download Latest Version:", LinkDownApp},
+                                                  {"Download DevExpress VCL Documentation:", LinkDownDoc},
+                                                  {"Feedback and Bug Report:", LinkEmail}};
+  int row = 0;
+  for (const auto& [caption, link] : rows) {
+    links->addWidget(new QLabel(caption, page), row, 0);
+    links->addWidget(link, row, 1);
+    connect(link, &QLabel::linkActivated, this,
+            [this, link](const QString& Target) { Execute([&] { URLLinkClick(link, Target); }); });
+    ++row;
+  }
+  MemoReadme = new QPlainTextEdit(page);
+  MemoReadme->setReadOnly(true);
+  MemoReadme->setLineWrapMode(QPlainTextEdit::NoWrap);
+  MemoReadme->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(links);
+  layout->addWidget(MemoReadme, 1);
+  return page;
+}
+
+void TMainForm::FormCreate() {
+  setWindowTitle(ApplicationTitle());
+  setWindowIcon(GetLogoImage());
+  LblAppName->setText(ApplicationTitle());
+  LblVersion->setText(QString::fromStdString(GetAppVersionText()));
+  PageFuns->setCurrentWidget(TabInstall);
+  connect(PageFuns, &QTabWidget::currentChanged, this, [this] { Execute([this] { PageFunsChange(); }); });
+
+  FInstaller = std::make_unique<TDxInstaller>(FRegistry);
+  FInstaller->SetProcessMessages([] { QCoreApplication::processEvents(); });
+
+  PanTreeList->setFrameShape(QFrame::NoFrame);
+  FTreeList = std::make_unique<TDxQuantumTreeList>(FInstaller.get(), PanTreeList);
+  setTabOrder(EditVersion, FTreeList->TreeList());
+
+  FProgressForm = std::make_unique<TDxProgressForm>();
+  // Closing the main window ends the program, whatever the progress window shows.
+  FProgressForm->setAttribute(Qt::WA_QuitOnClose, false);
+  FProgressForm->SetInstaller(FInstaller.get());
+  FInstaller->SetOnUpdateProgress(
+      [this](TJclBorRADToolInstallation* IDE, const TDxComponentProfile* Component, const std::string& Task,
+             const std::string& Target) { FProgressForm->UpdateProgress(IDE, Component, Task, Target); });
+  FInstaller->SetOnUpdateProgressState(
+      [this](const std::string& StateText) { FProgressForm->UpdateProgressState(StateText); });
+  SetInformationHandler(ShowInformationBox);
+
+  InitialIDEListView();
+  InitialProfileInfo();
+
+  LinkDownApp->setText(Link(LinkDownApp->text(), LinkDownApp->text()));
+  LinkDownDoc->setText(Link(LinkDownDoc->text(), LinkDownDoc->text()));
+  LinkEmail->setText(Link("mailto:" + LinkEmail->text(), LinkEmail->text()));
+
+  const std::string readme = CreateUniqueTemporaryFile("Readme", ".txt");
+  ExportResourceToFile(readme, "Readme", "TXT");
+  QFile file(QString::fromStdString(readme));
+  if (file.open(QIODevice::ReadOnly)) {
+    MemoReadme->setPlainText(QString::fromUtf8(file.readAll()).replace("\r\n", "\n"));
+    file.close();
+  }
+  file.remove();
+  MemoReadme->setTabStopDistance(MemoReadme->fontMetrics().horizontalAdvance(QString(4, ' ')));
+}
+
+void TMainForm::FormDestroy() {
+  SetInformationHandler({});
+  if (FInstaller) {
+    FInstaller->SetOnUpdateProgress({});
+    FInstaller->SetOnUpdateProgressState({});
+  }
+  FProgressForm.reset();
+  FTreeList.reset();
+  FInstaller.reset();
+}
+
+void TMainForm::InitialIDEListView() {
+  IDEListView->clear();
+  const TDxIDEs& ides = FInstaller->IDEs();
+  for (int i = 0; i < ides.Count(); ++i) {
+    auto* item = new QTreeWidgetItem(IDEListView, {QString::fromStdString(ides.Installations(i)->Name())});
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+  }
+}
+
+void TMainForm::InitialProfileInfo() {
+  LblCurrentProfile->setText(FInstaller->Profile().IsCustomProfile() ? "Current Profile: <Custom>"
+                                                                     : "Current Profile: <Built-in>");
+  const QString path = QString::fromStdString(TDxProfile::GetCustomProfileFileName());
+  const bool exists = QFileInfo(path).isFile();
+  LblCustomProfile->setText("Custom Profile: " + Link(path, path));
+  LblCustomProfile->setVisible(exists);
+  BtnProfile->SetAction(exists ? ProfileDelete : ProfileExport);
+}
+
+void TMainForm::PageFunsChange() {
+  QWidget* page = PageFuns->currentWidget();
+  if (page == TabInstall) {
+    BtnRun->SetAction(Install);
+  } else if (page == TabUninstall) {
+    BtnRun->SetAction(Uninstall);
+  } else {
+    BtnRun->hide();
+  }
+  ChkHideBaseComponents->setVisible(page == TabInstall);
+}
+
+void TMainForm::EditInstallFileDirRightButtonClick() {
+  QFileDialog dialog(this);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString folder = QDir::toNativeSeparators(dialog.selectedFiles().first());
+  if (!QFileInfo(folder).isDir()) return;
+
+  EditInstallFileDir->setText(folder);
+  const std::string install_file_dir = folder.toStdString();
+  EditVersion->setText(QString::fromStdString(
+      TDxProfile::GetDxBuildNumberAsVersion(TDxProfile::GetDxBuildNumber(install_file_dir))));
+  {
+    TWaitCursor wait;
+    FInstaller->SetInstallFileDir(install_file_dir);
+  }
+  RefreshTreeList(ChkHideBaseComponents);
+}
+
+void TMainForm::RefreshTreeList(QCheckBox* Sender) { FTreeList->DispData(Sender->isChecked()); }
+
+void TMainForm::InstallExecute() {
+  if (FTreeList->GetSelectedComponentCount() == 0) return;
+  TDxIDEArray ide_array;
+  const TDxIDEs& ides = FInstaller->IDEs();
+  for (int i = 0; i < ides.Count(); ++i) {
+    if (FInstaller->GetInstallComponentCount(ides.Installations(i)) > 0) {
+      ide_array.push_back(ides.Installations(i));
+    }
+  }
+  RunInstaller(ide_array, &TDxInstaller::Install);
+}
+
+void TMainForm::UninstallExecute() {
+  TDxIDEArray ide_array;
+  for (int i = 0; i < IDEListView->topLevelItemCount(); ++i) {
+    if (IDEListView->topLevelItem(i)->checkState(0) == Qt::Checked) {
+      ide_array.push_back(FInstaller->IDEs().Installations(i));
+    }
+  }
+  if (ide_array.empty()) return;
+  RunInstaller(ide_array, &TDxInstaller::Uninstall);
+}
+
+void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*Run)(const TDxIDEArray&)) {
+  if (FInstaller->IDEs().AnyInstanceRunning()) {
+    ShowInformation("Please close all running IDEs.");
+    return;
+  }
+  hide();
+  try {
+    FProgressForm->Initial();
+    (FInstaller.get()->*Run)(IDEArray);
+  } catch (const TDxSilentAbort&) {
+    show();
+    throw;
+  } catch (...) {
+    FProgressForm->RunAbandoned();
+    show();
+    throw;
+  }
+  show();
+}
+
+void TMainForm::SearchNewPackagesExecute() {
+  TWaitCursor wait;
+  std::vector<std::string> list;
+  FInstaller->SearchNewPackages(list);
+  if (list.empty()) return;
+  std::string text;
+  for (const std::string& entry : list) text += entry + '\n';
+  ShowInformation(text);
+}
+
+void TMainForm::ProfileExportExecute() {
+  TDxProfile::ExportBuiltInProfile(TDxProfile::GetCustomProfileFileName());
+  InitialProfileInfo();
+}
+
+void TMainForm::ProfileDeleteExecute() {
+  QFile::remove(QString::fromStdString(TDxProfile::GetCustomProfileFileName()));
+  InitialProfileInfo();
+}
+
+void TMainForm::URLLinkClick(QObject*, const QString& Link) { QDesktopServices::openUrl(LinkUrl(Link)); }
+
+void TMainForm::ExitAppExecute() { close(); }
+
+void TMainForm::Execute(const std::function<void()>& Handler) {
+  try {
+    Handler();
+  } catch (const TDxSilentAbort&) {
+    // A stopped run: the user asked for it, so nothing is shown.
+  } catch (const std::exception& error) {
+    ShowErrorReport(error);
+  }
+}
+
+void TMainForm::ShowErrorReport(const std::exception& Error) {
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString::fromUtf8(Error.what()), QMessageBox::Ok,
+                  this);
+  box.exec();
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+  // The directory edit is read-only; Enter, Space, F4 or Alt+Down open the
+  // folder picker, as the button at its right end does.
+  if (Watched == EditInstallFileDir && Event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                       key->key() == Qt::Key_Space || key->key() == Qt::Key_F4 ||
+                       (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier);
+    if (opens) {
+      EditInstallFileDirRightButton->trigger();
+      return true;
+    }
+  }
+  return TDxForm::eventFilter(Watched, Event);
+}
+
+}  // namespace quaystone
