@@ -140,5 +140,276 @@ TEST_F(MainFormTest, ChoosingTheFolderShowsItsVersionAndBuildsTheTree) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(answerer_.AllAnswered());
 }
+
+TEST_F(MainFormTest, PagesSetUpTheRunButtonAndTheCheckBox) {
+  const struct {
+    QWidget* page;
+    bool run_visible;
+    const char* run_caption;
+    bool check_box_visible;
+  } pages[] = {
+      {form_->TabUninstall, true, "&Uninstall", false}, {form_->TabTools, false, nullptr, false},
+      {form_->TabAbout, false, nullptr, false},         {form_->TabInstall, true, "&Install", true},
+      {form_->TabAbout, false, nullptr, false},         {form_->TabUninstall, true, "&Uninstall", false}};
+  for (const auto& p : pages) {
+    form_->PageFuns->setCurrentWidget(p.page);
+    SCOPED_TRACE(form_->PageFuns->tabText(form_->PageFuns->currentIndex()).toStdString());
+    EXPECT_EQ(form_->BtnRun->isVisible(), p.run_visible);
+    if (p.run_caption) {
+      EXPECT_EQ(form_->BtnRun->text(), p.run_caption);
+    }
+    EXPECT_EQ(form_->ChkHideBaseComponents->isVisible(), p.check_box_visible);
+  }
+  EXPECT_EQ(form_->BtnRun->Action(), form_->Uninstall);
+}
+
+TEST_F(MainFormTest, ACancelledOrVanishedFolderChangesNothing) {
+  ChooseVendorFolder();
+  SetAllStates(0, dxcsNotInstall);
+
+  answerer_.Then([](QWidget* modal) { modal->close(); });
+  form_->EditInstallFileDirRightButton->trigger();
+  const std::string gone = machine_.dir() / "gone";
+  testing::WriteFile(gone + "/.keep", "");
+  answerer_.Then(ChooseInFolderDialog(gone, [gone] { std::filesystem::remove_all(gone); }));
+  form_->EditInstallFileDirRightButton->trigger();
+
+  EXPECT_TRUE(answerer_.AllAnswered());
+  EXPECT_EQ(form_->EditInstallFileDir->text().toStdString(), machine_.sandbox().vendor_folder);
+  EXPECT_EQ(form_->Installer().InstallFileDir(), machine_.sandbox().vendor_folder);
+  EXPECT_EQ(form_->Installer().GetInstallComponentCount(IDE(0)), 0);
+}
+
+TEST_F(MainFormTest, ANewFolderRebuildsTheSelectionAndAForeignFolderShowsNA) {
+  ChooseVendorFolder();
+  SetAllStates(0, dxcsNotInstall);
+  ChooseVendorFolder();
+  EXPECT_EQ(form_->Installer().GetInstallComponentCount(IDE(0)), 5);
+
+  const std::string foreign = machine_.dir() / "foreign";
+  testing::WriteFile(foreign + "/readme.txt", "not a vendor tree");
+  ChooseInstallFileDir(*form_, answerer_, foreign);
+  EXPECT_EQ(form_->EditVersion->text(), "n/a");
+  EXPECT_EQ(form_->TreeList().GetSelectedComponentCount(), 0);
+}
+
+TEST_F(MainFormTest, HideBaseComponentsRebuildsTheTreeOnceAFolderIsChosen) {
+  form_->ChkHideBaseComponents->click();
+  EXPECT_EQ(form_->TreeList().TreeList()->columnCount(), 0);
+  form_->ChkHideBaseComponents->click();
+
+  ChooseVendorFolder();
+  EXPECT_EQ(form_->TreeList().ComponentsNode()->text(0), "Components (5)");
+  form_->ChkHideBaseComponents->click();
+  EXPECT_EQ(form_->TreeList().ComponentsNode()->text(0), "Components (1)");
+  EXPECT_EQ(form_->TreeList().GetSelectedComponentCount(), IDEs().Count());
+  form_->ChkHideBaseComponents->click();
+  EXPECT_EQ(form_->TreeList().ComponentsNode()->text(0), "Components (5)");
+}
+
+TEST_F(MainFormTest, InstallPassesTheIDEsWithComponentsToInstallInDetectionOrder) {
+  ASSERT_EQ(IDEs().Count(), 3);
+  ChooseVendorFolder();
+  // IDE 0: only its (hidden) base libraries; IDE 1: nothing; IDE 2: everything.
+  form_->Installer().GetComponents(IDE(0))->back()->SetState(dxcsNotInstall);
+  SetAllStates(1, dxcsNotInstall);
+  form_->ChkHideBaseComponents->click();
+  RunRecorder recorder(form_->Installer());
+  bool main_hidden_during_run = false;
+  recorder.on_step = [&](const std::string&) { main_hidden_during_run = !form_->isVisible(); };
+  answerer_.Then([](QWidget* modal) { qobject_cast<TDxProgressForm*>(modal)->BtnAction->click(); });
+
+  form_->BtnRun->click();
+
+  EXPECT_EQ(recorder.ides, (TDxIDEArray{IDE(0), IDE(2)}));
+  EXPECT_TRUE(main_hidden_during_run);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_FALSE(form_->ProgressForm().isVisible());
+  EXPECT_TRUE(answerer_.AllAnswered());
+  EXPECT_EQ(answerer_.Unexpected(), 0);
+  EXPECT_EQ(LogLines(*form_->ProgressForm().ProgressLogs).back(), "Finished!");
+}
+
+TEST_F(MainFormTest, InstallWithoutATickedVisibleComponentDoesNothing) {
+  form_->BtnRun->click();  // no folder yet
+  ChooseVendorFolder();
+  for (int i = 1; i < IDEs().Count(); ++i) SetAllStates(i, dxcsNotInstall);
+  form_->Installer().GetComponents(IDE(0))->back()->SetState(dxcsNotInstall);
+  form_->ChkHideBaseComponents->click();  // IDE 0 keeps only hidden base libraries
+  RunRecorder recorder(form_->Installer());
+
+  form_->BtnRun->click();
+
+  EXPECT_TRUE(recorder.ides.empty());
+  EXPECT_FALSE(form_->ProgressForm().isVisible());
+  EXPECT_EQ(answerer_.Unexpected(), 0);
+}
+
+TEST_F(MainFormTest, UninstallTakesTheTickedIDEsInListOrder) {
+  form_->PageFuns->setCurrentWidget(form_->TabUninstall);
+  RunRecorder recorder(form_->Installer());
+  form_->BtnRun->click();  // nothing ticked
+  EXPECT_TRUE(recorder.ides.empty());
+  EXPECT_FALSE(form_->ProgressForm().isVisible());
+
+  form_->IDEListView->topLevelItem(2)->setCheckState(0, Qt::Checked);
+  form_->IDEListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  answerer_.Then([](QWidget* modal) { modal->close(); });
+  form_->BtnRun->click();
+
+  EXPECT_EQ(recorder.ides, (TDxIDEArray{IDE(0), IDE(2)}));
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(answerer_.Answered(), 1);
+}
+
+TEST_F(MainFormTest, ARunningIDEStopsTheRunBeforeItStarts) {
+  // A process whose executable is the IDE's own.
+  const std::string ide_exe = IDE(1)->IdeExeFileName();
+  std::filesystem::copy_file("/bin/sleep", ide_exe, std::filesystem::copy_options::overwrite_existing);
+  QProcess ide;
+  ide.start(QString::fromStdString(ide_exe), {"30"});
+  ASSERT_TRUE(ide.waitForStarted());
+  form_->PageFuns->setCurrentWidget(form_->TabUninstall);
+  form_->IDEListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  RunRecorder recorder(form_->Installer());
+  MessageSeen seen;
+  bool main_visible_with_message = false;
+  answerer_.Then([&](QWidget* modal) {
+    main_visible_with_message = form_->isVisible();
+    PressInMessageBox(QMessageBox::Ok, &seen)(modal);
+  });
+
+  form_->BtnRun->click();
+  ide.kill();
+  ide.waitForFinished();
+
+  EXPECT_EQ(seen.title, "Information");
+  EXPECT_EQ(seen.text, "Please close all running IDEs.");
+  EXPECT_EQ(seen.icon, QMessageBox::Information);
+  EXPECT_TRUE(main_visible_with_message);
+  EXPECT_TRUE(recorder.ides.empty());
+  EXPECT_FALSE(form_->ProgressForm().isVisible());
+}
+
+TEST_F(MainFormTest, AStoppedRunBringsTheMainWindowBackWithoutAMessage) {
+  ChooseVendorFolder();
+  RunRecorder recorder(form_->Installer());
+  recorder.on_step = [&](const std::string& Task) {
+    if (Task == "Copying" && form_->ProgressForm().BtnAction->text() == "&Stop") {
+      form_->ProgressForm().BtnAction->click();
+    }
+  };
+  answerer_.Then([](QWidget* modal) { qobject_cast<TDxProgressForm*>(modal)->BtnAction->click(); });
+
+  form_->BtnRun->click();
+
+  EXPECT_TRUE(answerer_.AllAnswered());
+  EXPECT_EQ(answerer_.Unexpected(), 0);
+  EXPECT_TRUE(form_->isVisible());
+  const QStringList log = LogLines(*form_->ProgressForm().ProgressLogs);
+  EXPECT_TRUE(log.contains("Stopped."));
+  EXPECT_EQ(log.back(), "Finished!");
+  EXPECT_EQ(recorder.ides.size(), 1u);
+}
+
+TEST_F(MainFormTest, AnUnexpectedErrorIsReportedAndTheMainWindowComesBack) {
+  ChooseVendorFolder();
+  RunRecorder recorder(form_->Installer());
+  // The registry file turns into a folder: the next registration cannot be written.
+  const std::string registry_file = machine_.sandbox().registry_file;
+  recorder.on_step = [&](const std::string& Task) {
+    if (Task == "Install Package" && std::filesystem::is_regular_file(registry_file)) {
+      std::filesystem::remove(registry_file);
+      std::filesystem::create_directory(registry_file);
+    }
+  };
+  MessageSeen seen;
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok, &seen));
+
+  form_->BtnRun->click();
+
+  EXPECT_EQ(seen.title, "Quaystone");
+  EXPECT_EQ(seen.icon, QMessageBox::Critical);
+  EXPECT_TRUE(seen.text.contains(QString::fromStdString(registry_file))) << seen.text.toStdString();
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(form_->ProgressForm().BtnAction->text(), "&Close");
+  EXPECT_NE(LogLines(*form_->ProgressForm().ProgressLogs).back(), "Finished!");
+  EXPECT_EQ(form_->Installer().State(), dxisNormal);
+}
+
+// The Tools page on the built-in catalogue: no custom profile at start.
+class ToolsPageTest : public MainFormTest {
+ protected:
+  ToolsPageTest() : MainFormTest(false) {}
+};
+
+TEST_F(ToolsPageTest, ExportAndDeleteToggleTheButtonAndTheLink) {
+  const std::string custom = TDxProfile::GetCustomProfileFileName();
+  form_->PageFuns->setCurrentWidget(form_->TabTools);
+  EXPECT_EQ(form_->LblCurrentProfile->text(), "Current Profile: <Built-in>");
+  EXPECT_EQ(form_->BtnProfile->text(), "Export Built-in Profile");
+  EXPECT_FALSE(form_->LblCustomProfile->isVisible());
+
+  form_->BtnProfile->click();
+  const std::string built_in = machine_.dir() / "built-in.ini";
+  ExportResourceToFile(built_in, "Profile", "ini");
+  ASSERT_TRUE(std::filesystem::exists(custom));
+  EXPECT_EQ(testing::ReadFile(custom), testing::ReadFile(built_in));
+  EXPECT_EQ(form_->BtnProfile->text(), "Delete Custom Profile");
+  EXPECT_TRUE(form_->LblCustomProfile->isVisible());
+  const QString path = QString::fromStdString(custom);
+  EXPECT_EQ(form_->LblCustomProfile->text(), "Custom Profile: <a href=\"" + path + "\">" + path + "</a>");
+  EXPECT_EQ(form_->LblCurrentProfile->text(), "Current Profile: <Built-in>");
+
+  // The link opens the file itself.
+  QTextBrowser opened;
+  QList<QUrl> urls;
+  QObject::connect(&opened, &QTextBrowser::sourceChanged, [&](const QUrl& url) { urls.push_back(url); });
+  QDesktopServices::setUrlHandler("file", &opened, "setSource");
+  emit form_->LblCustomProfile->linkActivated(path);
+  QDesktopServices::unsetUrlHandler("file");
+  EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+
+  form_->BtnProfile->click();
+  EXPECT_FALSE(std::filesystem::exists(custom));
+  EXPECT_EQ(form_->BtnProfile->text(), "Export Built-in Profile");
+  EXPECT_FALSE(form_->LblCustomProfile->isVisible());
+  EXPECT_EQ(form_->LblCurrentProfile->text(), "Current Profile: <Built-in>");
+}
+
+TEST_F(ToolsPageTest, SearchNewPackagesListsUnknownPackageSourcesAndIsSilentOtherwise) {
+  ChooseVendorFolder();
+  form_->PageFuns->setCurrentWidget(form_->TabTools);
+  form_->BtnSearchNewPackages->click();
+  EXPECT_EQ(answerer_.Unexpected(), 0);
+
+  const std::string extra = machine_.sandbox().vendor_folder + "/ExpressNew/Packages/dxNewRS25.dpk";
+  testing::WriteFile(extra, "package dxNewRS25;\r\nend.\r\n");
+  MessageSeen seen;
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok, &seen));
+  form_->BtnSearchNewPackages->click();
+  EXPECT_EQ(seen.title, "Information");
+  EXPECT_EQ(seen.text.toStdString(), extra + "\n");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ToolsPageTest, AboutLinksOpenTheirAddresses) {
+  QTextBrowser opened;
+  QList<QUrl> urls;
+  QObject::connect(&opened, &QTextBrowser::sourceChanged, [&](const QUrl& url) { urls.push_back(url); });
+  for (const char* scheme : {"https", "mailto"})
+    QDesktopServices::setUrlHandler(scheme, &opened, "setSource");
+  for (QLabel* link : {form_->LinkDownApp, form_->LinkDownDoc, form_->LinkEmail}) {
+    const QString text = link->text();
+    const QString target =
+        text.mid(text.indexOf('"') + 1, text.indexOf('"', text.indexOf('"') + 1) - text.indexOf('"') - 1);
+    emit link->linkActivated(target);
+  }
+  for (const char* scheme : {"https", "mailto"}) QDesktopServices::unsetUrlHandler(scheme);
+  EXPECT_EQ(urls, (QList<QUrl>{QUrl("https://quaystone.example.org/download"),
+                               QUrl("https://quaystone.example.org/library-documentation"),
+                               QUrl("mailto:feedback@quaystone.example.org")}));
+}
+
 }  // namespace
 }  // namespace quaystone
