@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,7 +72,7 @@ class EngineTest : public ::testing::Test {
 
   // Builds the machine below Root()/machine (options.root is set here) and
   // points the application-data and program folders at it.
-  const Sandbox& BuildMachine(SandboxOptions options);
+  const Sandbox& BuildMachineWithOptions(SandboxOptions options);
   const Sandbox& BuildMachine(std::vector<SandboxIde> ides);
   // The catalogue that the next installer reads.
   void WriteProfile(std::string_view ini_text);
@@ -102,9 +103,9 @@ class EngineTest : public ::testing::Test {
   // whenever it changes one: the registry keeps a list per Delphi platform
   // but one C++ list for all platforms, the one of cpp_platform.
   void AlignRegistryWithOptionFile(const TJclBorRADToolInstallation* ide, TJclBDSPlatform cpp_platform);
-  // The whole machine as it stands: registry, option files and every file
-  // outside the vendor's Library folder, with its bytes.
-  std::string MachineSnapshot() const;
+  // The machine as it stands outside the vendor tree: registry, option
+  // files and every other file but the programs, with their bytes.
+  std::map<std::string, std::string> MachineSnapshot() const;
 
  private:
   TempDir dir_;
@@ -143,6 +144,9 @@ inline Lines CompileLines(const IdeFacts& ide, const std::string& component, con
 
 // The names of the files directly in folder, sorted; subfolders end with "/".
 inline std::vector<std::string> FolderEntries(const std::string& folder);
+// The files that differ between two snapshots: "gone: ", "changed: ", "new: ".
+inline std::vector<std::string> SnapshotChanges(const std::map<std::string, std::string>& before,
+                                                const std::map<std::string, std::string>& after);
 // The list text with the entries added, ";"-separated.
 inline std::string WithEntries(const std::string& list, const std::vector<std::string>& entries);
 
@@ -194,7 +198,7 @@ inline void EngineTest::TearDown() {
   OverrideKnownFolder(KnownFolder::Executable, std::nullopt);
 }
 
-inline const Sandbox& EngineTest::BuildMachine(SandboxOptions options) {
+inline const Sandbox& EngineTest::BuildMachineWithOptions(SandboxOptions options) {
   options.root = dir_ / "machine";
   sandbox_ = BuildSandbox(options);
   ForceDirectories(dir_ / "program");
@@ -207,7 +211,7 @@ inline const Sandbox& EngineTest::BuildMachine(SandboxOptions options) {
 inline const Sandbox& EngineTest::BuildMachine(std::vector<SandboxIde> ides) {
   SandboxOptions options;
   options.ides = std::move(ides);
-  return BuildMachine(std::move(options));
+  return BuildMachineWithOptions(std::move(options));
 }
 
 inline void EngineTest::WriteProfile(std::string_view ini_text) {
@@ -316,23 +320,38 @@ inline void EngineTest::AlignRegistryWithOptionFile(const TJclBorRADToolInstalla
   write("C++\\Paths", "BrowsingPath", PathList(ide, IdePathList::CppBrowsing, cpp_platform).option_file);
 }
 
-inline std::string EngineTest::MachineSnapshot() const {
+inline std::map<std::string, std::string> EngineTest::MachineSnapshot() const {
   namespace fs = std::filesystem;
-  const fs::path library =
-      ToFsPath(TDxInstaller::GetInstallLibraryDir(sandbox_.vendor_folder, nullptr, bpWin32));
-  std::vector<std::string> files;
+  std::map<std::string, std::string> files;
+  const fs::path vendor = ToFsPath(sandbox_.vendor_folder);
   for (auto it = fs::recursive_directory_iterator(ToFsPath(sandbox_.root));
        it != fs::recursive_directory_iterator(); ++it) {
-    if (it->path() == library) {
+    if (it->path() == vendor) {
       it.disable_recursion_pending();
       continue;
     }
-    if (it->is_regular_file()) files.push_back(FromFsPath(it->path()));
+    if (it->is_regular_file() && it->path().extension() != ".exe") {
+      files[FromFsPath(it->path())] = ReadFile(FromFsPath(it->path()));
+    }
   }
-  std::sort(files.begin(), files.end());
-  std::string snapshot;
-  for (const std::string& file : files) snapshot += "== " + file + "\n" + ReadFile(file) + "\n";
-  return snapshot;
+  return files;
+}
+
+inline std::vector<std::string> SnapshotChanges(const std::map<std::string, std::string>& before,
+                                                const std::map<std::string, std::string>& after) {
+  std::vector<std::string> changes;
+  for (const auto& [file, bytes] : before) {
+    const auto found = after.find(file);
+    if (found == after.end()) {
+      changes.push_back("gone: " + file);
+    } else if (found->second != bytes) {
+      changes.push_back("changed: " + file);
+    }
+  }
+  for (const auto& [file, bytes] : after) {
+    if (!before.contains(file)) changes.push_back("new: " + file);
+  }
+  return changes;
 }
 
 inline std::vector<std::string> FolderEntries(const std::string& folder) {

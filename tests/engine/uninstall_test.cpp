@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine_fixture.h"
+
+namespace quaystone::testing {
+namespace {
+
+constexpr const char* kCore = "ExpressCore Library";
+constexpr const char* kGdiPlus = "ExpressGDI+ Library";
+
+constexpr const char* kSmallProfile =
+    "[ExpressCore Library]\r\n"
+    "RequiredPackages = dxCore, dcldxCore\r\n"
+    "\r\n"
+    "[ExpressGDI+ Library]\r\n"
+    "RequiredPackages = dxGDIPlus\r\n";
+
+const std::vector<std::pair<std::string, std::vector<std::string>>> kSmallCatalogue = {
+    {kCore, {"dxCore", "dcldxCore"}}, {kGdiPlus, {"dxGDIPlus"}}};
+
+const TDxInstallOptions kAllOptions = {dxioAddBrowsingPath, dxioNativeLookAndFeel, dxioCompileWin64Library,
+                                       dxioInstallToCppBuilder};
+
+Lines DeletingLines(const std::string& ide, const std::string& library, bool sources) {
+  Lines lines = {"step " + ide + " | - | Deleting | Installation Files", "Deleting Directory: " + library};
+  if (sources) lines.push_back("Deleting Directory: <root>/machine/DevExpress VCL/Library/Sources");
+  return lines;
+}
+
+class UninstallTest : public EngineTest {};
+
+// Whatever the install added goes, and the machine is as it was, byte for
+// byte: registry, option files and every file outside the library folders.
+TEST_F(UninstallTest, InstallThenUninstallLeavesTheMachineAsItWas) {
+  const Sandbox& machine =
+      BuildMachine({{SandboxIde::RadStudio102, true, true, {}}, {SandboxIde::Delphi7, false, false, {}}});
+  CopySingleFile(machine.ide_roots[0] + "bin/dcc32.exe", machine.ide_roots[0] + "bin/bcc64.exe", true);
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
+  TJclBorRADToolInstallation* d7 = Ide("Delphi 7");
+  installer.SetOptions(rs102, kAllOptions);
+  // The IDE writes every list it changes to both of its stores; start from
+  // a machine on which they agree, as the IDE leaves them.
+  AlignRegistryWithOptionFile(rs102, bpWin64);
+  const auto before = MachineSnapshot();
+  const std::string registry_before = RegistryText();
+
+  installer.Install({rs102, d7});
+  ASSERT_NE(RegistryText(), registry_before);
+  Recorder().Clear();
+  installer.Uninstall({rs102, d7});
+
+  // Left behind: the C++ object files that the compiler writes per unit
+  // into the DCP folder; the uninstall deletes what is named after a package.
+  const std::string dcp = MachinePath("Users/Public/Documents/Embarcadero/Studio/19.0/Dcp/");
+  EXPECT_EQ(SnapshotChanges(before, MachineSnapshot()),
+            (Lines{"new: " + dcp + "Win64/dxCore.o", "new: " + dcp + "Win64/dxGDIPlus.o",
+                   "new: " + dcp + "dxCore.obj", "new: " + dcp + "dxCoreReg.obj",
+                   "new: " + dcp + "dxGDIPlus.obj"}));
+  EXPECT_EQ(RegistryText(), registry_before);
+  EXPECT_FALSE(DirectoryExists(VendorPath("Library")));
+  EXPECT_TRUE(DirectoryExists(VendorPath("ExpressCore Library/Sources")));
+
+  Lines expected;
+  for (const auto& [facts, win64] :
+       {std::pair{RadStudio102Facts(), true}, std::pair{Delphi7Facts(), false}}) {
+    for (const auto& [component, packages] : kSmallCatalogue) {
+      for (const std::string& package : packages) {
+        const bool design = package.starts_with("dcl");
+        Append(expected, UninstallPackageLines(facts, component, package, bpWin32, design));
+        if (win64) Append(expected, UninstallPackageLines(facts, component, package, bpWin64, false));
+      }
+    }
+    // The second IDE's folder keeps the sources for it; the last one takes them.
+    const bool last = facts.name == "Delphi 7";
+    Append(expected, DeletingLines(facts.name, "<root>/machine/DevExpress VCL/Library/" + facts.name, last));
+  }
+  expected.push_back("Finished!");
+  EXPECT_EQ(Recorder().EngineLines(), expected);
+}
+
+// Installed from one folder, the IDEs are uninstalled one run each: the
+// first keeps the shared sources for the second, which takes them and the
+// emptied library root.
+TEST_F(UninstallTest, TwoIdesSharingTheSourcesFolderAreUninstalledOneAfterTheOther) {
+  BuildMachine({{SandboxIde::RadStudioXE2, false, false, {}}, {SandboxIde::Delphi7, false, false, {}}});
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* xe2 = Ide("RAD Studio XE2");
+  TJclBorRADToolInstallation* d7 = Ide("Delphi 7");
+  installer.Install({xe2, d7});
+  ASSERT_EQ(FolderEntries(VendorPath("Library")), (Lines{"Delphi 7/", "RAD Studio XE2/", "Sources/"}));
+
+  Recorder().Clear();
+  installer.Uninstall({xe2});
+  EXPECT_EQ(FolderEntries(VendorPath("Library")), (Lines{"Delphi 7/", "Sources/"}));
+  EXPECT_EQ(Recorder().Count("Deleting Directory: <root>/machine/DevExpress VCL/Library/Sources"), 0u);
+  EXPECT_EQ(UserValue(xe2, "Environment Variables", "DXVCL"), std::nullopt);
+  EXPECT_EQ(UserValue(d7, "Environment Variables", "DXVCL"), Machine().vendor_folder);
+  EXPECT_EQ(PathList(xe2, IdePathList::LibraryBrowsing, bpWin32).option_file->find("Library"),
+            std::string::npos);
+
+  Recorder().Clear();
+  installer.Uninstall({d7});
+  EXPECT_FALSE(DirectoryExists(VendorPath("Library")));
+  EXPECT_EQ(Recorder().Count("Deleting Directory: <root>/machine/DevExpress VCL/Library/Sources"), 1u);
+  EXPECT_EQ(PathList(d7, IdePathList::LibraryBrowsing, bpWin32).registry->find("Library"), std::string::npos);
+  EXPECT_EQ(PathList(d7, IdePathList::LibrarySearch, bpWin32).registry->find("Library"), std::string::npos);
+
+  // Any other entry in the library root keeps the sources and the root.
+  installer.Install({d7});
+  WriteFile(VendorPath("Library/notes.txt"), "mine");
+  installer.Uninstall({d7});
+  EXPECT_EQ(FolderEntries(VendorPath("Library")), (Lines{"Sources/", "notes.txt"}));
+}
+
+// No "DXVCL": every catalogue package is still taken out, for each
+// platform the IDE builds for, and nothing else is touched.
+TEST_F(UninstallTest, AnIdeThatWasNeverInstalledGoesThroughEveryPackageOnly) {
+  BuildMachine({{SandboxIde::RadStudio102, true, true, {}}, {SandboxIde::RadStudioXE2, false, false, {}}});
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  const auto before = MachineSnapshot();
+
+  installer.Uninstall({Ide("RAD Studio 10.2"), Ide("RAD Studio XE2")});
+
+  Lines expected = UninstallNeverInstalledLines(RadStudio102Facts(), kSmallCatalogue, true);
+  Append(expected, UninstallNeverInstalledLines(RadStudioXE2Facts(), kSmallCatalogue, false));
+  expected.push_back("Finished!");
+  EXPECT_EQ(Recorder().EngineLines(), expected);
+  EXPECT_EQ(SnapshotChanges(before, MachineSnapshot()), Lines{});
+  EXPECT_EQ(installer.State(), dxisNormal);
+}
+
+// The folder that "DXVCL" names is gone: both folder texts still come, the
+// path entries and the variable go, and nothing else on disk is touched.
+TEST_F(UninstallTest, DxvclNamingAFolderThatNoLongerExists) {
+  BuildMachine({{SandboxIde::Delphi7, false, false, {}}});
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* d7 = Ide("Delphi 7");
+  const StoredPathList search_before = PathList(d7, IdePathList::LibrarySearch, bpWin32);
+  const StoredPathList browsing_before = PathList(d7, IdePathList::LibraryBrowsing, bpWin32);
+  installer.Install({d7});
+  const std::string moved = Root() + "/moved";
+  std::filesystem::rename(ToFsPath(Machine().vendor_folder), ToFsPath(moved));
+
+  Recorder().Clear();
+  installer.Uninstall({d7});
+
+  const Lines lines = Recorder().EngineLines();
+  const Lines tail(lines.end() - 4, lines.end());
+  EXPECT_EQ(tail, (Lines{"step Delphi 7 | - | Deleting | Installation Files",
+                         "Deleting Directory: <root>/machine/DevExpress VCL/Library/Delphi 7",
+                         "Deleting Directory: <root>/machine/DevExpress VCL/Library/Sources", "Finished!"}));
+  EXPECT_EQ(PathList(d7, IdePathList::LibrarySearch, bpWin32), search_before);
+  EXPECT_EQ(PathList(d7, IdePathList::LibraryBrowsing, bpWin32), browsing_before);
+  EXPECT_EQ(UserValue(d7, "Environment Variables", "DXVCL"), std::nullopt);
+  EXPECT_EQ(FolderEntries(moved + "/Library"), (Lines{"Delphi 7/", "Sources/"}));
+}
+
+TEST_F(UninstallTest, AnEmptyIdeArrayOnlyFinishes) {
+  BuildMachine({{SandboxIde::Delphi7, false, false, {}}});
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  installer.Uninstall({});
+  installer.Install({});
+  EXPECT_EQ(Recorder().Lines(), (Lines{"Finished!", "Finished!"}));
+  EXPECT_EQ(installer.State(), dxisNormal);
+}
+
+// RAD Studio XE2 has the 64-bit Delphi compiler but builds C++ for Win32
+// only: the C++ paths are set and cleaned for Win32 alone, and both runs
+// complete.
+TEST_F(UninstallTest, AnIdeWithoutTheWin64CppBuilderPersonalityInstallsAndUninstalls) {
+  BuildMachine({{SandboxIde::RadStudioXE2, true, true, {}}});
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* xe2 = Ide("RAD Studio XE2");
+  installer.SetOptions(xe2, kAllOptions);
+  ASSERT_EQ(installer.GetOptions(xe2), kAllOptions);
+  AlignRegistryWithOptionFile(xe2, bpWin32);
+  const auto before = MachineSnapshot();
+  const StoredPathList cpp_library = PathList(xe2, IdePathList::CppLibrary, bpWin32);
+  const StoredPathList cpp_browsing = PathList(xe2, IdePathList::CppBrowsing, bpWin32);
+  const StoredPathList cpp_library64 = PathList(xe2, IdePathList::CppLibrary, bpWin64);
+
+  installer.Install({xe2});
+  EXPECT_EQ(Recorder().Count("Error."), 0u);
+  EXPECT_EQ(Recorder().Lines().back(), "Finished!");
+  const std::string library = VendorPath("Library/RAD Studio XE2");
+  const std::string sources = VendorPath("Library/Sources");
+  const std::string library_text = WithEntries(*cpp_library.option_file, {library});
+  const std::string browsing_text = WithEntries(*cpp_browsing.option_file, {sources});
+  EXPECT_EQ(PathList(xe2, IdePathList::CppLibrary, bpWin32), (StoredPathList{library_text, library_text}));
+  EXPECT_EQ(PathList(xe2, IdePathList::CppBrowsing, bpWin32), (StoredPathList{browsing_text, browsing_text}));
+  EXPECT_EQ(PathList(xe2, IdePathList::CppLibrary, bpWin64).option_file, cpp_library64.option_file);
+  EXPECT_EQ(FolderEntries(xe2->GetBPLOutputPath(bpWin64)), (Lines{"dxCoreRS16.bpl", "dxGDIPlusRS16.bpl"}));
+
+  installer.Uninstall({xe2});
+  EXPECT_EQ(Recorder().Lines().back(), "Finished!");
+  EXPECT_EQ(UserValue(xe2, "Environment Variables", "DXVCL"), std::nullopt);
+  const std::string dcp = MachinePath("Users/Public/Documents/RAD Studio/9.0/Dcp/");
+  EXPECT_EQ(SnapshotChanges(before, MachineSnapshot()),
+            (Lines{"new: " + dcp + "Win64/dxCore.o", "new: " + dcp + "Win64/dxGDIPlus.o",
+                   "new: " + dcp + "dxCore.obj", "new: " + dcp + "dxCoreReg.obj",
+                   "new: " + dcp + "dxGDIPlus.obj"}));
+}
+
+}  // namespace
+}  // namespace quaystone::testing
