@@ -1,7 +1,6 @@
 #include "ui/dx_progress_form.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -136,7 +135,13 @@ void TDxProgressForm::AppendLog(const QString& Line) {
 }
 
 void TDxProgressForm::RepaintDuringRun() {
-  if (isVisible()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (!isVisible()) return;
+  // Painted at once rather than by letting events through: no event of any
+  // kind is handled in the middle of a step, so the texts keep their order.
+  ProgressLogs->viewport()->repaint();
+  ProgressLogs->verticalScrollBar()->repaint();
+  ProgressTitle->repaint();
+  BtnAction->repaint();
 }
 
 }  // namespace quaystone

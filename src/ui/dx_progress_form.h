@@ -52,9 +52,9 @@ class TDxProgressForm : public TDxForm {
   void ActionStopExecute();
   void ActionCloseExecute();
   void AppendLog(const QString& Line);
-  // Lets the window repaint while a compile is writing its output. User
-  // input waits for the installer's stop check, so a Stop never lands in the
-  // middle of a package step.
+  // Keeps the window painted while a compile writes its output; user input
+  // waits for the installer's stop check, so a Stop never lands in the middle
+  // of a package step.
   void RepaintDuringRun();
 
   TDxInstaller* FInstaller = nullptr;

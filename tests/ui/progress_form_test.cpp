@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "catalogue/dx_profile.h"
+#include "main_form_driver.h"
+#include "ui/dx_action_button.h"
+#include "ui/dx_elided_label.h"
+#include "ui/dx_progress_form.h"
+#include "ui_sandbox.h"
+
+namespace quaystone {
+namespace {
+
+using testing::ChooseInstallFileDir;
+using testing::LogLines;
+using testing::MessageSeen;
+using testing::ModalAnswerer;
+using testing::PressInMessageBox;
+using testing::UiSandbox;
+
+const QString kSeparator(100, '-');
+
+SandboxOptions OneIDE() {
+  SandboxOptions options;
+  options.ides = {SandboxIde{}};
+  return options;
+}
+
+SandboxOptions FlowChartFailsIn102() {
+  SandboxOptions options;
+  options.failing_packages = {"dxFlowChartRS25"};
+  return options;
+}
+
+// The title and the separators, outside a run: the installer stays normal.
+class ProgressTitleTest : public ::testing::Test {
+ protected:
+  ProgressTitleTest() : machine_(OneIDE()), installer_(machine_.registry()) {
+    component_.SetComponentName("ExpressCore Library");
+    form_.SetInstaller(&installer_);
+  }
+  TJclBorRADToolInstallation* IDE() { return installer_.IDEs().Installations(0); }
+
+  UiSandbox machine_;
+  TDxInstaller installer_;
+  TDxComponentProfile component_;
+  TDxProgressForm form_;
+};
+
+TEST_F(ProgressTitleTest, TitleNamesIDEComponentTaskAndTarget) {
+  const std::string ide = IDE()->Name();
+  const struct {
+    const TDxComponentProfile* component;
+    const char* task;
+    const char* target;
+    std::string title;
+  } cases[] = {
+      {&component_, "Copying", "Sources Files", ide + " > ExpressCore Library > Copying > Sources Files"},
+      {&component_, "Install Package", "Win64 > C:/x.dpk",
+       ide + " > ExpressCore Library > Install Package > Win64 > C:/x.dpk"},
+      {nullptr, "Deleting", "Installation Files", ide + " > Deleting > Installation Files"},
+      {nullptr, "", "Target", ide + " > Target"},
+      {&component_, "Task", "", ide + " > ExpressCore Library > Task"},
+  };
+  for (const auto& c : cases) {
+    form_.UpdateProgress(IDE(), c.component, c.task, c.target);
+    EXPECT_EQ(form_.ProgressTitle->text().toStdString(), c.title);
+  }
+  EXPECT_FALSE(LogLines(*form_.ProgressLogs).contains(QString::fromStdString(cases[0].title)));
+}
+
+TEST_F(ProgressTitleTest, ASeparatorMarksEachChangeOfTarget) {
+  for (const char* target : {"A", "A", "B", "", "", "B"})
+    form_.UpdateProgress(IDE(), nullptr, "Task", target);
+  EXPECT_EQ(LogLines(*form_.ProgressLogs), QStringList(4, kSeparator));
+  // A new run clears the log but remembers the last target.
+  form_.Initial();
+  form_.UpdateProgress(IDE(), nullptr, "Task", "B");
+  EXPECT_TRUE(form_.ProgressLogs->toPlainText().isEmpty());
+  form_.UpdateProgress(IDE(), nullptr, "Task", "C");
+  EXPECT_EQ(LogLines(*form_.ProgressLogs), QStringList{kSeparator});
+}
+
+TEST_F(ProgressTitleTest, WithoutInstallerEventsAreIgnored) {
+  TDxProgressForm lone;
+  lone.UpdateProgress(IDE(), &component_, "Copying", "Sources Files");
+  lone.UpdateProgressState("Error.");
+  EXPECT_TRUE(lone.ProgressTitle->text().isEmpty());
+  EXPECT_TRUE(lone.ProgressLogs->toPlainText().isEmpty());
+  EXPECT_FALSE(lone.isVisible());
+}
+
+TEST_F(ProgressTitleTest, ALongTitleIsShortenedInTheMiddle) {
+  form_.resize(300, 200);
+  form_.show();
+  const std::string target = "Win32 > /very/long/path/" + std::string(300, 'x') + "/dxCoreRS25.dpk";
+  form_.UpdateProgress(IDE(), &component_, "Install Package", target);
+  const QString shown = form_.ProgressTitle->DisplayedText();
+  EXPECT_LT(shown.size(), form_.ProgressTitle->text().size());
+  EXPECT_TRUE(shown.startsWith(QString::fromStdString(IDE()->Name()))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("dxCoreRS25.dpk")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QChar(0x2026)));
+}
+
+// Runs through the main window on three IDEs, the flow chart's run-time
+// package failing to compile in RAD Studio 10.2.
+class ProgressRunTest : public ::testing::Test {
+ protected:
+  ProgressRunTest() : machine_(FlowChartFailsIn102()), form_(machine_.registry()) {
+    form_.show();
+    ChooseInstallFileDir(form_, answerer_, machine_.sandbox().vendor_folder);
+    TDxUpdateProgressStateEvent forward = form_.Installer().OnUpdateProgressState();
+    form_.Installer().SetOnUpdateProgressState([this, forward](const std::string& text) {
+      if (on_line_) on_line_(text);
+      forward(text);
+      if (after_line_) after_line_(text);
+    });
+  }
+  TDxProgressForm& Progress() { return form_.ProgressForm(); }
+  QStringList Log() { return LogLines(*Progress().ProgressLogs); }
+  // The final display: checks what it shows, then closes it with the close box.
+  ModalAnswerer::Answer CloseFinalDisplay() {
+    return [this](QWidget* modal) {
+      final_display_seen_ = modal == &Progress() && Progress().BtnAction->text() == "&Close" &&
+                            Progress().ProgressTitle->text() == "Finished!" && !form_.isVisible();
+      modal->close();
+    };
+  }
+
+  UiSandbox machine_;
+  ModalAnswerer answerer_;
+  TMainForm form_;
+  std::function<void(const std::string&)> on_line_;
+  std::function<void(const std::string&)> after_line_;
+  bool final_display_seen_ = false;
+};
+
+TEST_F(ProgressRunTest, AnErrorAnsweredWithOKLetsTheRunGoOn) {
+  MessageSeen first;
+  MessageSeen second;
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok, &first));
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok, &second));
+  answerer_.Then(CloseFinalDisplay());
+  QStringList buttons_after_error;
+  after_line_ = [&](const std::string& text) {
+    if (text == "Error.") buttons_after_error << Progress().BtnAction->text();
+  };
+  bool close_refused = false;
+  on_line_ = [&](const std::string& text) {
+    if (text.starts_with("Compiling package") && !close_refused) {
+      Progress().close();
+      close_refused = Progress().isVisible();
+    }
+  };
+
+  form_.BtnRun->click();
+
+  EXPECT_TRUE(close_refused);
+  EXPECT_TRUE(answerer_.AllAnswered());
+  EXPECT_EQ(answerer_.Unexpected(), 0);
+  EXPECT_TRUE(final_display_seen_);
+  EXPECT_EQ(first.title, "Confirmation");
+  EXPECT_EQ(first.icon, QMessageBox::Question);
+  EXPECT_EQ(first.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  // Exactly the lines of the failed step: from the compile line to "Error.".
+  const QStringList log = Log();
+  const int error_at = log.indexOf("Error.");
+  ASSERT_GT(error_at, 0);
+  const int step_at = log.lastIndexOf(kSeparator, error_at) + 1;
+  EXPECT_TRUE(log[step_at].startsWith("Compiling package")) << log[step_at].toStdString();
+  EXPECT_TRUE(log[step_at].contains("dxFlowChartRS25.dpk"));
+  const QStringList step = log.mid(step_at, error_at - step_at + 1);
+  EXPECT_EQ(first.text, step.join('\n') + "\n\nAn error has occurred, do you want to continue?");
+  // The design package that needs it fails next; the run goes on to the end.
+  EXPECT_TRUE(second.text.contains("dcldxFlowChartRS25.dpk"));
+  EXPECT_EQ(buttons_after_error, QStringList({"&Stop", "&Stop"}));
+  EXPECT_EQ(log.count("Error."), 2);
+  EXPECT_FALSE(log.contains("Stopped."));
+  EXPECT_EQ(log.back(), "Finished!");
+  EXPECT_FALSE(Progress().isVisible());
+  EXPECT_TRUE(form_.isVisible());
+}
+
+TEST_F(ProgressRunTest, AnErrorAnsweredWithCancelStopsTheRun) {
+  answerer_.Then(PressInMessageBox(QMessageBox::Cancel));
+  answerer_.Then(CloseFinalDisplay());
+
+  form_.BtnRun->click();
+
+  EXPECT_TRUE(answerer_.AllAnswered());
+  EXPECT_EQ(answerer_.Unexpected(), 0);
+  EXPECT_TRUE(final_display_seen_);
+  const QStringList log = Log();
+  const int error_at = log.indexOf("Error.");
+  ASSERT_GT(error_at, 0);
+  EXPECT_EQ(log.mid(error_at), QStringList({"Error.", "Stopped.", "Finished!"}));
+  EXPECT_TRUE(form_.isVisible());
+}
+
+TEST_F(ProgressRunTest, StopDuringACompileTakesEffectAtTheNextPackage) {
+  // The user presses Stop while a compile writes its output: the click waits
+  // in the event queue, and the installer's next stop check lets it through.
+  bool pressed = false;
+  on_line_ = [&](const std::string& text) {
+    if (!pressed && text.starts_with("Compiling package")) {
+      pressed = true;
+      QTimer::singleShot(0, Progress().BtnAction,
+                         [this] { QTest::mouseClick(Progress().BtnAction, Qt::LeftButton); });
+    }
+  };
+  answerer_.Then(CloseFinalDisplay());
+
+  form_.BtnRun->click();
+
+  EXPECT_TRUE(final_display_seen_);
+  const QStringList log = Log();
+  const int stopped_at = log.indexOf("Stopped.");
+  ASSERT_GT(stopped_at, 0);
+  // The compile that was running when Stop was pressed finished first.
+  const int compile_at = log.indexOf(QRegularExpression("^Compiling package"));
+  EXPECT_LT(compile_at, stopped_at);
+  EXPECT_TRUE(log.mid(compile_at, stopped_at - compile_at).contains("Compilation success"));
+  EXPECT_EQ(log.back(), "Finished!");
+  EXPECT_EQ(log.indexOf("Finished!"), log.size() - 1);
+  // Nothing after the stop starts another package.
+  for (const QString& line : log.mid(stopped_at)) EXPECT_FALSE(line.startsWith("Compiling package"));
+  EXPECT_TRUE(form_.isVisible());
+}
+
+TEST_F(ProgressRunTest, ASecondRunStartsWithAnEmptyLog) {
+  form_.PageFuns->setCurrentWidget(form_.TabUninstall);
+  form_.IDEListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  answerer_.Then(CloseFinalDisplay());
+  form_.BtnRun->click();
+  ASSERT_TRUE(final_display_seen_);
+  EXPECT_EQ(Log().count("Finished!"), 1);
+
+  QStringList log_at_first_step;
+  final_display_seen_ = false;
+  bool first = true;
+  on_line_ = [&](const std::string&) {
+    if (first) log_at_first_step = Log();
+    first = false;
+  };
+  answerer_.Then(CloseFinalDisplay());
+  form_.BtnRun->click();
+
+  EXPECT_TRUE(final_display_seen_);
+  EXPECT_EQ(log_at_first_step, QStringList{kSeparator});
+  EXPECT_EQ(Log().count("Finished!"), 1);
+  EXPECT_EQ(Log().front(), kSeparator);
+}
+
+}  // namespace
+}  // namespace quaystone
