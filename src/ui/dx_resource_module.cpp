@@ -17,7 +17,7 @@ TDxCheckBoxItem ReadOnlyGlyphItem(QIcon Glyph) { return TDxCheckBoxItem{true, tr
 QString FontStyle(const QFont& Font) {
   QString size = Font.pointSizeF() > 0 ? QString::number(Font.pointSizeF()) + "pt"
                                        : QString::number(Font.pixelSize()) + "px";
-  return QString("font-family:'%1'; font-size:%2; font-weight:%3")
+  return QString("font-family:'%1'; font-size:%2; font-weight:%3; white-space:nowrap")
       .arg(Font.family(), size, Font.bold() ? "bold" : "normal");
 }
 
