@@ -144,6 +144,8 @@ inline Lines CompileLines(const IdeFacts& ide, const std::string& component, con
 
 // The names of the files directly in folder, sorted; subfolders end with "/".
 inline std::vector<std::string> FolderEntries(const std::string& folder);
+// Every file below folder with its bytes.
+inline std::map<std::string, std::string> FolderSnapshot(const std::string& folder);
 // The files that differ between two snapshots: "gone: ", "changed: ", "new: ".
 inline std::vector<std::string> SnapshotChanges(const std::map<std::string, std::string>& before,
                                                 const std::map<std::string, std::string>& after);
@@ -333,6 +335,14 @@ inline std::map<std::string, std::string> EngineTest::MachineSnapshot() const {
     if (it->is_regular_file() && it->path().extension() != ".exe") {
       files[FromFsPath(it->path())] = ReadFile(FromFsPath(it->path()));
     }
+  }
+  return files;
+}
+
+inline std::map<std::string, std::string> FolderSnapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ToFsPath(folder))) {
+    if (entry.is_regular_file()) files[FromFsPath(entry.path())] = ReadFile(FromFsPath(entry.path()));
   }
   return files;
 }

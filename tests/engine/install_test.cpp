@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <tuple>
 
@@ -168,6 +169,148 @@ TEST_F(InstallTest, OneRunOverThreeIdesBuildsRegistersAndWiresTheSelection) {
                    "dxGDIPlus.res"}));
   EXPECT_EQ(FolderEntries(sources), (Lines{"dxCore.pas", "dxCore.res", "dxCoreReg.dfm", "dxCoreReg.pas",
                                            "dxGDIPlus.pas", "dxGDIPlus.res"}));
+}
+
+// A second install of the same selection ends in the same state: no path
+// entry twice, the same registry, option file and files.
+TEST_F(InstallTest, InstallingTwiceLeavesTheSameState) {
+  const Sandbox& machine =
+      BuildMachine({{SandboxIde::RadStudio102, true, true, {}}, {SandboxIde::Delphi7, false, false, {}}});
+  AddCpp64Compiler(machine, 0);
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
+  TJclBorRADToolInstallation* d7 = Ide("Delphi 7");
+  installer.SetOptions(rs102, {dxioCompileWin64Library, dxioInstallToCppBuilder});
+  installer.Install({rs102, d7});
+  const auto machine_once = MachineSnapshot();
+  const auto library_once = FolderSnapshot(VendorPath("Library"));
+  const std::string registry_once = RegistryText();
+
+  installer.Install({rs102, d7});
+
+  EXPECT_EQ(SnapshotChanges(machine_once, MachineSnapshot()), Lines{});
+  EXPECT_EQ(SnapshotChanges(library_once, FolderSnapshot(VendorPath("Library"))), Lines{});
+  EXPECT_EQ(RegistryText(), registry_once);
+  const std::string search = *PathList(rs102, IdePathList::LibrarySearch, bpWin64).option_file;
+  EXPECT_EQ(search.find("Library/Sources"), search.rfind("Library/Sources"));
+  EXPECT_NE(search.find("Library/Sources"), std::string::npos);
+}
+
+// Installing from another folder first takes out, through the old "DXVCL",
+// the library folders and path entries under the old one.
+TEST_F(InstallTest, InstallingFromAnotherFolderRemovesTheOldInstallation) {
+  const Sandbox& machine = BuildMachine({{SandboxIde::RadStudio102, true, false, {}}});
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
+  installer.SetOptions(rs102, {dxioCompileWin64Library});
+  installer.Install({rs102});
+  const std::string other = Root() + "/other/DevExpress VCL";
+  std::filesystem::create_directories(ToFsPath(other));
+  std::filesystem::copy(ToFsPath(machine.vendor_folder), ToFsPath(other),
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(ToFsPath(other + "/Library"));
+
+  installer.SetInstallFileDir(other);
+  installer.SetOptions(rs102, {dxioCompileWin64Library});
+  installer.Install({rs102});
+
+  EXPECT_FALSE(DirectoryExists(VendorPath("Library")));
+  EXPECT_EQ(FolderEntries(other + "/Library"), (Lines{"RAD Studio 10.2/", "Sources/"}));
+  EXPECT_EQ(UserValue(rs102, "Environment Variables", "DXVCL"), other);
+  for (TJclBDSPlatform platform : {bpWin32, bpWin64}) {
+    for (IdePathList list : {IdePathList::LibrarySearch, IdePathList::LibraryBrowsing}) {
+      const StoredPathList stored = PathList(rs102, list, platform);
+      EXPECT_EQ(stored.option_file->find(machine.vendor_folder + "/"), std::string::npos)
+          << *stored.option_file;
+      EXPECT_EQ(stored.registry->find(machine.vendor_folder + "/"), std::string::npos) << *stored.registry;
+      // Without "Add Browsing Path" both new folders go into the search path.
+      if (list == IdePathList::LibrarySearch) {
+        EXPECT_NE(stored.option_file->find(other + "/Library/Sources"), std::string::npos)
+            << *stored.option_file;
+      }
+    }
+  }
+}
+
+// Packages of an optional library that the IDE lacks are passed over
+// without a word; BDE packages are built for Win32 only.
+TEST_F(InstallTest, PackagesOfOptionalLibrariesFollowTheIdesLibraries) {
+  BuildMachine({{SandboxIde::RadStudio102,
+                 true,
+                 false,
+                 {.ibx = false, .teechart = true, .firedac = true, .bde = true}}});
+  WriteProfile(
+      "[ExpressCore Library]\r\nRequiredPackages = dxCore\r\n"
+      "[ExpressGDI+ Library]\r\nRequiredPackages = dxGDIPlus\r\n"
+      "[XP Theme Manager]\r\nRequiredPackages = dxTheme\r\n"
+      "[ExpressLibrary]\r\nRequiredPackages = cxLibrary\r\n"
+      "[ExpressDataController]\r\nRequiredPackages = cxData, cxIBXAdapters, cxBDEAdapters\r\n");
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
+  installer.SetOptions(rs102, {dxioCompileWin64Library});
+  installer.Install({rs102});
+
+  const std::string packages = "<root>/machine/DevExpress VCL/ExpressDataController/Packages/";
+  const std::string step = "step RAD Studio 10.2 | ExpressDataController | Install Package | ";
+  EXPECT_EQ(Recorder().Count("Error."), 0u);
+  EXPECT_EQ(Recorder().Count(step + "Win32 > " + packages + "cxDataRS25.dpk"), 1u);
+  EXPECT_EQ(Recorder().Count(step + "Win64 > " + packages + "cxDataRS25.dpk"), 1u);
+  EXPECT_EQ(Recorder().Count(step + "Win32 > " + packages + "cxBDEAdaptersRS25.dpk"), 1u);
+  EXPECT_EQ(Recorder().Count(step + "Win64 > " + packages + "cxBDEAdaptersRS25.dpk"), 0u);
+  for (const std::string& line : Recorder().Lines()) {
+    if (line.find("cxIBXAdapters") == std::string::npos) continue;
+    // Only the uninstall at the start names it.
+    EXPECT_TRUE(line.find("Unistall Package") != std::string::npos ||
+                line.find("package cache") != std::string::npos ||
+                line.find("registry package") != std::string::npos || line.starts_with("Deleing "))
+        << line;
+  }
+  EXPECT_EQ(Recorder().Lines().back(), "Finished!");
+}
+
+// An optional package is built only with every component whose packages it
+// requires, and after the required packages of all of them.
+TEST_F(InstallTest, AnOptionalPackageFollowsTheComponentsItNeeds) {
+  BuildMachine({{SandboxIde::RadStudio102, true, false, {}}});
+  WriteProfile(
+      "[ExpressCore Library]\r\nRequiredPackages = dxCore\r\n"
+      "[XP Theme Manager]\r\nRequiredPackages = dxTheme\r\nOptionalPackages = dxThemeGDIPlusLink\r\n"
+      "[ExpressGDI+ Library]\r\nRequiredPackages = dxGDIPlus\r\n");
+  WriteFile(VendorPath("XP Theme Manager/Packages/dxThemeGDIPlusLinkRS25.dpk"),
+            "package dxThemeGDIPlusLinkRS25;\r\n\r\n{$DESCRIPTION 'Themed GDI+'}\r\n{$RUNONLY}\r\n\r\n"
+            "requires\r\n  rtl,\r\n  dxThemeRS25,\r\n  dxGDIPlusRS25;\r\n\r\n"
+            "contains\r\n  dxThemeGDIPlusLink;\r\n\r\nend.\r\n");
+  WriteFile(VendorPath("XP Theme Manager/Sources/dxThemeGDIPlusLink.pas"),
+            "unit dxThemeGDIPlusLink;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n");
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
+  const std::string link =
+      "<root>/machine/DevExpress VCL/XP Theme Manager/Packages/dxThemeGDIPlusLinkRS25.dpk";
+  const std::string step = "step RAD Studio 10.2 | XP Theme Manager | Install Package | ";
+
+  SelectOnly(rs102, {"ExpressCore Library", "XP Theme Manager"});
+  installer.SetOptions(rs102, {dxioCompileWin64Library});
+  installer.Install({rs102});
+  EXPECT_EQ(Recorder().Count(step + "Win32 > " + link), 0u);
+  EXPECT_EQ(Recorder().Count(step + "Win64 > " + link), 0u);
+  EXPECT_EQ(Recorder().Count("Error."), 0u);
+
+  SelectOnly(rs102, {"ExpressCore Library", "XP Theme Manager", "ExpressGDI+ Library"});
+  Recorder().Clear();
+  installer.Install({rs102});
+  const Lines lines = Recorder().EngineLines();
+  const auto win32 = std::find(lines.begin(), lines.end(), step + "Win32 > " + link);
+  ASSERT_NE(win32, lines.end());
+  EXPECT_EQ(win32[3], step + "Win64 > " + link);
+  // The second pass: after the required package of the component behind it.
+  const auto gdi_plus = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("dxGDIPlusRS25.dpk") != line.npos;
+  });
+  EXPECT_LT(gdi_plus, win32);
+  EXPECT_EQ(Recorder().Count("Error."), 0u);
+  EXPECT_TRUE(FileExists(rs102->GetBPLOutputPath(bpWin64) + "/dxThemeGDIPlusLinkRS25.bpl"));
 }
 
 }  // namespace
