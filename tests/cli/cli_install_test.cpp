@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "cli/cli.h"
+#include "cli_sandbox.h"
+#include "platform/processes.h"
+
+namespace quaystone::testing {
+namespace {
+
+using nlohmann::json;
+
+class CliInstallTest : public CliSandboxTest {
+ protected:
+  std::string EnvOptions(const std::string& version) const {
+    return ReadFile(sandbox_.app_data_folder + "/Embarcadero/BDS/" + version + "/EnvOptions.proj");
+  }
+
+  // The components whose sources the run copied, in the order it copied them.
+  std::vector<std::string> CopiedComponents(const CliResult& result) const {
+    const std::string prefix = "Copying Files: " + Vendor() + "/";
+    std::vector<std::string> names;
+    for (const std::string& line : result.out_lines) {
+      if (line.rfind(prefix, 0) == 0)
+        names.push_back(line.substr(prefix.size(), line.find('/', prefix.size()) - prefix.size()));
+    }
+    return names;
+  }
+
+  std::vector<std::string> InstallFolders() const {
+    const json document = json::parse(Cli({"ides", "--json"}).out);
+    std::vector<std::string> folders;
+    for (const json& ide : document["ides"]) {
+      folders.push_back(ide["last_install_folder"].is_null() ? ""
+                                                             : ide["last_install_folder"].get<std::string>());
+    }
+    return folders;
+  }
+};
+
+std::vector<std::string> LogLinesOf(const CliResult& result) {
+  std::vector<std::string> log;
+  std::copy_if(result.out_lines.begin(), result.out_lines.end(), std::back_inserter(log),
+               [](const std::string& line) { return line.rfind("> ", 0) != 0; });
+  return log;
+}
+
+// The registry keys (with their values) whose path starts with key_prefix.
+std::string RegistryKeys(const std::string& registry, const std::string& key_prefix) {
+  std::string keys;
+  bool inside = false;
+  for (const std::string& line : SplitText(registry)) {
+    if (line.rfind("[", 0) == 0) inside = line.rfind("[" + key_prefix, 0) == 0;
+    if (inside) keys += line + "\n";
+  }
+  return keys;
+}
+
+TEST_F(CliInstallTest, InstallAndUninstallRoundTrip) {
+  const std::string registry_before = RegistryText();
+  const std::string xe2_options_before = EnvOptions("9.0");
+  const std::string rad_studio_options_before = EnvOptions("19.0");
+  const std::string log_file = dir_ / "install.log";
+
+  const CliResult install = Cli({"install", "--dir", Vendor(), "--only", "ExpressCore Library", "--win64",
+                                 "--cpp-builder", "--log", log_file});
+  ASSERT_EQ(install.exit_code, kExitDone) << install.err;
+  EXPECT_EQ(install.err, "");
+  EXPECT_EQ(install.out_lines.back(), "Finished!");
+  EXPECT_EQ(std::count(install.out_lines.begin(), install.out_lines.end(), "Error."), 0);
+  EXPECT_EQ(ReadFile(log_file), JoinLines(LogLinesOf(install)));
+  const std::string win64_title = "> RAD Studio 10.2 > ExpressCore Library > Install Package > Win64 > " +
+                                  PackageSource("ExpressCore Library", "dxCoreRS25");
+  EXPECT_NE(std::find(install.out_lines.begin(), install.out_lines.end(), win64_title),
+            install.out_lines.end());
+  EXPECT_EQ(CopiedComponents(install),
+            (std::vector<std::string>{"ExpressCore Library", "ExpressCore Library", "ExpressCore Library"}));
+  EXPECT_EQ(InstallFolders(), (std::vector<std::string>{Vendor(), Vendor(), Vendor()}));
+  EXPECT_NE(RegistryText().find("dcldxCoreRS25.bpl"), std::string::npos);
+
+  const CliResult uninstall = Cli({"uninstall", "--all", "--log", log_file});
+  ASSERT_EQ(uninstall.exit_code, kExitDone) << uninstall.err;
+  EXPECT_EQ(uninstall.out_lines.back(), "Finished!");
+  EXPECT_EQ(ReadFile(log_file), JoinLines(LogLinesOf(uninstall)));
+
+  const std::string registry_after = RegistryText();
+  // The machine-wide keys, and those of Delphi 7, which keeps its settings in
+  // the registry alone, are back as they were.
+  for (const char* keys : {"HKEY_LOCAL_MACHINE\\", "HKEY_CURRENT_USER\\SOFTWARE\\Borland\\Delphi\\7.0"}) {
+    ASSERT_NE(RegistryKeys(registry_before, keys).find("\"="), std::string::npos) << keys;  // holds values
+    EXPECT_EQ(RegistryKeys(registry_after, keys), RegistryKeys(registry_before, keys)) << keys;
+  }
+  // The RAD Studio IDEs read their paths from the option file and write them
+  // to both places: the option files are back as they were, and the registry
+  // holds no trace of the install.
+  EXPECT_EQ(EnvOptions("9.0"), xe2_options_before);
+  EXPECT_EQ(EnvOptions("19.0"), rad_studio_options_before);
+  EXPECT_EQ(registry_after.find(Vendor()), std::string::npos) << registry_after;
+  EXPECT_EQ(registry_after.find("dxCore"), std::string::npos);
+  EXPECT_EQ(registry_after.find("DXVCL"), std::string::npos);
+  EXPECT_EQ(InstallFolders(), (std::vector<std::string>{"", "", ""}));
+  EXPECT_FALSE(DirectoryExists(Vendor() + "/Library"));
+}
+
+TEST_F(CliInstallTest, OnlyAndSkipCarryTheChangeToWhatDependsOnIt) {
+  struct SelectionCase {
+    std::vector<std::string> selection;
+    std::vector<std::string> copied;
+  };
+  const std::vector<SelectionCase> cases = {
+      {{"--only", "ExpressLibrary"},
+       {"ExpressCore Library", "ExpressGDI+ Library", "XP Theme Manager", "ExpressLibrary"}},
+      {{"--only", "expresslibrary", "--skip", "ExpressGDI+ Library"},
+       {"ExpressCore Library", "XP Theme Manager"}},
+      {{"--only", "XP Theme Manager", "--only", "ExpressCore Library"},
+       {"ExpressCore Library", "XP Theme Manager"}},
+  };
+  for (const SelectionCase& selection : cases) {
+    std::vector<std::string> args = {"install", "--dir", Vendor(), "--ide", "Delphi 7"};
+    args.insert(args.end(), selection.selection.begin(), selection.selection.end());
+    const CliResult result = Cli(args);
+    SCOPED_TRACE(::testing::PrintToString(selection.selection));
+    EXPECT_EQ(result.exit_code, kExitDone) << result.err;
+    EXPECT_EQ(CopiedComponents(result), selection.copied);
+  }
+  // Unticking the core unticks everything that needs it: nothing is left to install.
+  const CliResult nothing = Cli({"install", "--dir", Vendor(), "--skip", "ExpressCore Library"});
+  EXPECT_EQ(nothing.exit_code, kExitBadUsage);
+  EXPECT_NE(nothing.err.find("Nothing to install"), std::string::npos) << nothing.err;
+  EXPECT_EQ(nothing.out, "");
+}
+
+TEST_F(CliInstallTest, AFailedPackageGoesOnByDefaultAndExitsWithOne) {
+  MakePackageFail("ExpressCore Library", "dxCoreD7");
+  const CliResult result = Cli({"install", "--dir", Vendor(), "--ide", "d7", "--ide", "d25", "--only",
+                                "ExpressCore Library", "--on-error", "continue"});
+  EXPECT_EQ(result.exit_code, kExitPackageErrors) << result.err;
+  const auto first_error = std::find(result.out_lines.begin(), result.out_lines.end(), "Error.");
+  ASSERT_NE(first_error, result.out_lines.end());
+  // The design-time package needs the failed one, so it fails as well; then RAD Studio 10.2 follows.
+  EXPECT_EQ(std::count(result.out_lines.begin(), result.out_lines.end(), "Error."), 2);
+  EXPECT_EQ(result.out_lines.back(), "Finished!");
+  EXPECT_EQ(InstallFolders(), (std::vector<std::string>{Vendor(), "", Vendor()}));
+}
+
+TEST_F(CliInstallTest, OnErrorStopEndsTheRunAtTheNextPackageStep) {
+  MakePackageFail("ExpressCore Library", "dxCoreD7");
+  const CliResult result = Cli({"install", "--dir", Vendor(), "--ide", "d7", "--ide", "d25", "--only",
+                                "ExpressCore Library", "--on-error", "stop"});
+  EXPECT_EQ(result.exit_code, kExitStoppedOrFailed);
+  EXPECT_EQ(result.err, "");  // a stopped run ends quietly
+  const std::vector<std::string> log = LogLinesOf(result);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+            (std::vector<std::string>{"Error.", "Stopped.", "Finished!"}));
+  // The stop check of the very next package step ended the run: Delphi 7
+  // got no paths and no variable, and RAD Studio 10.2 was never begun.
+  EXPECT_EQ(InstallFolders(), (std::vector<std::string>{"", "", ""}));
+  for (const std::string& line : result.out_lines)
+    EXPECT_EQ(line.find("RAD Studio 10.2"), std::string::npos) << line;
+}
+
+// A program running under the IDE's executable path until the object goes.
+class RunningProgram {
+ public:
+  RunningProgram(const std::string& executable, const std::string& release_file)
+      : release_file_(release_file) {
+    std::filesystem::copy_file(ToFsPath(std::string(QUAYSTONE_TEST_HELPERS_DIR) + "/child_lines"),
+                               ToFsPath(executable), std::filesystem::copy_options::overwrite_existing);
+    thread_ = std::thread([executable, release_file] {
+      ProcessCommand command;
+      command.Program = executable;
+      command.Arguments = {"wait-for:" + release_file};
+      RunProcess(command, nullptr);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto running = RunningExecutablePaths();
+      if (std::find(running.begin(), running.end(), executable) != running.end()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the program did not start: " << executable;
+  }
+  ~RunningProgram() {
+    WriteFile(release_file_, "");
+    thread_.join();
+  }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+ private:
+  std::string release_file_;
+  std::thread thread_;
+};
+
+TEST_F(CliInstallTest, ARunningIDEStopsARunBeforeAnythingChanges) {
+  const std::string registry_before = RegistryText();
+  const std::string log_file = dir_ / "run.log";
+  {
+    RunningProgram ide(sandbox_.ide_roots[2] + "bin/bds.exe", dir_ / "release");
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"install", "--dir", Vendor(), "--ide", "d7", "--only",
+                                                "ExpressCore Library", "--log", log_file},
+                                               {"uninstall", "--all", "--log", log_file}}) {
+      const CliResult result = Cli(args);
+      EXPECT_EQ(result.exit_code, kExitIDERunning) << args[0];
+      EXPECT_EQ(result.err, "Please close all running IDEs.\n");
+      EXPECT_EQ(result.out, "");
+    }
+  }
+  EXPECT_EQ(RegistryText(), registry_before);
+  EXPECT_FALSE(FileExists(log_file));
+  EXPECT_FALSE(DirectoryExists(Vendor() + "/Library"));
+}
+
+}  // namespace
+}  // namespace quaystone::testing

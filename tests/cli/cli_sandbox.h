@@ -1,0 +1,97 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "sandbox/sandbox.h"
+#include "support/temp_dir.h"
+
+namespace quaystone::testing {
+
+struct CliResult {
+  int exit_code = -1;
+  std::vector<std::string> out_lines;
+  std::string out;  // the lines joined, each ending in "\n"
+  std::string err;
+};
+
+inline std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+inline std::vector<std::string> SplitText(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A sandbox machine in a temporary folder and the real quaystone-cli run on
+// it: the registry file and the application-data folder are the sandbox's,
+// the temporary folder is inside the test's own.
+class CliSandboxTest : public ::testing::Test {
+ protected:
+  // Builds a sandbox in a new folder; a test that wants other IDEs or
+  // components calls it again with its own options before running the program.
+  void BuildMachine(SandboxOptions options = {}) {
+    options.root = dir_ / ("machine" + std::to_string(++machines_));
+    sandbox_ = BuildSandbox(options);
+  }
+
+  void SetUp() override { BuildMachine(); }
+
+  CliResult Cli(std::vector<std::string> args) const {
+    ProcessCommand command;
+    command.Program = QUAYSTONE_CLI;
+    command.Arguments = std::move(args);
+    command.Environment = {{"QUAYSTONE_REGISTRY", sandbox_.registry_file},
+                           {"APPDATA", sandbox_.app_data_folder},
+                           {"TMPDIR", temp_folder_},
+                           {"XDG_CONFIG_HOME", dir_ / "config"}};
+    CliResult result;
+    std::vector<std::string> err_lines;
+    const ProcessResult process = RunProcess(command, [&](const std::string& line, ProcessStream stream) {
+      (stream == ProcessStream::StandardOutput ? result.out_lines : err_lines).push_back(line);
+    });
+    EXPECT_TRUE(process.Started) << process.Message;
+    result.exit_code = process.ExitCode;
+    result.out = JoinLines(result.out_lines);
+    result.err = JoinLines(err_lines);
+    return result;
+  }
+
+  const std::string& Vendor() const { return sandbox_.vendor_folder; }
+  std::string RegistryText() const { return ReadFile(sandbox_.registry_file); }
+  std::string PackageSource(const std::string& component, const std::string& package) const {
+    return Vendor() + PathDelim + component + PathDelim + "Packages" + PathDelim + package + ".dpk";
+  }
+  // Every compile of the package fails from now on.
+  void MakePackageFail(const std::string& component, const std::string& package) const {
+    const std::string file = PackageSource(component, package);
+    std::string text = ReadFile(file);
+    text.insert(text.find('\n') + 1, "{$MESSAGE FATAL 'x'}\n");
+    WriteFile(file, text);
+  }
+
+  TempDir dir_;
+  std::string temp_folder_ = [this] {
+    WriteFile(dir_ / "tmp/.keep", "");
+    return dir_ / "tmp";
+  }();
+  Sandbox sandbox_;
+  int machines_ = 0;
+};
+
+}  // namespace quaystone::testing

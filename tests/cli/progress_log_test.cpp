@@ -1,0 +1,83 @@
+#include "cli/progress_log.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/progress_indicator.h"
+
+namespace quaystone {
+namespace {
+
+const std::string kSeparator(100, '-');
+
+TEST(ProgressLogWriter, SeparatesTheLogWhereTheTargetChangesAndKeepsTitlesOutOfTheLogFile) {
+  TDxComponentProfile core;
+  core.SetComponentName("ExpressCore Library");
+  std::ostringstream out;
+  std::ostringstream log_file;
+  ProgressLogWriter writer(out, &log_file);
+  writer.UpdateProgressState("before any step");
+  writer.UpdateProgress("RAD Studio XE", &core, "Copying", "Sources Files");
+  writer.UpdateProgressState("Copying Files: C:\\DX\\ExpressCore Library\\Sources\\*.*");
+  writer.UpdateProgress("RAD Studio XE", &core, "Copying", "Sources Files");
+  writer.UpdateProgress("RAD Studio XE", &core, "Install Package", "Win32 > C:\\DX\\dxCoreRS16.dpk");
+  writer.UpdateProgressState("Error.");
+  writer.UpdateProgress("RAD Studio XE", nullptr, "", "Installation Files");
+  writer.UpdateProgress("RAD Studio XE", nullptr, "Deleting", "");
+  writer.UpdateProgressState("Finished!");
+
+  const std::string log = "before any step\n" + kSeparator +
+                          "\n"
+                          "Copying Files: C:\\DX\\ExpressCore Library\\Sources\\*.*\n" +
+                          kSeparator + "\nError.\n" + kSeparator + "\n" + kSeparator + "\nFinished!\n";
+  EXPECT_EQ(log_file.str(), log);
+  EXPECT_EQ(out.str(),
+            "before any step\n" + kSeparator +
+                "\n"
+                "> RAD Studio XE > ExpressCore Library > Copying > Sources Files\n"
+                "Copying Files: C:\\DX\\ExpressCore Library\\Sources\\*.*\n"
+                "> RAD Studio XE > ExpressCore Library > Copying > Sources Files\n" +
+                kSeparator +
+                "\n"
+                "> RAD Studio XE > ExpressCore Library > Install Package > Win32 > C:\\DX\\dxCoreRS16.dpk\n"
+                "Error.\n" +
+                kSeparator +
+                "\n"
+                "> RAD Studio XE > Installation Files\n" +
+                kSeparator +
+                "\n"
+                "> RAD Studio XE > Deleting\n"
+                "Finished!\n");
+}
+
+TEST(ProgressLogWriter, AFirstStepWithoutTargetAddsNoSeparator) {
+  std::ostringstream out;
+  ProgressLogWriter writer(out);
+  writer.UpdateProgress("Delphi 7", nullptr, "Deleting", "");
+  EXPECT_EQ(out.str(), "> Delphi 7 > Deleting\n");
+}
+
+TEST(ProgressIndicator, CountsStepsOnOneLineAndLeavesNothingBehind) {
+  std::ostringstream terminal;
+  ProgressIndicator indicator(terminal, true, 3);
+  indicator.Show();
+  indicator.StepBegins();
+  indicator.StepBegins();
+  indicator.Hide();
+  indicator.Finish();
+  indicator.Show();  // after the end nothing is drawn again
+  const std::string clear = "\r\x1b[K";
+  EXPECT_EQ(terminal.str(), clear + "Package steps: 0 done, 3 to do" + clear +
+                                "Package steps: 0 done, 3 to do" + clear + "Package steps: 1 done, 2 to do" +
+                                clear + clear);
+
+  std::ostringstream not_a_terminal;
+  ProgressIndicator disabled(not_a_terminal, false, 3);
+  disabled.StepBegins();
+  disabled.Finish();
+  EXPECT_EQ(not_a_terminal.str(), "");
+}
+
+}  // namespace
+}  // namespace quaystone
