@@ -43,7 +43,10 @@ TDxInstaller::~TDxInstaller() = default;
 
 std::size_t TDxInstaller::IndexOfIDE(const TJclBorRADToolInstallation* IDE) const {
   const int index = FIDEs->IndexOf(IDE);
-  if (index < 0) throw Error("internal error: the IDE is not one of the installer's IDEs");
+  if (index < 0) {
+    const std::string name = IDE ? "\"" + IDE->Name() + "\"" : std::string("(none)");
+    throw Error("Internal error: the IDE " + name + " is not one of the installer's detected IDEs");
+  }
   return static_cast<std::size_t>(index);
 }
 
