@@ -12,7 +12,7 @@
 namespace quaystone {
 namespace {
 
-TDxCheckBoxItem ReadOnlyGlyphItem(QIcon Glyph) { return TDxCheckBoxItem{true, true, std::move(Glyph)}; }
+TDxCheckBoxItem ReadOnlyGlyphItem(QIcon Glyph) { return TDxCheckBoxItem{true, std::move(Glyph)}; }
 
 QString FontStyle(const QFont& Font) {
   QString size = Font.pointSizeF() > 0 ? QString::number(Font.pointSizeF()) + "pt"
@@ -32,7 +32,7 @@ QString PngDataUrl(const QPixmap& Pixmap) {
 }  // namespace
 
 TDxResourceModule::TDxResourceModule()
-    : CheckBoxItem{false, true, QIcon()},
+    : CheckBoxItem{false, QIcon()},
       NotFoundItem(ReadOnlyGlyphItem(NotFoundGlyph())),
       NotSupportedItem(ReadOnlyGlyphItem(NotSupportedGlyph())),
       MissingItem(ReadOnlyGlyphItem(MissingGlyph())) {

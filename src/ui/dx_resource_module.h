@@ -13,11 +13,11 @@ namespace quaystone {
 
 class TDxQuantumTreeList;
 
-// How a cell of an IDE column is edited and drawn: a check box that posts a
-// click at once, or a read-only glyph in place of the check mark.
+// How a cell of an IDE column is edited and drawn: a check box, or a
+// read-only glyph in place of the check mark. A click on a check box posts
+// its new value at once, without leaving the cell.
 struct TDxCheckBoxItem {
   bool ReadOnly = false;
-  bool ImmediatePost = true;
   // Drawn instead of the check box; none for an editable cell.
   QIcon Glyph;
 };
