@@ -1,13 +1,13 @@
 #include "platform/file_io.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "platform/paths.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -20,7 +20,7 @@ using testing::WriteFile;
 std::vector<std::string> FileNamesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename());
+    names.push_back(FromFsPath(entry.path().filename()));
   return names;
 }
 
@@ -55,12 +55,13 @@ TEST(FileIo, AtomicWriteCreatesAndReplacesKeepingPermissions) {
   WriteFileAtomically(target, "first");
   EXPECT_EQ(ReadFile(target), "first");
 
-  ::chmod(target.c_str(), 0640);
+  namespace fs = std::filesystem;
+  // As far as the system holds these (Windows keeps only whether it is writable).
+  fs::permissions(ToFsPath(target), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const fs::perms before = fs::status(ToFsPath(target)).permissions();
   WriteFileAtomically(target, std::string("second\0", 7));
   EXPECT_EQ(ReadFile(target), std::string("second\0", 7));
-  struct stat status;
-  ASSERT_EQ(::stat(target.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(fs::status(ToFsPath(target)).permissions(), before);
   EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{"registry.reg"});
 }
 

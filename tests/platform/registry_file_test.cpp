@@ -1,10 +1,9 @@
 #include "platform/registry_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -358,16 +357,12 @@ class ScopedEnvironment {
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
-struct timespec ModificationTime(const std::string& path) {
-  struct stat status {};
-  ::stat(path.c_str(), &status);
-  return status.st_mtim;
+std::filesystem::file_time_type ModificationTime(const std::string& path) {
+  return std::filesystem::last_write_time(ToFsPath(path));
 }
 
-ino_t InodeOf(const std::string& path) {
-  struct stat status {};
-  ::stat(path.c_str(), &status);
-  return status.st_ino;
+void SetModificationTime(const std::string& path, std::filesystem::file_time_type time) {
+  std::filesystem::last_write_time(ToFsPath(path), time);
 }
 
 TEST(RegistryFileStore, AMissingFileIsEmptyAndTheFirstWriteCreatesItAndItsFolder) {
@@ -391,9 +386,9 @@ TEST(RegistryFileStore, ChangesThatChangeNothingLeaveTheFileUntouched) {
                                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Sub]\n"
                                              "\"Text\"=\"same\"\n\n");
   WriteFile(path, bytes);
-  const struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), long_ago, 0), 0);
-  const ino_t inode = InodeOf(path);
+  // Any rewrite, in place or by a new file renamed over it, gives a new time.
+  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 10);
+  SetModificationTime(path, long_ago);
 
   const auto registry = OpenRegistryFile(path);
   registry->WriteValue(LM, "software\\q\\sub", "TEXT", Text("same"));
@@ -402,8 +397,7 @@ TEST(RegistryFileStore, ChangesThatChangeNothingLeaveTheFileUntouched) {
   EXPECT_FALSE(registry->DeleteKey(LM, "SOFTWARE\\Absent"));
 
   EXPECT_EQ(ReadFile(path), bytes);
-  EXPECT_EQ(InodeOf(path), inode);
-  EXPECT_EQ(ModificationTime(path).tv_sec, long_ago[1].tv_sec);
+  EXPECT_EQ(ModificationTime(path), long_ago);
 }
 
 TEST(RegistryFileStore, SeesWhatOthersWroteAndNeverWritesOverIt) {
@@ -419,10 +413,9 @@ TEST(RegistryFileStore, SeesWhatOthersWroteAndNeverWritesOverIt) {
   EXPECT_EQ(Shown(mine->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("2")));
 
   // Same size and same time stamp: reads may miss it, a write must not lose it.
-  const struct timespec stamp = ModificationTime(path);
+  const auto stamp = ModificationTime(path);
   WriteFile(path, std::string(kHeader) + key + "\"N\"=\"3\"\r\n\r\n");
-  const struct timespec times[2] = {stamp, stamp};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  SetModificationTime(path, stamp);
   mine->WriteValue(LM, "SOFTWARE\\Q", "Mine", Number(1));
   EXPECT_EQ(ReadFile(path), std::string(kHeader) + key + "\"N\"=\"3\"\r\n\"Mine\"=dword:00000001\r\n\r\n");
   EXPECT_EQ(Shown(theirs->ReadValue(LM, "SOFTWARE\\Q", "Mine")), Shown(Number(1)));

@@ -1,8 +1,6 @@
 // The compiler simulator, run as a child process the way the IDE installation
 // runs the real compiler: from an IDE's bin folder, in the package's folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "base/encoding.h"
 #include "base/text.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -29,37 +28,22 @@ struct RunResult {
 };
 
 // Runs the program with exactly these arguments (no shell) in the folder,
-// with DCCSIM_LOG unset unless environment sets it.
+// with DCCSIM_LOG empty (which the simulator takes as unset) unless
+// environment sets it; standard output and error as one list of lines.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& folder,
                      const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) ADD_FAILURE() << "pipe failed";
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipe_ends[1], 1);
-    dup2(pipe_ends[1], 2);
-    close(pipe_ends[0]);
-    close(pipe_ends[1]);
-    unsetenv("DCCSIM_LOG");
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(pipe_ends[1]);
-  std::string output;
-  char buffer[4096];
-  for (ssize_t count; (count = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
-  close(pipe_ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
+  ProcessCommand command;
+  command.Program = program;
+  command.Arguments = arguments;
+  command.WorkingFolder = folder;
+  command.Environment.emplace_back("DCCSIM_LOG", "");
+  command.Environment.insert(command.Environment.end(), environment.begin(), environment.end());
   RunResult result;
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.lines = SplitLines(output);
+  const ProcessResult run =
+      RunProcess(command, [&](const std::string& line, ProcessStream) { result.lines.push_back(line); });
+  EXPECT_TRUE(run.Started) << run.Message;
+  result.exit_code = run.ExitCode;
   return result;
 }
 

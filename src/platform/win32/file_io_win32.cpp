@@ -1,0 +1,104 @@
+#include <atomic>
+
+#include "base/error.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+#include "platform/win32/windows_api.h"
+
+namespace quaystone {
+namespace {
+
+std::atomic<AtomicWriteStep> failing_step{AtomicWriteStep::None};
+
+// True when a test asked this step to fail; the request is then used up.
+bool InjectedFailure(AtomicWriteStep step) {
+  AtomicWriteStep expected = step;
+  if (!failing_step.compare_exchange_strong(expected, AtomicWriteStep::None)) return false;
+  ::SetLastError(ERROR_WRITE_FAULT);
+  return true;
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+// Opens a new file with a unique name "<folder>\.<name>.tmp-<number>".
+win32::Handle CreateTemporaryBeside(const std::string& target, std::string& temporary) {
+  static std::atomic<unsigned> counter{0};
+  const std::string folder = ExtractFilePath(target);
+  const std::string name = ExtractFileName(target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = folder + "." + name + ".tmp-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                std::to_string(counter.fetch_add(1));
+    win32::Handle file(::CreateFileW(win32::FilePath(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.valid() || ::GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return win32::Handle();
+}
+
+}  // namespace
+
+std::string ReadFileBytes(std::string_view path) {
+  const std::string name(path);
+  win32::Handle file(::CreateFileW(win32::FilePath(name).c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) throw Error("cannot read " + name + ": " + win32::ErrorMessage(::GetLastError()));
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    DWORD count = 0;
+    if (!::ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr)) {
+      throw Error("cannot read " + name + ": " + win32::ErrorMessage(::GetLastError()));
+    }
+    if (count == 0) break;
+    bytes.append(buffer, count);
+  }
+  return bytes;
+}
+
+void WriteFileAtomically(std::string_view path, std::string_view bytes) {
+  const std::string target(path);
+  std::string temporary;
+
+  auto fail = [&](const char* doing, DWORD error) {
+    throw Error("cannot write " + target + ": " + doing + ": " + win32::ErrorMessage(error));
+  };
+
+  if (InjectedFailure(AtomicWriteStep::CreateTemporary))
+    fail("creating a temporary file beside it", ::GetLastError());
+  win32::Handle file = CreateTemporaryBeside(target, temporary);
+  if (!file.valid()) fail("creating a temporary file beside it", ::GetLastError());
+
+  auto fail_and_remove = [&](const char* doing) {
+    const DWORD error = ::GetLastError();
+    file.Close();
+    ::DeleteFileW(win32::FilePath(temporary).c_str());
+    fail(doing, error);
+  };
+
+  if (InjectedFailure(AtomicWriteStep::WriteContent) || !WriteAll(file.get(), bytes)) {
+    fail_and_remove("writing the temporary file");
+  }
+  if (InjectedFailure(AtomicWriteStep::FlushContent) || !::FlushFileBuffers(file.get())) {
+    fail_and_remove("flushing the temporary file to disk");
+  }
+  file.Close();
+  // A read-only target refuses to be replaced, as it should: the caller sees why.
+  if (InjectedFailure(AtomicWriteStep::ReplaceTarget) ||
+      !::MoveFileExW(win32::FilePath(temporary).c_str(), win32::FilePath(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    fail_and_remove("renaming the temporary file over it");
+  }
+}
+
+void FailNextAtomicWriteAt(AtomicWriteStep step) { failing_step.store(step); }
+
+}  // namespace quaystone
