@@ -1,0 +1,146 @@
+// Renders the main window's four pages and the progress window, on a sandbox
+// machine with three IDEs and the vendor folder chosen, to PNG files:
+//   quaystone-screenshots OUTPUT_FOLDER
+// It runs offscreen unless QT_QPA_PLATFORM names a platform; QT_SCALE_FACTOR
+// renders at a higher scale.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/known_folders.h"
+#include "platform/registry_file.h"
+#include "sandbox/sandbox.h"
+#include "ui/dx_progress_form.h"
+#include "ui/dx_quantum_tree_list.h"
+#include "ui/main_form.h"
+
+namespace quaystone {
+namespace {
+
+class TScreenshots {
+ public:
+  explicit TScreenshots(std::filesystem::path Output) : FOutput(std::move(Output)) {}
+
+  void Save(QWidget& Window, const char* Name) {
+    QApplication::processEvents();
+    const std::filesystem::path file = FOutput / Name;
+    if (!Window.grab().save(QString::fromStdString(file.string()))) {
+      throw std::runtime_error("Cannot write " + file.string());
+    }
+    std::cout << file.string() << "\n";
+  }
+
+  // Answers the modal windows as they come: the folder picker gets Folder,
+  // the error question is pictured and answered with OK, the final display
+  // is pictured and closed.
+  void AnswerModals(const std::string& Folder) {
+    FTimer.setInterval(20);
+    QObject::connect(&FTimer, &QTimer::timeout, [this, Folder] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == FLast) return;
+      FLast = modal;
+      if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        dialog->selectFile(QString::fromStdString(Folder));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (!FQuestionSaved) Save(*box, "progress-error-question.png");
+        FQuestionSaved = true;
+        box->button(QMessageBox::Ok)->click();
+      } else if (auto* progress = qobject_cast<TDxProgressForm*>(modal)) {
+        Save(*progress, "progress-finished.png");
+        progress->close();
+      }
+      if (QApplication::activeModalWidget() != modal) FLast = nullptr;
+    });
+    FTimer.start();
+  }
+
+ private:
+  std::filesystem::path FOutput;
+  QTimer FTimer;
+  QWidget* FLast = nullptr;
+  bool FQuestionSaved = false;
+};
+
+int Run(const std::filesystem::path& Output) {
+  std::filesystem::create_directories(Output);
+  const std::filesystem::path machine = Output / "sandbox";
+  std::filesystem::remove_all(machine);
+  SandboxOptions options;
+  options.root = (machine / "machine").string();
+  // One failing package, so that the error question can be pictured.
+  options.failing_packages = {"dxThemeRS25"};
+  const Sandbox sandbox = BuildSandbox(options);
+  std::filesystem::create_directories(machine / "program");
+  OverrideKnownFolder(KnownFolder::ApplicationData, sandbox.app_data_folder);
+  OverrideKnownFolder(KnownFolder::Executable, (machine / "program").string());
+  const auto registry = OpenRegistryFile(sandbox.registry_file);
+
+  TScreenshots shots(Output);
+  shots.AnswerModals(sandbox.vendor_folder);
+  TMainForm form(*registry);
+  form.show();
+  form.EditInstallFileDirRightButton->trigger();
+  // Two components unticked in the first IDE, so that the picture shows
+  // every kind of cell.
+  TDxInstaller& installer = form.Installer();
+  TJclBorRADToolInstallation* first = installer.IDEs().Installations(0);
+  installer.GetComponents(first)->back()->SetState(dxcsNotInstall);
+  installer.GetComponents(first)->at(installer.GetComponents(first)->size() - 3)->SetState(dxcsNotInstall);
+  form.TreeList().DispData(false);
+  shots.Save(form, "page-install.png");
+
+  form.PageFuns->setCurrentWidget(form.TabUninstall);
+  form.IDEListView->topLevelItem(2)->setCheckState(0, Qt::Checked);
+  shots.Save(form, "page-uninstall.png");
+  form.PageFuns->setCurrentWidget(form.TabTools);
+  shots.Save(form, "page-tools.png");
+  form.PageFuns->setCurrentWidget(form.TabAbout);
+  shots.Save(form, "page-about.png");
+
+  // A short install into the RAD Studio 10.2 IDE: the theme manager, which
+  // fails, and the libraries it rests on.
+  for (int i = 0; i < installer.IDEs().Count(); ++i) {
+    TJclBorRADToolInstallation* ide = installer.IDEs().Installations(i);
+    for (auto& component : *installer.GetComponents(ide)) component->SetState(dxcsNotInstall);
+  }
+  TJclBorRADToolInstallation* last = installer.IDEs().Installations(installer.IDEs().Count() - 1);
+  for (auto& component : *installer.GetComponents(last)) {
+    if (component->Profile().ComponentName() == "ExpressLibrary") component->SetState(dxcsInstall);
+  }
+  form.TreeList().DispData(false);
+  form.PageFuns->setCurrentWidget(form.TabInstall);
+  // A picture while the run is in progress, at its second package.
+  int packages = 0;
+  const TDxUpdateProgressEvent forward = installer.OnUpdateProgress();
+  installer.SetOnUpdateProgress([&](TJclBorRADToolInstallation* IDE, const TDxComponentProfile* Component,
+                                    const std::string& Task, const std::string& Target) {
+    forward(IDE, Component, Task, Target);
+    if (Task == "Install Package" && ++packages == 2) shots.Save(form.ProgressForm(), "progress-running.png");
+  });
+  form.Install->trigger();
+  return 0;
+}
+
+}  // namespace
+}  // namespace quaystone
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication application(argc, argv);
+  QApplication::setApplicationDisplayName("Quaystone");
+  try {
+    return quaystone::Run(argc > 1 ? argv[1] : "screenshots");
+  } catch (const std::exception& error) {
+    std::cerr << "quaystone-screenshots: " << error.what() << "\n";
+    return 1;
+  }
+}
