@@ -91,7 +91,7 @@ std::string PackageSource(const InstallerMachine& machine, const std::string& co
 // directory chosen, every component selected.
 class RunControl : public ::testing::Test {
  protected:
-  explicit RunControl(bool win64 = false) : machine(OneRadStudio(true, win64)) {
+  explicit RunControl(SandboxOptions options = OneRadStudio(true)) : machine(std::move(options)) {
     machine.WriteProfile(kSmallProfile);
   }
   void Choose() {
@@ -228,27 +228,54 @@ TEST_F(RunControl, FailedPackageAnsweredWithStopEndsAtTheNextPackageStep) {
   EXPECT_EQ(recorder.After("state: Stopped."), (std::vector<std::string>{"check", "state: Finished!"}));
 }
 
-class RunControlWin64 : public RunControl {
+// RAD Studio XE2 with Win64, whose core package fails for Win64 only, then
+// RAD Studio 10.2; a catalogue of that one package.
+class RunControlTwoIdes : public RunControl {
  protected:
-  RunControlWin64() : RunControl(true) {}
+  RunControlTwoIdes()
+      : RunControl([] {
+          SandboxOptions options;
+          options.ides = {SandboxIde{SandboxIde::RadStudioXE2, true, false, {}},
+                          SandboxIde{SandboxIde::RadStudio102, false, false, {}}};
+          return options;
+        }()) {
+    machine.WriteProfile("[ExpressCore Library]\r\nRequiredPackages = dxCore\r\n");
+    AddLineToPackage(PackageSource(machine, "ExpressCore Library", "dxCoreRS16"),
+                     "{$IFDEF WIN64}{$MESSAGE FATAL 'made to fail for Win64'}{$ENDIF}");
+  }
 };
 
-TEST_F(RunControlWin64, StopAfterTheLastPackageStepEndsTheRunNormally) {
-  machine.WriteProfile("[ExpressCore Library]\r\nRequiredPackages = dxCore\r\n");
-  AddLineToPackage(PackageSource(machine, "ExpressCore Library", "dxCoreRS25"),
-                   "{$IFDEF WIN64}{$MESSAGE FATAL 'made to fail for Win64'}{$ENDIF}");
+TEST_F(RunControlTwoIdes, StopAfterAnIdesLastPackageStepIsActedOnInTheNextIde) {
   Choose();
-  installer().SetOptions(ide, {dxioAddBrowsingPath, dxioCompileWin64Library});
+  auto* xe2 = machine.IDE(0);
+  auto* rad_studio = machine.IDE(1);
+  ASSERT_EQ(TDxProfile::GetPackageName("dxCore", *xe2), "dxCoreRS16");
+  installer().SetOptions(xe2, {dxioAddBrowsingPath, dxioCompileWin64Library});
   RunRecorder recorder(installer());
   recorder.on_state = [&](const std::string& text) {
     if (text == "Error.") installer().Stop();
   };
-  installer().Install({ide});
+  // The Win64 compile is the IDE's last package step: the run has no further
+  // stop check and ends normally.
+  installer().Install({xe2});
   EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Error.", "Stopped.", "Finished!"}));
   EXPECT_EQ(installer().State(), dxisNormal);
   EXPECT_EQ(recorder.CountStartingWith(recorder.After("state: Stopped."), "check"), 0);
-  // The steps without a stop check still ran.
-  EXPECT_EQ(GetIDEEnvironmentVariable(*ide, "DXVCL"), machine.sandbox.vendor_folder);
+  EXPECT_EQ(GetIDEEnvironmentVariable(*xe2, "DXVCL"), machine.sandbox.vendor_folder)
+      << "the steps without a stop check still ran";
+
+  // With another IDE after it, the stop is acted on in that IDE's uninstall.
+  recorder.events.clear();
+  EXPECT_THROW(installer().Install({xe2, rad_studio}), TDxSilentAbort);
+  EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Error.", "Stopped.", "Finished!"}));
+  const std::vector<std::string> after = recorder.After("state: Stopped.");
+  ASSERT_GE(after.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(after.end() - 2, after.end()),
+            (std::vector<std::string>{"check", "state: Finished!"}));
+  EXPECT_EQ(recorder.CountStartingWith(after, "check"), 1);
+  EXPECT_EQ(recorder.CountStartingWith(after, "step: "), 0);
+  EXPECT_EQ(GetIDEEnvironmentVariable(*xe2, "DXVCL"), machine.sandbox.vendor_folder);
+  EXPECT_EQ(GetIDEEnvironmentVariable(*rad_studio, "DXVCL"), "");
 }
 
 TEST_F(RunControl, IdeErrorEndsTheRunAndTheNextRunWorks) {
