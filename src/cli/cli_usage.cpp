@@ -1,6 +1,7 @@
 #include "cli/cli_usage.h"
 
 #include <array>
+#include <cctype>
 
 namespace quaystone {
 namespace {
@@ -17,12 +18,10 @@ constexpr std::string_view kSelectorHelp =
     "  ignoring case.\n";
 
 constexpr std::array<CommandHelp, 6> kCommands = {{
-    {"ides", "ides [--json]",
-     "the detected IDEs: index, name, version tag, package suffix, Win64 and C++Builder support, "
-     "optional libraries, the folder of the last install",
+    {"ides", "ides [--json]", "the detected IDEs and what they can do",
      "  --json    print one JSON document\n"},
     {"components", "components --dir DIR [--ide SEL]... [--json]",
-     "each IDE's component states and options for the installation file directory DIR",
+     "each IDE's component states and options for DIR",
      "  --dir DIR    the folder with the vendor's sources\n"
      "  --ide SEL    only this IDE (repeatable); without it every IDE\n"
      "  --json       print one JSON document\n"},
@@ -49,10 +48,9 @@ constexpr std::array<CommandHelp, 6> kCommands = {{
      "  --all         uninstall from every detected IDE\n"
      "  --log FILE    also write the log to FILE\n"},
     {"search-new-packages", "search-new-packages --dir DIR",
-     "the package sources in DIR that the profile does not list, one path a line",
+     "package sources in DIR that the profile does not list",
      "  --dir DIR    the folder with the vendor's sources\n"},
-    {"profile", "profile show|path|export [FILE]|delete",
-     "the catalogue of components in use, and the custom profile beside the program",
+    {"profile", "profile show|path|export [FILE]|delete", "the catalogue in use and the custom profile",
      "  show           the catalogue in use and where it comes from\n"
      "  path           the custom profile's path\n"
      "  export [FILE]  write the built-in profile to FILE, by default the custom profile's path\n"
@@ -83,8 +81,10 @@ std::string ProgramUsage() {
 std::string CommandUsage(std::string_view command) {
   for (const CommandHelp& help : kCommands) {
     if (help.name != command) continue;
-    std::string text = "Usage: quaystone-cli " + std::string(help.synopsis) + "\n\n" +
-                       std::string(help.summary) + ".\n\n" + std::string(help.details);
+    std::string summary(help.summary);
+    summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
+    std::string text = "Usage: quaystone-cli " + std::string(help.synopsis) + "\n\n" + summary + ".\n\n" +
+                       std::string(help.details);
     if (command == "components" || command == "install" || command == "uninstall") text += kSelectorHelp;
     return text;
   }

@@ -135,6 +135,28 @@ TEST_F(CliInstallTest, OnlyAndSkipCarryTheChangeToWhatDependsOnIt) {
   EXPECT_EQ(nothing.out, "");
 }
 
+TEST_F(CliInstallTest, OptionsReachEachIDEAsFarAsItCanDoThem) {
+  const std::string sources = Vendor() + "/Library/Sources";
+  const CliResult result = Cli({"install", "--dir", Vendor(), "--ide", "d7", "--ide", "d16", "--only",
+                                "ExpressCore Library", "--no-browsing-path", "--win64", "--cpp-builder"});
+  ASSERT_EQ(result.exit_code, kExitDone) << result.err;
+  // Neither IDE has the 64-bit compiler: no Win64 step. Without the browsing
+  // path the shared sources go on the search path.
+  for (const std::string& line : result.out_lines)
+    EXPECT_EQ(line.find("> Win64 >"), std::string::npos) << line;
+  const std::string delphi7_library =
+      RegistryKeys(RegistryText(), "HKEY_CURRENT_USER\\SOFTWARE\\Borland\\Delphi\\7.0\\Library");
+  EXPECT_NE(delphi7_library.find(
+                "\"Search Path\"=\"$(DELPHI)/Lib;$(DELPHI)/Bin;$(DELPHI)/Imports;$(DELPHI)/Projects/Bpl;" +
+                Vendor() + "/Library/Delphi 7;" + sources + "\""),
+            std::string::npos)
+      << delphi7_library;
+  EXPECT_NE(delphi7_library.find("\"Browsing Path\"=\"$(DELPHI)/Source/Vcl;$(DELPHI)/Source/Rtl/Common;"
+                                 "$(DELPHI)/Source/Rtl/Sys;$(DELPHI)/Source/Toolsapi\""),
+            std::string::npos)
+      << delphi7_library;
+}
+
 TEST_F(CliInstallTest, AFailedPackageGoesOnByDefaultAndExitsWithOne) {
   MakePackageFail("ExpressCore Library", "dxCoreD7");
   const CliResult result = Cli({"install", "--dir", Vendor(), "--ide", "d7", "--ide", "d25", "--only",
