@@ -187,6 +187,16 @@ TEST_F(CliInstallTest, OnErrorStopEndsTheRunAtTheNextPackageStep) {
     EXPECT_EQ(line.find("RAD Studio 10.2"), std::string::npos) << line;
 }
 
+TEST_F(CliInstallTest, AnErrorThatEndsARunExitsWithFourAndItsMessage) {
+  const std::string option_file = sandbox_.app_data_folder + "/Embarcadero/BDS/9.0/EnvOptions.proj";
+  WriteFile(option_file, "<Project><broken");
+  const CliResult result =
+      Cli({"install", "--dir", Vendor(), "--ide", "d16", "--only", "ExpressCore Library"});
+  EXPECT_EQ(result.exit_code, kExitStoppedOrFailed);
+  EXPECT_NE(result.err.find(option_file), std::string::npos) << result.err;
+  EXPECT_EQ(std::find(result.out_lines.begin(), result.out_lines.end(), "Finished!"), result.out_lines.end());
+}
+
 // A program running under the IDE's executable path until the object goes.
 class RunningProgram {
  public:

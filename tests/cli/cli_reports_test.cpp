@@ -84,9 +84,10 @@ TEST_F(CliReportsTest, ComponentsShowsTheTreeOfTheChosenIDEs) {
 
 TEST_F(CliReportsTest, ComponentsOfAFolderWithoutSources) {
   WriteFile(dir_ / "empty/.keep", "");
-  const CliResult result = Cli({"components", "--dir", dir_ / "empty", "--ide", "d7", "--json"});
+  const CliResult result = Cli({"components", "--dir", "./empty/", "--ide", "d7", "--json"}, dir_.path());
   ASSERT_EQ(result.exit_code, kExitDone) << result.err;
   const json document = json::parse(result.out);
+  EXPECT_EQ(document["install_file_dir"], dir_ / "empty");  // absolute, as it goes into the IDE's settings
   EXPECT_EQ(document["version"], "n/a");
   EXPECT_EQ(document["ides"][0]["selected_count"], 0);
   for (const json& component : document["ides"][0]["components"]) EXPECT_EQ(component["state"], "not_found");

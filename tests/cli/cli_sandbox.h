@@ -52,8 +52,9 @@ class CliSandboxTest : public ::testing::Test {
 
   void SetUp() override { BuildMachine(); }
 
-  CliResult Cli(std::vector<std::string> args) const {
+  CliResult Cli(std::vector<std::string> args, const std::string& working_folder = "") const {
     ProcessCommand command;
+    command.WorkingFolder = working_folder;
     command.Program = QUAYSTONE_CLI;
     command.Arguments = std::move(args);
     command.Environment = {{"QUAYSTONE_REGISTRY", sandbox_.registry_file},
