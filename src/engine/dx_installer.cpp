@@ -140,6 +140,13 @@ std::string TDxInstaller::GetInstallSourcesDir(const std::string& InstallFileDir
 void TDxInstaller::SetState(TDxInstallerState Value) {
   if (Value == FState) return;
   if (Value == dxisStopped && FState == dxisNormal) return;  // a stop outside a run
+  // A package that fails while a stop is pending (asked for during its compile)
+  // is reported, but the stop stands: the error must not turn the run back to
+  // running and so lose the user's request.
+  if (Value == dxisError && FState == dxisStopped) {
+    UpdateProgressState(StateText(dxisError));
+    return;
+  }
   FState = Value;
   if (const char* text = StateText(Value)) UpdateProgressState(text);
   // The receiver of "Error." may have asked for a stop; that state stands.

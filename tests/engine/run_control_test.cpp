@@ -228,6 +228,20 @@ TEST_F(RunControl, FailedPackageAnsweredWithStopEndsAtTheNextPackageStep) {
   EXPECT_EQ(recorder.After("state: Stopped."), (std::vector<std::string>{"check", "state: Finished!"}));
 }
 
+TEST_F(RunControl, StopAskedForDuringACompileThatFailsStandsAfterTheError) {
+  AddLineToPackage(PackageSource(machine, "ExpressCore Library", "dcldxCoreRS25"),
+                   "{$MESSAGE FATAL 'made to fail'}");
+  Choose();
+  RunRecorder recorder(installer());
+  recorder.on_state = [&](const std::string& text) {
+    if (text.find("made to fail") != std::string::npos) installer().Stop();
+  };
+  EXPECT_THROW(installer().Install({ide}), TDxSilentAbort);
+  EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Stopped.", "Error.", "Finished!"}));
+  EXPECT_EQ(recorder.After("state: Error."), (std::vector<std::string>{"check", "state: Finished!"}));
+  EXPECT_EQ(installer().State(), dxisNormal);
+}
+
 // RAD Studio XE2 with Win64, whose core package fails for Win64 only, then
 // RAD Studio 10.2; a catalogue of that one package.
 class RunControlTwoIdes : public RunControl {
