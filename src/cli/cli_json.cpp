@@ -45,4 +45,8 @@ nlohmann::ordered_json ComponentsDocument(const std::string& install_file_dir, c
   return {{"install_file_dir", install_file_dir}, {"version", version}, {"ides", std::move(list)}};
 }
 
+std::string JsonText(const nlohmann::ordered_json& document) {
+  return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace quaystone

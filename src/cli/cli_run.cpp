@@ -75,9 +75,9 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
   } catch (const TDxSilentAbort&) {
     exit_code = kExitStoppedOrFailed;
   } catch (const std::exception& error) {
-    indicator.Finish();
+    indicator.Finish();  // the message must not land on the indicator's line
     err << error.what() << std::endl;
-    exit_code = kExitStoppedOrFailed;
+    return kExitStoppedOrFailed;
   }
   indicator.Finish();
   return exit_code;

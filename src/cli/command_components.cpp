@@ -26,7 +26,7 @@ int RunComponentsCommand(std::span<const std::string> args, CliContext& context)
   const std::string version = TDxProfile::GetDxBuildNumberAsVersion(TDxProfile::GetDxBuildNumber(dir));
 
   if (parsed.Has("--json")) {
-    context.out << ComponentsDocument(dir, version, columns).dump(2) << "\n";
+    context.out << JsonText(ComponentsDocument(dir, version, columns));
     return kExitDone;
   }
   context.out << "Installation File Directory: " << dir << "\n"

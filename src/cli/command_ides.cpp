@@ -15,7 +15,7 @@ int RunIDEsCommand(std::span<const std::string> args, CliContext& context) {
   CliSession session(context.environment);
   const std::vector<IDEDescription> IDEs = DescribeIDEs(session.Installer());
   if (parsed.Has("--json")) {
-    context.out << IDEsDocument(IDEs).dump(2) << "\n";
+    context.out << JsonText(IDEsDocument(IDEs));
   } else if (IDEs.empty()) {
     context.out << "No IDE is installed.\n";
   } else {
