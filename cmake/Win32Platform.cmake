@@ -39,3 +39,26 @@ function(quaystone_windows_posix_environment)
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quaystone_windows_posix_environment)
+
+# Tests of the Windows services against the system itself.
+function(quaystone_windows_platform_tests)
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/win32/*_test.cpp)
+  if(NOT test_sources OR NOT TARGET quaystone_test_support)
+    return()
+  endif()
+  find_package(GTest REQUIRED)
+  add_executable(win32_platform_tests ${test_sources})
+  target_link_libraries(win32_platform_tests PRIVATE quaystone_platform quaystone_test_support
+    quaystone_warnings GTest::gtest_main)
+  target_compile_definitions(win32_platform_tests PRIVATE
+    QUAYSTONE_TEST_HELPERS_DIR="${CMAKE_BINARY_DIR}/tests/helpers"
+    QUAYSTONE_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}/tests"
+    QUAYSTONE_PROJECT_VERSION="${PROJECT_VERSION}")
+  set_target_properties(win32_platform_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(TARGET child_echo)
+    add_dependencies(win32_platform_tests child_echo)
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(win32_platform_tests DISCOVERY_TIMEOUT 120)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quaystone_windows_platform_tests)
