@@ -166,6 +166,25 @@ std::string ResolvedProgram(const std::string& program) {
   return error ? program : FromFsPath(absolute);
 }
 
+// The child gets a process group of its own, so that a Ctrl+C at the terminal
+// (which asks the running program for a stop at its next step) does not kill
+// a compile half way.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    ::posix_spawnattr_init(&attributes_);
+    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attributes_, 0);
+  }
+  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  posix_spawnattr_t* get() { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
 class SpawnActions {
  public:
   SpawnActions() { ::posix_spawn_file_actions_init(&actions_); }
@@ -207,12 +226,13 @@ ProcessResult RunProcess(const ProcessCommand& command, const ProcessLineCallbac
   std::vector<std::string> environment_texts = ChildEnvironment(command);
   std::vector<char*> envp = PointersOf(environment_texts);
 
+  SpawnAttributes attributes;
   pid_t child = 0;
   const bool search_path = executable.find('/') == std::string::npos;
-  const int spawned =
-      search_path
-          ? ::posix_spawnp(&child, executable.c_str(), actions.get(), nullptr, argv.data(), envp.data())
-          : ::posix_spawn(&child, executable.c_str(), actions.get(), nullptr, argv.data(), envp.data());
+  const int spawned = search_path ? ::posix_spawnp(&child, executable.c_str(), actions.get(),
+                                                   attributes.get(), argv.data(), envp.data())
+                                  : ::posix_spawn(&child, executable.c_str(), actions.get(), attributes.get(),
+                                                  argv.data(), envp.data());
   if (spawned != 0) return NotStarted(program, ErrorText(spawned));
   out.write_end.Close();
   err.write_end.Close();
