@@ -97,8 +97,9 @@ TEST_F(SandboxToolTest, EvaluatedLinesPointQuaystoneAtTheSandbox) {
 }
 
 // Compiles, for Win32, every package of the catalogue's components up to
-// ExpressLibrary (the libraries that the rest builds on) in build order (the required packages, then the optional ones), as an install
-// does; answers the package names that failed.
+// ExpressLibrary (the libraries that the rest builds on) in build order (the
+// required packages, then the optional ones), as an install does; answers the
+// package names that failed.
 std::vector<std::string> FailedCompiles(TJclBorRADToolInstallation& ide, const TDxProfile& profile,
                                         const std::string& vendor, const std::string& work,
                                         std::string& output) {
