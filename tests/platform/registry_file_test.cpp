@@ -389,6 +389,8 @@ TEST(RegistryFileStore, ChangesThatChangeNothingLeaveTheFileUntouched) {
   // Any rewrite, in place or by a new file renamed over it, gives a new time.
   const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 10);
   SetModificationTime(path, long_ago);
+  // As the file system stores it (Windows counts in steps of 100 ns).
+  const auto stored = ModificationTime(path);
 
   const auto registry = OpenRegistryFile(path);
   registry->WriteValue(LM, "software\\q\\sub", "TEXT", Text("same"));
@@ -397,7 +399,7 @@ TEST(RegistryFileStore, ChangesThatChangeNothingLeaveTheFileUntouched) {
   EXPECT_FALSE(registry->DeleteKey(LM, "SOFTWARE\\Absent"));
 
   EXPECT_EQ(ReadFile(path), bytes);
-  EXPECT_EQ(ModificationTime(path), long_ago);
+  EXPECT_EQ(ModificationTime(path), stored);
 }
 
 TEST(RegistryFileStore, SeesWhatOthersWroteAndNeverWritesOverIt) {
@@ -452,6 +454,8 @@ TEST(RegistryFileStore, AMalformedFileNamesItsPath) {
 }
 
 TEST(MachineRegistry, FollowsQuaystoneRegistryThenXdgConfigHomeThenHome) {
+  // Windows builds read the system's own registry, tested in tests/platform/win32.
+  if (PathDelim == '\\') GTEST_SKIP() << "the machine's registry is the system's own here";
   TempDir dir;
   const struct {
     std::optional<std::string> registry, xdg, home;
