@@ -102,6 +102,8 @@ TEST_F(SandboxTest, DetectsTheThreeIdesWithTheirNamesTagsAndTools) {
     EXPECT_EQ(IDESupportsCppBuilder(ide), want.cpp_builder);
     EXPECT_TRUE(ide.CommandLineTools().Contains(clDcc32));
     EXPECT_EQ(ide.CommandLineTools().Contains(clBcc32), want.cpp_builder);
+    // The 64-bit C++ compiler, and so the 64-bit C++Builder personality, on 10.2 only.
+    EXPECT_EQ(ide.Personalities().Contains(bpBCBuilder64), want.cpp_builder && want.win64);
     EXPECT_EQ(ide.RootDir(), sandbox.ide_roots[static_cast<std::size_t>(i)]);
     EXPECT_EQ(ide.RootDir().back(), PathDelim);
     EXPECT_TRUE(FileExists(ide.IdeExeFileName()));

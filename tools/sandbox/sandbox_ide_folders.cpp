@@ -54,6 +54,10 @@ void WriteIdeFolders(const IdeLayout& layout, const std::string& compiler, const
   std::vector<std::string> programs = {layout.executable, "dcc32.exe"};
   if (layout.ide.win64) programs.push_back("dcc64.exe");
   if (layout.ide.cpp_builder) programs.push_back("bcc32.exe");
+  // RAD Studio 10.2 has the 64-bit C++ compiler too; XE2 had none.
+  if (layout.ide.cpp_builder && layout.ide.win64 && layout.ide.kind == SandboxIde::RadStudio102) {
+    programs.push_back("bcc64.exe");
+  }
   for (const std::string& program : programs) CopySandboxFile(compiler, JoinPath({bin, program}));
 
   if (layout.bds) {
