@@ -18,32 +18,20 @@ struct PropertyGroup {
   std::vector<Property> properties;
 };
 
-std::string DelphiBrowsingPath(const std::string& platform_folder) {
-  return JoinPath({"$(BDS)", "SOURCE", "VCL"}) + ";" + JoinPath({"$(BDS)", "source", "rtl", "common"}) + ";" +
-         JoinPath({"$(BDS)", "SOURCE", "RTL", "SYS"}) + ";" +
-         JoinPath({"$(BDS)", "source", "rtl", platform_folder}) + ";" +
-         JoinPath({"$(BDS)", "source", "ToolsAPI"}) + ";" + JoinPath({"$(BDS)", "SOURCE", "IBX"});
-}
-
-// The groups of one target platform. Win32 spells the platform variable in
-// capitals once and ends its browsing path with ";", as real files do; the
-// Win64 group leaves CBuilderBPLOutputPath empty, so that readers fall back to
-// DelphiDLLOutputPath.
+// The groups of one target platform. The Win64 group leaves
+// CBuilderBPLOutputPath empty, so that readers fall back to DelphiDLLOutputPath.
 PropertyGroup PlatformGroup(const IdeLayout& layout, const std::string& platform) {
   const bool win32 = platform == "Win32";
   const std::string below_platform = win32 ? "" : std::string(1, PathDelim) + "$(Platform)";
   const std::string dcp = JoinPath({"$(BDSCOMMONDIR)", "Dcp"}) + below_platform;
   const std::string bpl = JoinPath({"$(BDSCOMMONDIR)", "Bpl"}) + below_platform;
-  const std::string platform_variable =
-      win32 && layout.ide.kind == SandboxIde::RadStudio102 ? "$(PLATFORM)" : "$(Platform)";
   PropertyGroup group{platform, {}};
   auto add = [&](std::string name, std::string value) { group.properties.push_back({name, value}); };
   add("DefaultProfile", "");
   add("DelphiDCPOutput", dcp);
-  add("DelphiLibraryPath",
-      JoinPath({"$(BDSLIB)", platform_variable, "release"}) + ";" + JoinPath({"$(BDSUSERDIR)", "Imports"}) +
-          ";" + JoinPath({"$(BDS)", "Imports"}) + ";" + dcp + ";" + JoinPath({"$(BDS)", "include"}));
-  add("DelphiBrowsingPath", DelphiBrowsingPath(platform == "OSX32" ? "osx" : "win") + (win32 ? ";" : ""));
+  const BdsPathLists lists = BdsPlatformPathLists(layout, platform);
+  add("DelphiLibraryPath", lists.delphi_library);
+  add("DelphiBrowsingPath", lists.delphi_browsing);
   add("DelphiNamespaceSearchPath", "");
   add("DelphiDebugDCUPath", JoinPath({"$(BDSLIB)", "$(Platform)", "debug"}));
   add("DelphiDLLOutputPath", bpl);
@@ -51,12 +39,8 @@ PropertyGroup PlatformGroup(const IdeLayout& layout, const std::string& platform
   add("DelphiTranslatedLibraryPath", JoinPath({"$(BDSLIB)", "$(Platform)", "release", "$(LANGDIR)"}));
   if (layout.ide.cpp_builder && platform != "Android" && platform != "OSX32") {
     add("CBuilderBPLOutputPath", win32 ? bpl : "");
-    add("CBuilderLibraryPath", JoinPath({"$(BDSLIB)", "$(Platform)", "release"}) + ";" +
-                                   JoinPath({"$(BDSLIB)", "$(Platform)", "$(Configuration)", "psdk"}) + ";" +
-                                   JoinPath({"$(BDSINCLUDE)", "windows", "vcl"}) + ";" + dcp);
-    add("CBuilderBrowsingPath", JoinPath({"$(BDS)", "source", "vcl"}) + ";" +
-                                    JoinPath({"$(BDS)", "source", "rtl", "common"}) + ";" +
-                                    JoinPath({"$(BDSINCLUDE)", "windows", "vcl"}));
+    add("CBuilderLibraryPath", lists.cbuilder_library);
+    add("CBuilderBrowsingPath", lists.cbuilder_browsing);
   }
   return group;
 }
@@ -90,6 +74,35 @@ std::string ProjectText(const std::vector<PropertyGroup>& groups, const std::str
 }
 
 }  // namespace
+
+BdsPathLists BdsPlatformPathLists(const IdeLayout& layout, const std::string& platform) {
+  const bool win32 = platform == "Win32";
+  const std::string below_platform = win32 ? "" : std::string(1, PathDelim) + "$(Platform)";
+  const std::string dcp = JoinPath({"$(BDSCOMMONDIR)", "Dcp"}) + below_platform;
+  // Win32 spells the platform variable in capitals once and ends its browsing
+  // path with ";", as real files do.
+  const std::string platform_variable =
+      win32 && layout.ide.kind == SandboxIde::RadStudio102 ? "$(PLATFORM)" : "$(Platform)";
+  const std::string rtl_folder = platform == "OSX32" ? "osx" : "win";
+  BdsPathLists lists;
+  lists.delphi_library = JoinPath({"$(BDSLIB)", platform_variable, "release"}) + ";" +
+                         JoinPath({"$(BDSUSERDIR)", "Imports"}) + ";" + JoinPath({"$(BDS)", "Imports"}) +
+                         ";" + dcp + ";" + JoinPath({"$(BDS)", "include"});
+  lists.delphi_browsing =
+      JoinPath({"$(BDS)", "SOURCE", "VCL"}) + ";" + JoinPath({"$(BDS)", "source", "rtl", "common"}) + ";" +
+      JoinPath({"$(BDS)", "SOURCE", "RTL", "SYS"}) + ";" + JoinPath({"$(BDS)", "source", "rtl", rtl_folder}) +
+      ";" + JoinPath({"$(BDS)", "source", "ToolsAPI"}) + ";" + JoinPath({"$(BDS)", "SOURCE", "IBX"}) +
+      (win32 ? ";" : "");
+  if (layout.ide.cpp_builder) {
+    lists.cbuilder_library = JoinPath({"$(BDSLIB)", "$(Platform)", "release"}) + ";" +
+                             JoinPath({"$(BDSLIB)", "$(Platform)", "$(Configuration)", "psdk"}) + ";" +
+                             JoinPath({"$(BDSINCLUDE)", "windows", "vcl"}) + ";" + dcp;
+    lists.cbuilder_browsing = JoinPath({"$(BDS)", "source", "vcl"}) + ";" +
+                              JoinPath({"$(BDS)", "source", "rtl", "common"}) + ";" +
+                              JoinPath({"$(BDSINCLUDE)", "windows", "vcl"});
+  }
+  return lists;
+}
 
 std::string EnvOptionsFileText(const IdeLayout& layout) {
   std::vector<PropertyGroup> groups;

@@ -53,6 +53,16 @@ void WriteIdeFolders(const IdeLayout& layout, const std::string& compiler, const
 // per-user settings: known packages, library paths, package cache.
 void AddIdeToRegistry(RegistryFile& registry, const IdeLayout& layout);
 
+// The path lists that a RAD Studio keeps for a target platform, the same in
+// its registry and its EnvOptions.proj, as the IDE writes them to both.
+struct BdsPathLists {
+  std::string delphi_library;
+  std::string delphi_browsing;
+  std::string cbuilder_library;  // empty without C++Builder
+  std::string cbuilder_browsing;
+};
+BdsPathLists BdsPlatformPathLists(const IdeLayout& layout, const std::string& platform);
+
 // EnvOptions.proj as the IDE writes it.
 std::string EnvOptionsFileText(const IdeLayout& layout);
 

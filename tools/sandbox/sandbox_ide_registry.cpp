@@ -83,17 +83,10 @@ void AddLibrarySection(RegistryFile& registry, const IdeLayout& layout, const st
     return;
   }
   const std::string suffix = platform == "Win32" ? "" : std::string(1, PathDelim) + "$(Platform)";
-  registry.WriteValue(
-      kUser, key, "Search Path",
-      Text(JoinPath({"$(BDSLIB)", "$(Platform)", "release"}) + ";" + JoinPath({"$(BDSUSERDIR)", "Imports"}) +
-           ";" + Paths(layout, {{"Imports"}}) + ";" + JoinPath({"$(BDSCOMMONDIR)", "Dcp"}) + suffix + ";" +
-           Paths(layout, {{"include"}})));
-  registry.WriteValue(kUser, key, "Browsing Path",
-                      Text(Paths(layout, {{"SOURCE", "VCL"},
-                                          {"source", "rtl", "common"},
-                                          {"SOURCE", "RTL", "SYS"},
-                                          {"source", "rtl", "win"},
-                                          {"source", "ToolsAPI"}})));
+  // The IDE writes its lists to the registry and to EnvOptions.proj alike.
+  const BdsPathLists lists = BdsPlatformPathLists(layout, platform);
+  registry.WriteValue(kUser, key, "Search Path", Text(lists.delphi_library));
+  registry.WriteValue(kUser, key, "Browsing Path", Text(lists.delphi_browsing));
   registry.WriteValue(kUser, key, "Package DPL Output", Text(JoinPath({"$(BDSCOMMONDIR)", "Bpl"}) + suffix));
   registry.WriteValue(kUser, key, "Package DCP Output", Text(JoinPath({"$(BDSCOMMONDIR)", "Dcp"}) + suffix));
 }
@@ -113,13 +106,10 @@ void AddUserKey(RegistryFile& registry, const IdeLayout& layout) {
   }
   if (layout.ide.cpp_builder) {
     const std::string paths = key + "\\C++\\Paths";
-    registry.WriteValue(
-        kUser, paths, "LibraryPath",
-        Text(JoinPath({"$(BDSLIB)", "$(Platform)", "release"}) + ";" +
-             JoinPath({"$(BDSUSERDIR)", "Imports"}) + ";" + JoinPath({"$(BDSCOMMONDIR)", "Dcp"})));
-    registry.WriteValue(kUser, paths, "BrowsingPath",
-                        Text(Paths(layout, {{"source", "vcl"}, {"source", "rtl", "common"}}) + ";" +
-                             JoinPath({"$(BDSINCLUDE)", "windows", "vcl"})));
+    // One list for all platforms in the registry; the IDE last wrote Win32's.
+    const BdsPathLists lists = BdsPlatformPathLists(layout, "Win32");
+    registry.WriteValue(kUser, paths, "LibraryPath", Text(lists.cbuilder_library));
+    registry.WriteValue(kUser, paths, "BrowsingPath", Text(lists.cbuilder_browsing));
   }
   registry.CreateKey(kUser, key + "\\Environment Variables");
   if (layout.bds) {
