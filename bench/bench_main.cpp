@@ -6,6 +6,7 @@
 //
 // It builds its sandboxes in DIR (empty or missing), else in a fresh
 // temporary folder, and removes them at the end unless --keep is given.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -21,6 +22,7 @@ namespace quaystone::bench {
 namespace {
 
 constexpr int kLoadRounds = 20;
+constexpr int kInstallRounds = 3;
 
 struct BenchOptions {
   std::string work_dir;
@@ -61,16 +63,47 @@ void PrintLoad(const LoadFigures& load) {
             << "load overhead ratio: " << Ratio(load.load_seconds, load.raw_seconds) << "\n";
 }
 
-void PrintInstall(const InstallFigures& install) {
-  std::cout << "install: " << install.ide_name << ", Win32 and Win64, " << install.compiles
-            << " compiler runs, " << install.errors << " errors: " << Fixed(install.install_seconds, 3)
-            << " s\n";
-  for (const auto& [phase, seconds] : install.phases) {
-    std::cout << "  " << phase << ": " << Fixed(seconds, 3) << " s\n";
+// The middle one of the rounds' ratios: a round that the machine's other work
+// slowed on one side only does not decide.
+double MedianRatio(const std::vector<InstallRound>& rounds) {
+  std::vector<double> ratios;
+  for (const InstallRound& round : rounds) {
+    if (round.bare_seconds > 0) ratios.push_back(round.install_seconds / round.bare_seconds);
   }
-  std::cout << "install: " << install.compiles
-            << " bare compiler launches: " << Fixed(install.bare_seconds, 3) << " s\n"
-            << "install overhead ratio: " << Ratio(install.install_seconds, install.bare_seconds) << "\n";
+  if (ratios.empty()) return 0;
+  std::sort(ratios.begin(), ratios.end());
+  return ratios[ratios.size() / 2];
+}
+
+void PrintInstall(const InstallFigures& install) {
+  std::vector<PhaseTime> phases;
+  RegistryUse registry;
+  for (std::size_t index = 0; index < install.rounds.size(); ++index) {
+    const InstallRound& round = install.rounds[index];
+    std::cout << "install round " << index + 1 << ": " << install.ide_name << ", Win32 and Win64, "
+              << round.compiles << " compiler runs, " << round.errors
+              << " errors: " << Fixed(round.install_seconds, 3) << " s (tool's own processor time "
+              << Fixed(round.install_cpu_seconds, 3) << " s); " << round.compiles
+              << " bare compiler launches: " << Fixed(round.bare_seconds, 3) << " s ("
+              << Fixed(round.bare_cpu_seconds, 3) << " s); ratio "
+              << Ratio(round.install_seconds, round.bare_seconds) << "\n";
+    for (const PhaseTime& phase : round.phases) AddPhaseTime(phases, phase);
+    registry.reads += round.registry.reads;
+    registry.read_seconds += round.registry.read_seconds;
+    registry.changes += round.registry.changes;
+    registry.change_seconds += round.registry.change_seconds;
+  }
+  std::cout << "install time by phase, all rounds (wall clock, tool's own processor time):\n";
+  for (const PhaseTime& phase : phases) {
+    std::cout << "  " << phase.name << ": " << Fixed(phase.seconds, 3) << " s, "
+              << Fixed(phase.cpu_seconds, 3) << " s\n";
+  }
+  std::cout << "  of these, registry reads: " << registry.reads << " calls, "
+            << Fixed(registry.read_seconds, 3)
+            << " s; registry changes (each written through at once): " << registry.changes << " calls, "
+            << Fixed(registry.change_seconds, 3) << " s\n";
+  const double ratio = MedianRatio(install.rounds);
+  std::cout << "install overhead ratio: " << (ratio > 0 ? Fixed(ratio, 2) : "n/a") << "\n";
 }
 
 int Run(const std::vector<std::string>& arguments) {
@@ -78,7 +111,7 @@ int Run(const std::vector<std::string>& arguments) {
   const WorkFolder work(options.work_dir, options.keep);
   if (options.keep) std::cout << "work folder: " << work.Path() << "\n";
   PrintLoad(RunLoadBenchmark(work, kLoadRounds));
-  PrintInstall(RunInstallBenchmark(work));
+  PrintInstall(RunInstallBenchmark(work, kInstallRounds));
   return 0;
 }
 

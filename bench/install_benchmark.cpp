@@ -11,6 +11,7 @@
 #include "process_variable.h"
 #include "sandbox_machine.h"
 #include "stopwatch.h"
+#include "timed_registry.h"
 
 namespace quaystone::bench {
 namespace {
@@ -28,9 +29,10 @@ std::string PhaseOfTask(const std::string& task) {
 
 // The compiler runs launched one after the other as the install launched
 // them, each line of output collected as the install's log collects it.
-double LaunchBare(const std::vector<ProcessCommand>& commands) {
+void LaunchBare(const std::vector<ProcessCommand>& commands, InstallRound& figures) {
   std::vector<std::string> output;
   const Stopwatch launches;
+  const CpuStopwatch cpu;
   for (const ProcessCommand& command : commands) {
     const ProcessResult result =
         RunProcess(command, [&](const std::string& line, ProcessStream) { output.push_back(line); });
@@ -39,23 +41,24 @@ double LaunchBare(const std::vector<ProcessCommand>& commands) {
                   (result.Message.empty() ? "exit code " + std::to_string(result.ExitCode) : result.Message));
     }
   }
-  return launches.Seconds();
+  figures.bare_seconds = launches.Seconds();
+  figures.bare_cpu_seconds = cpu.Seconds();
 }
 
-}  // namespace
-
-InstallFigures RunInstallBenchmark(const WorkFolder& work) {
+InstallRound RunInstallRound(const WorkFolder& work, int round, std::string& ide_name) {
+  const std::string name = "install-" + std::to_string(round);
   SandboxOptions options;
-  options.root = work.Below("install");
+  options.root = work.Below(name);
   options.ides = {SandboxIde{SandboxIde::RadStudio102, true, true, {}}};
   SandboxMachine machine(options);
-  TDxInstaller installer(machine.MachineRegistry());
+  TimedRegistry registry(machine.MachineRegistry());
+  TDxInstaller installer(registry);
   installer.SetInstallFileDir(machine.Machine().vendor_folder);
   TJclBorRADToolInstallation* ide = installer.IDEs().Installations(0);
   installer.SetOptions(ide, {dxioAddBrowsingPath, dxioNativeLookAndFeel, dxioCompileWin64Library});
+  ide_name = ide->Name();
 
-  InstallFigures figures;
-  figures.ide_name = ide->Name();
+  InstallRound figures;
   PhaseClock phases;
   installer.SetOnUpdateProgress([&](TJclBorRADToolInstallation*, const TDxComponentProfile*,
                                     const std::string& task,
@@ -71,13 +74,17 @@ InstallFigures RunInstallBenchmark(const WorkFolder& work) {
   });
 
   const ScopedProcessVariable no_work("DCCSIM_NO_WORK", "1");
-  const std::string install_log = work.Below("install-compiler-runs.log");
+  const std::string install_log = work.Below(name + "-compiler-runs.log");
   {
     const ScopedProcessVariable log("DCCSIM_LOG", install_log);
     const Stopwatch install;
-    phases.Enter("uninstall: unregistering, deleting package files");
+    const CpuStopwatch cpu;
+    phases.Enter(PhaseOfTask("Unistall Package"));
+    registry.ResetUse();
     installer.Install({ide});
+    figures.registry = registry.Use();
     figures.install_seconds = install.Seconds();
+    figures.install_cpu_seconds = cpu.Seconds();
     figures.phases = phases.Finish();
   }
   installer.SetOnUpdateProgress({});
@@ -85,8 +92,18 @@ InstallFigures RunInstallBenchmark(const WorkFolder& work) {
 
   const std::vector<ProcessCommand> commands = ReadCompilerInvocations(install_log);
   figures.compiles = static_cast<int>(commands.size());
-  const ScopedProcessVariable log("DCCSIM_LOG", work.Below("bare-launches.log"));
-  figures.bare_seconds = LaunchBare(commands);
+  const ScopedProcessVariable log("DCCSIM_LOG", work.Below(name + "-bare-launches.log"));
+  LaunchBare(commands, figures);
+  return figures;
+}
+
+}  // namespace
+
+InstallFigures RunInstallBenchmark(const WorkFolder& work, int rounds) {
+  InstallFigures figures;
+  for (int round = 1; round <= rounds; ++round) {
+    figures.rounds.push_back(RunInstallRound(work, round, figures.ide_name));
+  }
   return figures;
 }
 

@@ -61,6 +61,8 @@ LoadFigures RunLoadBenchmark(const WorkFolder& work, int rounds) {
   }
   figures.package_files = files.size();
 
+  // The two sides take turns, so that a change in the machine's load falls on both.
+  std::size_t bytes_read = 0;
   for (int round = 0; round < rounds; ++round) {
     for (LoadedMachine& loaded : machines) {
       loaded.machine->MakeCurrent();
@@ -68,14 +70,10 @@ LoadFigures RunLoadBenchmark(const WorkFolder& work, int rounds) {
       loaded.installer->SetInstallFileDir(loaded.machine->Machine().vendor_folder);
       figures.load_seconds += load.Seconds();
     }
-  }
-
-  const Stopwatch raw;
-  std::size_t bytes_read = 0;
-  for (int round = 0; round < rounds; ++round) {
+    const Stopwatch raw;
     for (const std::string& file : files) bytes_read += ReadFileBytes(file).size();
+    figures.raw_seconds += raw.Seconds();
   }
-  figures.raw_seconds = raw.Seconds();
   figures.package_bytes = bytes_read / static_cast<std::size_t>(rounds);
   return figures;
 }

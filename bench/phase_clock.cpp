@@ -4,28 +4,33 @@
 
 namespace quaystone::bench {
 
+void AddPhaseTime(std::vector<PhaseTime>& phases, const PhaseTime& time) {
+  auto found = std::find_if(phases.begin(), phases.end(),
+                            [&](const PhaseTime& phase) { return phase.name == time.name; });
+  if (found == phases.end()) {
+    phases.push_back(time);
+  } else {
+    found->seconds += time.seconds;
+    found->cpu_seconds += time.cpu_seconds;
+  }
+}
+
 void PhaseClock::Enter(const std::string& phase) {
   CloseRunning();
   running_ = phase;
 }
 
-std::vector<std::pair<std::string, double>> PhaseClock::Finish() {
+std::vector<PhaseTime> PhaseClock::Finish() {
   CloseRunning();
   running_.clear();
   return phases_;
 }
 
 void PhaseClock::CloseRunning() {
-  const double seconds = since_enter_.Seconds();
-  since_enter_.Restart();
-  if (running_.empty()) return;
-  auto found = std::find_if(phases_.begin(), phases_.end(),
-                            [&](const auto& phase) { return phase.first == running_; });
-  if (found == phases_.end()) {
-    phases_.emplace_back(running_, seconds);
-  } else {
-    found->second += seconds;
-  }
+  const PhaseTime time{running_, wall_.Seconds(), cpu_.Seconds()};
+  wall_.Restart();
+  cpu_.Restart();
+  if (!running_.empty()) AddPhaseTime(phases_, time);
 }
 
 }  // namespace quaystone::bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 
 namespace quaystone::bench {
 
@@ -15,6 +16,19 @@ class Stopwatch {
 
  private:
   std::chrono::steady_clock::time_point start_;
+};
+
+// This process's processor time (its own, not its children's) since
+// construction or the last Restart, in seconds: what the tool spent working
+// rather than waiting for the disk or a child.
+class CpuStopwatch {
+ public:
+  CpuStopwatch() : start_(std::clock()) {}
+  void Restart() { start_ = std::clock(); }
+  double Seconds() const { return static_cast<double>(std::clock() - start_) / CLOCKS_PER_SEC; }
+
+ private:
+  std::clock_t start_;
 };
 
 }  // namespace quaystone::bench

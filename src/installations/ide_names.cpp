@@ -64,11 +64,15 @@ std::string DisplayName(TJclBorRADToolKind kind, int version, std::string_view k
   const auto found = BdsReleases().find(version);
   if (found == BdsReleases().end()) return "RAD Studio " + std::string(key_name);
   std::string tool = found->second.tool;
-  if (version == 5) {
+  if (DisplayNameDependsOnPersonalities(kind, version)) {
     if (personalities == TJclBorPersonalities{bpDelphi32}) tool = "Delphi";
     if (personalities == TJclBorPersonalities{bpBCBuilder32}) tool = "C++Builder";
   }
   return tool + " " + found->second.release;
+}
+
+bool DisplayNameDependsOnPersonalities(TJclBorRADToolKind kind, int version) {
+  return kind == brBorlandDevStudio && version == 5;
 }
 
 std::string BdsVendorFolder(int version) {

@@ -17,6 +17,9 @@ std::string VersionTag(TJclBorRADToolKind kind, int version);
 // The display name, for example "Delphi 7", "RAD Studio 10.2", "Delphi 2007".
 std::string DisplayName(TJclBorRADToolKind kind, int version, std::string_view key_name,
                         const TJclBorPersonalities& personalities);
+// Whether DisplayName looks at the personalities for that IDE (RAD Studio 5,
+// which is named Delphi 2007 or C++Builder 2007 when it has only one of them).
+bool DisplayNameDependsOnPersonalities(TJclBorRADToolKind kind, int version);
 
 // The vendor folder under which a RAD Studio version keeps its per-user files.
 std::string BdsVendorFolder(int version);

@@ -43,7 +43,12 @@ std::string TJclBorRADToolInstallation::IDEVersionNumberStr() const {
 }
 
 std::string TJclBorRADToolInstallation::Name() const {
-  return DisplayName(kind_, IDEVersionNumber(), version_key_, Personalities());
+  const int version = IDEVersionNumber();
+  // The name is asked for at every package step; the personalities decide it
+  // only for one release.
+  return DisplayName(
+      kind_, version, version_key_,
+      DisplayNameDependsOnPersonalities(kind_, version) ? Personalities() : TJclBorPersonalities{});
 }
 
 std::string TJclBorRADToolInstallation::PackageSourceFileExtension() const {
@@ -76,41 +81,53 @@ TCommandLineTools TJclBorRADToolInstallation::CommandLineTools() const {
   return tools;
 }
 
+bool TJclBorRADToolInstallation::HasCommandLineTool(TCommandLineTool Tool) const {
+  return !RootDir().empty() && FileExists(BinFolderName() + CommandLineToolFileName(Tool));
+}
+
 TJclBorPersonalities TJclBorRADToolInstallation::Personalities() const {
-  const TCommandLineTools tools = CommandLineTools();
   TJclBorPersonalities personalities;
-  switch (kind_) {
-    case brDelphi:
-      personalities.Include(bpDelphi32);
-      break;
-    case brCppBuilder:
-      personalities.Include(bpBCBuilder32);
-      if (tools.Contains(clDcc32)) personalities.Include(bpDelphi32);
-      break;
-    case brBorlandDevStudio: {
-      auto listed = [&](std::string_view name) { return !ReadSetting("Personalities", name).empty(); };
-      if (listed("BCB")) personalities.Include(bpBCBuilder32);
-      if (listed("Delphi.Win32") || tools.Contains(clDcc32)) personalities.Include(bpDelphi32);
-      if (tools.Contains(clDcc64)) personalities.Include(bpDelphi64);
-      if (tools.Contains(clDccOSX32)) personalities.Include(bpDelphiOSX32);
-      if (tools.Contains(clBcc64)) personalities.Include(bpBCBuilder64);
-      if (listed("C#Builder")) personalities.Include(bpCSBuilder32);
-      if (listed("Delphi.NET") || listed("Delphi8")) {
-        personalities.Include(bpDelphiNet32);
-        if (IDEVersionNumber() > 4) personalities.Include(bpDelphiNet64);
-      }
-      break;
-    }
+  for (int member = bpDelphi32; member <= bpUnknown; ++member) {
+    const auto personality = static_cast<TJclBorPersonality>(member);
+    if (HasPersonality(personality)) personalities.Include(personality);
   }
   return personalities;
 }
 
-const TJclIdePackages& TJclBorRADToolInstallation::IdePackages() {
-  if (!ide_packages_) RefreshIdePackages();
-  return *ide_packages_;
+bool TJclBorRADToolInstallation::HasPersonality(TJclBorPersonality Personality) const {
+  switch (kind_) {
+    case brDelphi:
+      return Personality == bpDelphi32;
+    case brCppBuilder:
+      return Personality == bpBCBuilder32 || (Personality == bpDelphi32 && HasCommandLineTool(clDcc32));
+    case brBorlandDevStudio:
+      break;
+  }
+  auto listed = [&](std::string_view name) { return !ReadSetting("Personalities", name).empty(); };
+  switch (Personality) {
+    case bpBCBuilder32:
+      return listed("BCB");
+    case bpDelphi32:
+      return listed("Delphi.Win32") || HasCommandLineTool(clDcc32);
+    case bpDelphi64:
+      return HasCommandLineTool(clDcc64);
+    case bpDelphiOSX32:
+      return HasCommandLineTool(clDccOSX32);
+    case bpBCBuilder64:
+      return HasCommandLineTool(clBcc64);
+    case bpCSBuilder32:
+      return listed("C#Builder");
+    case bpDelphiNet32:
+      return listed("Delphi.NET") || listed("Delphi8");
+    case bpDelphiNet64:
+      return IDEVersionNumber() > 4 && (listed("Delphi.NET") || listed("Delphi8"));
+    default:
+      return false;
+  }
 }
 
-void TJclBorRADToolInstallation::RefreshIdePackages() {
+const TJclIdePackages& TJclBorRADToolInstallation::IdePackages() {
+  if (!ide_packages_stale_) return ide_packages_;
   constexpr std::string_view kSection = "Known Packages";
   std::vector<std::string> names = config_data_.ValueNames(kSection);
   names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
@@ -123,6 +140,8 @@ void TJclBorRADToolInstallation::RefreshIdePackages() {
     packages.descriptions_.push_back(config_data_.ReadString(kSection, name));
   }
   ide_packages_ = std::move(packages);
+  ide_packages_stale_ = false;
+  return ide_packages_;
 }
 
 TVariableExpander TJclBorRADToolInstallation::Variables(TJclBDSPlatform platform) const {
@@ -201,7 +220,8 @@ std::vector<std::pair<std::string, std::string>> TJclBDSInstallation::OwnVariabl
 }
 
 std::vector<std::pair<std::string, std::string>> TJclBDSInstallation::RsVars() const {
-  return ReadRsVarsFile(RsVarsFileName());
+  const std::string file_name = RsVarsFileName();
+  return rsvars_.Get(file_name, ReadRsVarsBytes(file_name), ParseRsVarsBytes);
 }
 
 }  // namespace quaystone

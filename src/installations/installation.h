@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "installations/config_data.h"
+#include "installations/env_options.h"
+#include "installations/file_content_cache.h"
 #include "installations/installation_types.h"
 #include "installations/variables.h"
 #include "platform/registry.h"
@@ -65,6 +68,10 @@ class TJclBorRADToolInstallation {
   std::string IDEVersionNumberStr() const;
   TCommandLineTools CommandLineTools() const;
   TJclBorPersonalities Personalities() const;
+  // One member of each, asking only what decides it (the platform checks of
+  // every path operation ask these).
+  bool HasCommandLineTool(TCommandLineTool Tool) const;
+  bool HasPersonality(TJclBorPersonality Personality) const;
   // ".dpk" for Delphi and the RAD Studio family, ".bpk" for C++Builder.
   std::string PackageSourceFileExtension() const;
 
@@ -82,10 +89,10 @@ class TJclBorRADToolInstallation {
   TJclConfigData& ConfigData() { return config_data_; }
   const TJclConfigData& ConfigData() const { return config_data_; }
 
-  // Read on first use; RefreshIdePackages reads them again (after a package
-  // was registered or unregistered).
+  // Read on first use; after RefreshIdePackages (a package was registered or
+  // unregistered) the next use reads them again. The object stays the same.
   const TJclIdePackages& IdePackages();
-  void RefreshIdePackages();
+  void RefreshIdePackages() { ide_packages_stale_ = true; }
 
   // The IDE's path variables, for expanding the paths it stores.
   TVariableExpander Variables(TJclBDSPlatform platform) const;
@@ -140,7 +147,8 @@ class TJclBorRADToolInstallation {
   std::string version_key_;
   std::string key_path_;
   TJclConfigData config_data_;
-  std::optional<TJclIdePackages> ide_packages_;
+  TJclIdePackages ide_packages_;
+  bool ide_packages_stale_ = true;
   TOutputCallback output_callback_;
   TJclDCC dcc_;
 };
@@ -155,6 +163,10 @@ class TJclBDSInstallation : public TJclBorRADToolInstallation {
   std::string EnvOptionsFileName() const;
   // bin/rsvars.bat of the root folder.
   std::string RsVarsFileName() const;
+  // The option file as parsed, for reading (installation_paths.cpp): read on
+  // every call, parsed again only when its content changed. Raises an Error
+  // naming the file when it cannot be read or holds no option file.
+  const EnvOptionsText& ReadEnvOptions() const;
 
   // Also needs EnvOptions.proj and bin/rsvars.bat for versions above 4.
   bool IsValid() const override;
@@ -171,6 +183,13 @@ class TJclBDSInstallation : public TJclBorRADToolInstallation {
  protected:
   std::vector<std::pair<std::string, std::string>> OwnVariables() const override;
   std::vector<std::pair<std::string, std::string>> RsVars() const override;
+
+ private:
+  // Every path that the IDE's settings give is expanded with rsvars.bat's
+  // variables: the file is read each time, parsed only when it changed.
+  mutable TFileContentCache<std::vector<std::pair<std::string, std::string>>> rsvars_;
+  // Each output folder that a package step asks for is read from the option file.
+  mutable TFileContentCache<std::unique_ptr<EnvOptionsText>> env_options_;
 };
 
 // The file name of a command-line tool in the IDE's bin folder.

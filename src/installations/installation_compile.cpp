@@ -79,14 +79,12 @@ class SetAsideFile {
 }  // namespace
 
 TJclDCC TJclBorRADToolInstallation::DCC32() const {
-  if (!CommandLineTools().Contains(clDcc32))
-    throw Error(std::string(CommandLineToolFileName(clDcc32)) + " not found");
+  if (!HasCommandLineTool(clDcc32)) throw Error(std::string(CommandLineToolFileName(clDcc32)) + " not found");
   return {BinFolderName() + CommandLineToolFileName(clDcc32), bpWin32};
 }
 
 TJclDCC TJclBDSInstallation::DCC64() const {
-  if (!CommandLineTools().Contains(clDcc64))
-    throw Error(std::string(CommandLineToolFileName(clDcc64)) + " not found");
+  if (!HasCommandLineTool(clDcc64)) throw Error(std::string(CommandLineToolFileName(clDcc64)) + " not found");
   return {BinFolderName() + CommandLineToolFileName(clDcc64), bpWin64};
 }
 

@@ -21,20 +21,19 @@ constexpr const char* kUnknownPlatform = "This installation cannot generate bina
 constexpr const char* kShellFoldersKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
+// Every output folder and path operation checks its platform: only the
+// personalities that decide are asked for.
 void CheckDelphiPlatform(const TJclBorRADToolInstallation& ide, TJclBDSPlatform platform) {
-  const TJclBorPersonalities personalities = ide.Personalities();
-  const bool supported = (platform == bpWin32 &&
-                          (personalities.Contains(bpDelphi32) || personalities.Contains(bpBCBuilder32))) ||
-                         (platform == bpWin64 &&
-                          (personalities.Contains(bpDelphi64) || personalities.Contains(bpBCBuilder64))) ||
-                         (platform == bpOSX32 && personalities.Contains(bpDelphiOSX32));
+  auto has = [&](TJclBorPersonality personality) { return ide.HasPersonality(personality); };
+  const bool supported = (platform == bpWin32 && (has(bpDelphi32) || has(bpBCBuilder32))) ||
+                         (platform == bpWin64 && (has(bpDelphi64) || has(bpBCBuilder64))) ||
+                         (platform == bpOSX32 && has(bpDelphiOSX32));
   if (!supported) throw Error(kUnknownPlatform);
 }
 
 void CheckCppPlatform(const TJclBorRADToolInstallation& ide, TJclBDSPlatform platform) {
-  const TJclBorPersonalities personalities = ide.Personalities();
-  const bool supported = (platform == bpWin32 && personalities.Contains(bpBCBuilder32)) ||
-                         (platform == bpWin64 && personalities.Contains(bpBCBuilder64));
+  const bool supported = (platform == bpWin32 && ide.HasPersonality(bpBCBuilder32)) ||
+                         (platform == bpWin64 && ide.HasPersonality(bpBCBuilder64));
   if (!supported) throw Error(kUnknownPlatform);
 }
 
@@ -49,11 +48,15 @@ struct LoadedOptionFile {
   std::unique_ptr<EnvOptionsText> options;
 };
 
-LoadedOptionFile LoadOptionFile(const TJclBorRADToolInstallation& ide) {
+const TJclBDSInstallation& WithOptionFile(const TJclBorRADToolInstallation& ide) {
   const auto* bds = dynamic_cast<const TJclBDSInstallation*>(&ide);
   if (!bds) throw Error(ide.Name() + " keeps no IDE option file");
+  return *bds;
+}
+
+LoadedOptionFile LoadOptionFile(const TJclBorRADToolInstallation& ide) {
   LoadedOptionFile file;
-  file.path = bds->EnvOptionsFileName();
+  file.path = WithOptionFile(ide).EnvOptionsFileName();
   file.content = ReadOptionFile(file.path);
   file.options = std::make_unique<EnvOptionsText>(file.content.text, file.path);
   return file;
@@ -78,9 +81,9 @@ std::string ReadOutputFolder(const TJclBorRADToolInstallation& ide, const Regist
   const SettingLocation location = Locate(ide, setting, platform);
   std::string folder;
   if (!location.properties.empty()) {
-    const LoadedOptionFile file = LoadOptionFile(ide);
+    const EnvOptionsText& options = WithOptionFile(ide).ReadEnvOptions();
     for (const std::string& property : location.properties) {
-      const auto value = file.options->Property(property, kPlatformNames[platform]);
+      const auto value = options.Property(property, kPlatformNames[platform]);
       if (value && !value->empty()) {
         folder = *value;
         break;
@@ -152,6 +155,13 @@ bool RemovePath(TJclBorRADToolInstallation& ide, IdeSetting setting, const std::
 }
 
 }  // namespace
+
+const EnvOptionsText& TJclBDSInstallation::ReadEnvOptions() const {
+  const std::string path = EnvOptionsFileName();
+  return *env_options_.Get(path, ReadOptionFile(path).text, [&](const std::string& text) {
+    return std::make_unique<EnvOptionsText>(text, path);
+  });
+}
 
 std::string TJclBorRADToolInstallation::GetBPLOutputPath(TJclBDSPlatform Platform) const {
   return ReadOutputFolder(*this, registry_, IdeSetting::BplOutputPath, Platform);

@@ -23,9 +23,21 @@ std::vector<std::pair<std::string, std::string>> ParseRsVars(std::string_view te
 }
 
 std::vector<std::pair<std::string, std::string>> ReadRsVarsFile(const std::string& file_name) {
+  return ParseRsVarsBytes(ReadRsVarsBytes(file_name));
+}
+
+std::string ReadRsVarsBytes(const std::string& file_name) {
   if (!FileExists(file_name)) return {};
   try {
-    return ParseRsVars(DecodeText(ReadFileBytes(file_name), UnmarkedText::Windows1252));
+    return ReadFileBytes(file_name);
+  } catch (const Error&) {
+    return {};
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> ParseRsVarsBytes(std::string_view bytes) {
+  try {
+    return ParseRsVars(DecodeText(bytes, UnmarkedText::Windows1252));
   } catch (const Error&) {
     return {};
   }

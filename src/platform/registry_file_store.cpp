@@ -22,20 +22,25 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-FileStamp StampOf(const std::string& path) {
+// Every read asks for the stamp, so it costs two looks at the file, not three:
+// a file that is not there shows in the size's error.
+FileStamp StampOf(const std::filesystem::path& fs_path) {
   std::error_code error;
-  const std::filesystem::path fs_path = ToFsPath(path);
   FileStamp stamp;
-  stamp.exists = std::filesystem::exists(fs_path, error);
-  if (!stamp.exists) return stamp;
   stamp.size = std::filesystem::file_size(fs_path, error);
+  stamp.exists = error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory;
+  if (!stamp.exists) return stamp;
+  if (error) stamp.size = 0;  // not a plain file: reading it reports why
   stamp.modified = std::filesystem::last_write_time(fs_path, error);
   return stamp;
 }
 
 class FileRegistry final : public Registry {
  public:
-  explicit FileRegistry(std::string path) : path_(std::move(path)), content_(path_) { Load(); }
+  explicit FileRegistry(std::string path)
+      : path_(std::move(path)), fs_path_(ToFsPath(path_)), content_(path_) {
+    Load();
+  }
 
   bool KeyExists(RegistryHive hive, std::string_view key) const override {
     return Current().KeyExists(hive, key);
@@ -67,15 +72,22 @@ class FileRegistry final : public Registry {
 
  private:
   // The stamp is taken before reading, so a change made while reading shows
-  // as a newer stamp at the next call.
+  // as a newer stamp at the next call. Bytes equal to those last parsed or
+  // written are not parsed again: a change reads the file every time (another
+  // process may have written it within the same time stamp), but most often
+  // finds its own last write.
   void Load() const {
-    const FileStamp stamp = StampOf(path_);
-    content_ = RegistryFile::Parse(stamp.exists ? ReadFileBytes(path_) : std::string(), path_);
+    const FileStamp stamp = StampOf(fs_path_);
+    std::string bytes = stamp.exists ? ReadFileBytes(path_) : std::string();
+    if (!stamp_ || bytes != content_bytes_) {
+      content_ = RegistryFile::Parse(bytes, path_);
+      content_bytes_ = std::move(bytes);
+    }
     stamp_ = stamp;
   }
 
   const RegistryFile& Current() const {
-    if (!stamp_ || StampOf(path_) != *stamp_) Load();
+    if (!stamp_ || StampOf(fs_path_) != *stamp_) Load();
     return content_;
   }
 
@@ -84,20 +96,22 @@ class FileRegistry final : public Registry {
   template <typename ChangeFunction>
   bool Change(ChangeFunction change) {
     Load();
-    if (!change(content_)) return false;
     try {
+      if (!change(content_)) return false;
+      std::string bytes = content_.Serialize();
       CreateFolder();
-      WriteFileAtomically(path_, content_.Serialize());
+      WriteFileAtomically(path_, bytes);
+      content_bytes_ = std::move(bytes);
     } catch (...) {
-      stamp_.reset();  // the content in memory no longer matches the file
+      stamp_.reset();  // the content in memory may no longer match the file
       throw;
     }
-    stamp_ = StampOf(path_);
+    stamp_ = StampOf(fs_path_);
     return true;
   }
 
   void CreateFolder() const {
-    const std::filesystem::path folder = ToFsPath(path_).parent_path();
+    const std::filesystem::path folder = fs_path_.parent_path();
     if (folder.empty()) return;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -108,7 +122,11 @@ class FileRegistry final : public Registry {
   }
 
   std::string path_;
+  std::filesystem::path fs_path_;  // made once: every read takes the file's stamp
   mutable RegistryFile content_;
+  // The file's bytes that content_ was parsed from or written as; meaningful
+  // only while stamp_ is set.
+  mutable std::string content_bytes_;
   mutable std::optional<FileStamp> stamp_;
 };
 

@@ -1,0 +1,45 @@
+#include "timed_registry.h"
+
+namespace quaystone::bench {
+
+bool TimedRegistry::KeyExists(RegistryHive hive, std::string_view key) const {
+  return TimeRead([&] { return inner_.KeyExists(hive, key); });
+}
+
+std::vector<std::string> TimedRegistry::SubKeyNames(RegistryHive hive, std::string_view key) const {
+  return TimeRead([&] { return inner_.SubKeyNames(hive, key); });
+}
+
+std::vector<std::string> TimedRegistry::ValueNames(RegistryHive hive, std::string_view key) const {
+  return TimeRead([&] { return inner_.ValueNames(hive, key); });
+}
+
+std::optional<RegistryValue> TimedRegistry::ReadValue(RegistryHive hive, std::string_view key,
+                                                      std::string_view name) const {
+  return TimeRead([&] { return inner_.ReadValue(hive, key, name); });
+}
+
+void TimedRegistry::CreateKey(RegistryHive hive, std::string_view key) {
+  TimeChange([&] {
+    inner_.CreateKey(hive, key);
+    return true;
+  });
+}
+
+void TimedRegistry::WriteValue(RegistryHive hive, std::string_view key, std::string_view name,
+                               const RegistryValue& value) {
+  TimeChange([&] {
+    inner_.WriteValue(hive, key, name, value);
+    return true;
+  });
+}
+
+bool TimedRegistry::DeleteValue(RegistryHive hive, std::string_view key, std::string_view name) {
+  return TimeChange([&] { return inner_.DeleteValue(hive, key, name); });
+}
+
+bool TimedRegistry::DeleteKey(RegistryHive hive, std::string_view key) {
+  return TimeChange([&] { return inner_.DeleteKey(hive, key); });
+}
+
+}  // namespace quaystone::bench

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry.h"
+#include "stopwatch.h"
+
+namespace quaystone::bench {
+
+// How often the registry was asked and how long it took.
+struct RegistryUse {
+  int reads = 0;
+  double read_seconds = 0;
+  int changes = 0;  // calls that may write the registry (each one written through at once)
+  double change_seconds = 0;
+};
+
+// A Registry that hands every call to another one and times it, so that the
+// benchmark can tell what the registry costs an install.
+class TimedRegistry final : public Registry {
+ public:
+  explicit TimedRegistry(Registry& inner) : inner_(inner) {}
+
+  const RegistryUse& Use() const { return use_; }
+  void ResetUse() { use_ = {}; }
+
+  bool KeyExists(RegistryHive hive, std::string_view key) const override;
+  std::vector<std::string> SubKeyNames(RegistryHive hive, std::string_view key) const override;
+  std::vector<std::string> ValueNames(RegistryHive hive, std::string_view key) const override;
+  std::optional<RegistryValue> ReadValue(RegistryHive hive, std::string_view key,
+                                         std::string_view name) const override;
+  void CreateKey(RegistryHive hive, std::string_view key) override;
+  void WriteValue(RegistryHive hive, std::string_view key, std::string_view name,
+                  const RegistryValue& value) override;
+  bool DeleteValue(RegistryHive hive, std::string_view key, std::string_view name) override;
+  bool DeleteKey(RegistryHive hive, std::string_view key) override;
+
+ private:
+  template <typename Call>
+  auto TimeRead(Call call) const {
+    const Stopwatch watch;
+    auto result = call();
+    ++use_.reads;
+    use_.read_seconds += watch.Seconds();
+    return result;
+  }
+  template <typename Call>
+  auto TimeChange(Call call) {
+    const Stopwatch watch;
+    auto result = call();
+    ++use_.changes;
+    use_.change_seconds += watch.Seconds();
+    return result;
+  }
+
+  Registry& inner_;
+  mutable RegistryUse use_;
+};
+
+}  // namespace quaystone::bench
