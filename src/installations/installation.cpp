@@ -18,6 +18,10 @@ constexpr std::array<const char*, clProj2Mak + 1> kCommandLineToolFiles = {
 
 constexpr const char* kPlatformNames[] = {"Win32", "Win64", "OSX32"};
 
+std::string BinFolderOf(const std::string& root) {
+  return IncludeTrailingPathDelimiter(root) + "bin" + PathDelim;
+}
+
 std::string ValueText(const std::optional<RegistryValue>& value) {
   if (!value) return {};
   return value->type == RegistryValueType::DWord ? std::to_string(value->number) : value->text;
@@ -66,9 +70,7 @@ std::string TJclBorRADToolInstallation::RootDir() const { return ReadSetting("",
 
 std::string TJclBorRADToolInstallation::IdeExeFileName() const { return ReadSetting("", "App"); }
 
-std::string TJclBorRADToolInstallation::BinFolderName() const {
-  return IncludeTrailingPathDelimiter(RootDir()) + "bin" + PathDelim;
-}
+std::string TJclBorRADToolInstallation::BinFolderName() const { return BinFolderOf(RootDir()); }
 
 TCommandLineTools TJclBorRADToolInstallation::CommandLineTools() const {
   TCommandLineTools tools;
@@ -82,7 +84,8 @@ TCommandLineTools TJclBorRADToolInstallation::CommandLineTools() const {
 }
 
 bool TJclBorRADToolInstallation::HasCommandLineTool(TCommandLineTool Tool) const {
-  return !RootDir().empty() && FileExists(BinFolderName() + CommandLineToolFileName(Tool));
+  const std::string root = RootDir();
+  return !root.empty() && FileExists(BinFolderOf(root) + CommandLineToolFileName(Tool));
 }
 
 TJclBorPersonalities TJclBorRADToolInstallation::Personalities() const {
@@ -152,7 +155,7 @@ TVariableExpander TJclBorRADToolInstallation::Variables(TJclBDSPlatform platform
   }
   const auto file_variables = RsVars();
   const std::array<const std::vector<std::pair<std::string, std::string>>*, 2> sources = {&settings,
-                                                                                           &file_variables};
+                                                                                          &file_variables};
   auto set_value = [&](std::string_view name) {
     for (const auto* source : sources) {
       for (const auto& [set_name, value] : *source) {
