@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "installations/installation.h"
 #include "platform/known_folders.h"
+#include "platform/paths.h"
 #include "platform/registry_file.h"
 #include "support/temp_dir.h"
 
@@ -22,11 +23,9 @@ using testing::WriteFile;
 
 // Writes the text over the file and gives it back the time stamp it had.
 void RewriteKeepingTimeStamp(const std::string& path, const std::string& text) {
-  struct stat before {};
-  ASSERT_EQ(::stat(path.c_str(), &before), 0) << path;
+  const auto stamp = std::filesystem::last_write_time(ToFsPath(path));
   WriteFile(path, text);
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+  std::filesystem::last_write_time(ToFsPath(path), stamp);
 }
 
 std::string OptionFile(const std::string& dcp_folder) {
