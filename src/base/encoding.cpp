@@ -1,5 +1,6 @@
 #include "base/encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -75,6 +76,10 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes) {
+  // Most package sources are plain ASCII, which reads the same in both.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(bytes);
+  }
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
@@ -139,7 +144,8 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
 
 std::string DecodeText(std::string_view bytes, UnmarkedText unmarked) {
   if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) return std::string(bytes.substr(kUtf8Mark.size()));
-  if (bytes.substr(0, kUtf16LeMark.size()) == kUtf16LeMark) return Utf16LeToUtf8(bytes.substr(kUtf16LeMark.size()));
+  if (bytes.substr(0, kUtf16LeMark.size()) == kUtf16LeMark)
+    return Utf16LeToUtf8(bytes.substr(kUtf16LeMark.size()));
   if (unmarked == UnmarkedText::Utf8ElseWindows1252 && IsValidUtf8(bytes)) return std::string(bytes);
   return Windows1252ToUtf8(bytes);
 }

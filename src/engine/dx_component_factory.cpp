@@ -1,6 +1,7 @@
 #include "engine/dx_component_factory.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "base/text.h"
 #include "engine/dx_installer.h"
@@ -9,31 +10,49 @@
 namespace quaystone {
 namespace {
 
-bool Requires(const TDxPackage& package, const std::string& name) {
-  return std::any_of(package.Requires().begin(), package.Requires().end(),
-                     [&](const std::string& required) { return SameText(required, name); });
-}
-
 template <typename T>
 void AppendOnce(std::vector<T*>& list, T* item) {
   if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
-// The links of C to the other components of the list: a package of C that
-// requires a package of D makes D a dependent component of that package and,
-// for a required package, a parent of C.
-void LinkComponent(TDxComponent& C, TDxComponentList& List) {
+// For every package name (compared without regard to case), the positions of
+// the components in the list that have a package of that name.
+using PackageOwners = std::unordered_map<std::string, std::vector<std::size_t>>;
+
+PackageOwners OwnersOfPackages(const TDxComponentList& List) {
+  PackageOwners owners;
+  for (std::size_t index = 0; index < List.size(); ++index) {
+    for (const auto& package : List[index]->Packages()) {
+      std::vector<std::size_t>& positions = owners[UpperCase(package->Name())];
+      if (positions.empty() || positions.back() != index) positions.push_back(index);
+    }
+  }
+  return owners;
+}
+
+// The links of the component at position c to the other components of the
+// list: a package of it that requires a package of D makes D a dependent
+// component of that package and, for a required package, a parent of it. The
+// other components are taken in list order, each once per package.
+void LinkComponent(std::size_t c, TDxComponentList& List, const PackageOwners& owners) {
+  TDxComponent& C = *List[c];
   for (const auto& P : C.Packages()) {
-    for (const auto& D : List) {
-      if (D.get() == &C) continue;
-      for (const auto& Q : D->Packages()) {
-        if (!Requires(*P, Q->Name())) continue;
-        P->DependentComponents().push_back(D.get());
-        if (P->Required()) {
-          AppendOnce(C.ParentComponents(), D.get());
-          AppendOnce(D->SubComponents(), &C);
-        }
-        break;
+    std::vector<std::size_t> required_owners;
+    for (const std::string& name : P->Requires()) {
+      const auto found = owners.find(UpperCase(name));
+      if (found != owners.end()) {
+        required_owners.insert(required_owners.end(), found->second.begin(), found->second.end());
+      }
+    }
+    std::sort(required_owners.begin(), required_owners.end());
+    required_owners.erase(std::unique(required_owners.begin(), required_owners.end()), required_owners.end());
+    for (std::size_t d : required_owners) {
+      if (d == c) continue;
+      TDxComponent* D = List[d].get();
+      P->DependentComponents().push_back(D);
+      if (P->Required()) {
+        AppendOnce(C.ParentComponents(), D);
+        AppendOnce(D->SubComponents(), &C);
       }
     }
   }
@@ -47,8 +66,10 @@ void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& I
   for (const auto& entry : FInstaller->Profile().Components()) List.push_back(BuildComponent(IDE, *entry));
   // Each component's state is decided right after its links, so a component
   // becomes missing only through a parent that stands before it.
-  for (const auto& C : List) {
-    LinkComponent(*C, List);
+  const PackageOwners owners = OwnersOfPackages(List);
+  for (std::size_t index = 0; index < List.size(); ++index) {
+    TDxComponent* C = List[index].get();
+    LinkComponent(index, List, owners);
     if (!DirectoryExists(
             TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), C->Profile().ComponentName()))) {
       C->SetState(dxcsNotFound);

@@ -12,18 +12,16 @@ int TDxIDEs::IndexOf(const TJclBorRADToolInstallation* IDE) const {
   return -1;
 }
 
-bool IDESupportsWin64(const TJclBorRADToolInstallation& IDE) {
-  return IDE.CommandLineTools().Contains(clDcc64);
-}
+bool IDESupportsWin64(const TJclBorRADToolInstallation& IDE) { return IDE.HasCommandLineTool(clDcc64); }
 
 bool IDESupportsCppBuilder(const TJclBorRADToolInstallation& IDE) {
-  return IDE.Personalities().Contains(bpBCBuilder32);
+  return IDE.HasPersonality(bpBCBuilder32);
 }
 
 bool IsRADStudio(const TJclBorRADToolInstallation& IDE) { return IDE.RadToolKind() == brBorlandDevStudio; }
 
 bool CppBuilderCoversPlatform(const TJclBorRADToolInstallation& IDE, TJclBDSPlatform Platform) {
-  return IDE.Personalities().Contains(Platform == bpWin64 ? bpBCBuilder64 : bpBCBuilder32);
+  return IDE.HasPersonality(Platform == bpWin64 ? bpBCBuilder64 : bpBCBuilder32);
 }
 
 TJclBDSInstallation* AsRADStudio(TJclBorRADToolInstallation& IDE) {
