@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/compiler_options.h"
+
+#include <gtest/gtest.h>
 
 namespace quaystone {
 namespace {
