@@ -42,10 +42,14 @@ std::string DescriptionFromLine(const std::string& Line) {
 }  // namespace
 
 TDxPackage::TDxPackage(const std::string& FullFileName)
+    : TDxPackage(FullFileName, ChangeFileExt(ExtractFileName(FullFileName), ""), true) {}
+
+TDxPackage::TDxPackage(const std::string& FullFileName, const std::string& BaseName, bool NamesAreSafe)
     : FFullFileName(FullFileName),
       FName(ChangeFileExt(ExtractFileName(FullFileName), "")),
+      FBaseName(BaseName),
       FCategory(CategoryFromName(FName)),
-      FExists(FileExists(FullFileName)) {
+      FExists(NamesAreSafe && FileExists(FullFileName)) {
   if (FExists) ReadPackageInfo();
 }
 

@@ -16,12 +16,19 @@ class TDxPackage {
   // Reads the file where it exists; a file that exists but cannot be read
   // raises an Error naming it.
   explicit TDxPackage(const std::string& FullFileName);
+  // A package named by a catalogue entry: BaseName is the entry's name for
+  // it. Where the entry's names are unsafe for file operations
+  // (catalogue_names.h), the file is not looked at and the package does not
+  // exist.
+  TDxPackage(const std::string& FullFileName, const std::string& BaseName, bool NamesAreSafe);
   TDxPackage(const TDxPackage&) = delete;
   TDxPackage& operator=(const TDxPackage&) = delete;
 
   const std::string& FullFileName() const { return FFullFileName; }
   // The file name without folder and extension, for example dxCoreRS24.
   const std::string& Name() const { return FName; }
+  // The catalogue's base name; for a package not built from the catalogue, Name().
+  const std::string& BaseName() const { return FBaseName; }
   TDxPackageCategory Category() const { return FCategory; }
   const std::string& Description() const { return FDescription; }
   TDxPackageUsage Usage() const { return FUsage; }
@@ -39,6 +46,7 @@ class TDxPackage {
 
   std::string FFullFileName;
   std::string FName;
+  std::string FBaseName;
   TDxPackageCategory FCategory = dxpcNormal;
   std::string FDescription;
   TDxPackageUsage FUsage = dxpuDesigntimeAndRuntime;

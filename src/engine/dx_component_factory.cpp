@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "base/text.h"
+#include "catalogue/catalogue_names.h"
 #include "engine/dx_installer.h"
 #include "platform/paths.h"
 
@@ -70,8 +71,9 @@ void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& I
   for (std::size_t index = 0; index < List.size(); ++index) {
     TDxComponent* C = List[index].get();
     LinkComponent(index, List, owners);
-    if (!DirectoryExists(
-            TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), C->Profile().ComponentName()))) {
+    const std::string& name = C->Profile().ComponentName();
+    if (!IsSafeComponentName(name) ||
+        !DirectoryExists(TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), name))) {
       C->SetState(dxcsNotFound);
     } else if (C->GetExistsPackageCount() == 0) {
       C->SetState(dxcsNotSupported);
@@ -91,9 +93,11 @@ std::unique_ptr<TDxComponent> TDxComponentFactory::BuildComponent(const TJclBorR
 
 void TDxComponentFactory::BuildPackageList(TDxComponent& Component, const TJclBorRADToolInstallation& IDE,
                                            const std::vector<std::string>& BaseNames, bool IsRequired) const {
+  const std::string& component_name = Component.Profile().ComponentName();
   for (const std::string& base_name : BaseNames) {
-    auto package = std::make_unique<TDxPackage>(TDxProfile::GetPackageFullFileName(
-        FInstaller->InstallFileDir(), Component.Profile().ComponentName(), base_name, IDE));
+    auto package = std::make_unique<TDxPackage>(
+        TDxProfile::GetPackageFullFileName(FInstaller->InstallFileDir(), component_name, base_name, IDE),
+        base_name, IsSafeComponentName(component_name) && IsSafePackageBaseName(base_name));
     package->SetRequired(IsRequired);
     Component.Packages().push_back(std::move(package));
   }

@@ -1,4 +1,5 @@
 #include "base/error.h"
+#include "catalogue/catalogue_names.h"
 #include "engine/compiler_options.h"
 #include "engine/dx_installer.h"
 #include "platform/paths.h"
@@ -81,11 +82,15 @@ void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
 void TDxInstaller::InstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
                                   TDxComponent* Component, TDxPackage* Package) {
   CheckStopped();
+  const TDxInstallOptions options = GetOptions(IDE);
+  if (IDEPlatform == bpWin64 && !options.Contains(dxioCompileWin64Library)) return;
+  if (!IsSafePackageBaseName(Package->BaseName())) {
+    UpdateProgressState(UnsafePackageNameText(Component->Profile().ComponentName(), Package->BaseName()));
+    return;
+  }
   if (!Package->Exists()) return;
   if (!CategoryAllowed(Package->Category(), GetThirdPartyComponents(IDE))) return;
   if (Package->Category() == dxpcBDE && IDEPlatform == bpWin64) return;  // BDE is Win32 only
-  const TDxInstallOptions options = GetOptions(IDE);
-  if (IDEPlatform == bpWin64 && !options.Contains(dxioCompileWin64Library)) return;
   if (IDEPlatform == bpWin64 && Package->Usage() == dxpuDesigntimeOnly) return;
   if (!Package->Required() && !AllDependentComponentsInstalled(*Package)) return;
 

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "catalogue/catalogue_names.h"
 #include "engine/dx_installer.h"
 #include "platform/paths.h"
 #include "util/file_routines.h"
@@ -60,6 +61,10 @@ void TDxInstaller::UninstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlat
                                     const std::string& PackageBaseName) {
   CheckStopped();
   if (IDEPlatform == bpWin64 && !IDESupportsWin64(*IDE)) return;
+  if (!IsSafePackageBaseName(PackageBaseName)) {
+    UpdateProgressState(UnsafePackageNameText(Component->ComponentName(), PackageBaseName));
+    return;
+  }
   const std::string bpl_folder = IncludeTrailingPathDelimiter(IDE->GetBPLOutputPath(IDEPlatform));
   const std::string dcp_folder = IncludeTrailingPathDelimiter(IDE->GetDCPOutputPath(IDEPlatform));
   const std::string package_name = TDxProfile::GetPackageName(PackageBaseName, *IDE);
