@@ -45,6 +45,12 @@ void WriteOptionFile(std::string_view path, const OptionFileContent& content) {
   const std::string file(path);
   const std::string backup = file + ".bak";
   std::error_code error;
+  // An earlier backup goes first, so that a link in its place is removed as a
+  // link instead of the copy writing into what it points at. A folder of that
+  // name stays, and the copy then fails on it.
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(ToFsPath(backup), error))) {
+    std::filesystem::remove(ToFsPath(backup), error);
+  }
   std::filesystem::copy_file(ToFsPath(file), ToFsPath(backup),
                              std::filesystem::copy_options::overwrite_existing, error);
   if (error) throw Error("cannot back up " + file + " to " + backup + ": " + error.message());

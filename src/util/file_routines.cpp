@@ -1,5 +1,6 @@
 #include "util/file_routines.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -24,12 +25,28 @@ bool RemoveEntry(const std::string& path) {
   return std::filesystem::remove(ToFsPath(path), error) && !error;
 }
 
+// A symbolic link, or a file that shares its content with other names (a hard
+// link): writing into either reaches files that are not this one.
+bool IsLinkInPlace(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path native = ToFsPath(path);
+  const std::filesystem::file_status status = std::filesystem::symlink_status(native, error);
+  if (error) return false;
+  if (std::filesystem::is_symlink(status)) return true;
+  if (!std::filesystem::is_regular_file(status)) return false;
+  const std::uintmax_t names = std::filesystem::hard_link_count(native, error);
+  return !error && names > 1;
+}
+
 }  // namespace
 
 void DeleteFiles(const std::string& path) {
   for (const std::string& file : ListFlat(path)) {
+    // The entry's own attributes decide: a link to a folder goes as a link,
+    // and its target's read-only mark neither keeps it nor lets it go.
     const std::optional<std::uint32_t> attributes = GetFileAttributes(file);
-    if (!attributes || (*attributes & (faDirectory | faReadOnly)) != 0) continue;
+    if (!attributes || (*attributes & faReadOnly) != 0) continue;
+    if ((*attributes & (faDirectory | faReparsePoint)) == faDirectory) continue;
     RemoveEntry(file);
   }
 }
@@ -50,6 +67,11 @@ bool ForceDirectories(const std::string& dir) {
 
 void CopySingleFile(const std::string& existing_file_name, const std::string& new_file_name, bool overwrite) {
   std::error_code ignored;
+  if (IsLinkInPlace(new_file_name)) {
+    if (!overwrite) return;
+    // Copying onto the link would write into whatever it points at.
+    if (!RemoveEntry(new_file_name)) return;
+  }
   std::filesystem::copy_file(
       ToFsPath(existing_file_name), ToFsPath(new_file_name),
       overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none,

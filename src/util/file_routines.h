@@ -9,12 +9,15 @@ namespace quaystone {
 
 // Deletes, as files, the entries that the flat listing of the mask path finds.
 // Folders, and files marked read-only, stay (as Windows refuses to delete
-// them); the others are still deleted.
+// them); the others are still deleted. A link is judged by its own attributes
+// and removed as a link, a link to a folder too, so its target is never
+// touched.
 void DeleteFiles(const std::string& path);
 
 // Copies the files that the flat listing of the mask path finds into
 // dest_dir, creating it with its missing parents and replacing files of the
-// same name. A file that cannot be copied is passed over. Raises an Error
+// same name (as CopySingleFile does). A file that cannot be copied is passed
+// over. Raises an Error
 // "Unable to create directory" when dest_dir is empty.
 void CopyFiles(const std::string& path, const std::string& dest_dir);
 
@@ -23,6 +26,9 @@ void CopyFiles(const std::string& path, const std::string& dest_dir);
 bool ForceDirectories(const std::string& dir);
 
 // Copies one file; when overwrite is false an existing new_file_name stays.
+// When overwrite is true and new_file_name is a link (symbolic, or a file with
+// other hard-linked names), the link is removed and a new file takes its
+// place: a copy never writes into what a link points at.
 void CopySingleFile(const std::string& existing_file_name, const std::string& new_file_name, bool overwrite);
 
 // Removes dir with everything in it, read-only files included. A link, inside

@@ -145,6 +145,8 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
   if (InjectedFailure(AtomicWriteStep::FlushContent) || ::fsync(file.get()) != 0 || file.Close() != 0) {
     fail_and_remove("flushing the temporary file to disk");
   }
+  // rename() replaces a link at the target as a link: what it pointed at keeps
+  // its bytes, and the file stands where the link stood, with the new content.
   if (InjectedFailure(AtomicWriteStep::ReplaceTarget) || ::rename(temporary.c_str(), target.c_str()) != 0) {
     fail_and_remove("renaming the temporary file over it");
   }
