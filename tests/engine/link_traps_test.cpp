@@ -109,9 +109,10 @@ class LinkTrapsTest : public EngineTest {
 };
 
 TEST_F(LinkTrapsTest, InstallAndUninstallNeverWriteOrDeleteThroughALink) {
-  // Before the install: the copies' destinations hold links under the names
-  // of the vendor's files, and the vendor's Sources folder itself holds a link
-  // that the copy reads through (it stays: the vendor tree is not the run's).
+  // Before the install: the copies' and the compiler's destinations hold
+  // links under the names of the files they write, and the vendor's Sources
+  // folder itself holds a link that the copy reads through (it stays: the
+  // vendor tree is not the run's).
   fs::create_symlink(ToFsPath(UserPath("notes.txt")), ToFsPath(ComponentSources() + "/linked.inc"));
   const std::string library32 = IncludeTrailingPathDelimiter(Library(bpWin32));
   const std::string library64 = IncludeTrailingPathDelimiter(Library(bpWin64));
@@ -125,6 +126,13 @@ TEST_F(LinkTrapsTest, InstallAndUninstallNeverWriteOrDeleteThroughALink) {
       Plant(library64 + name, UserPath("notes.txt"));
     }
   }
+  // The compiler's outputs: units and headers in the library folders,
+  // objects in the DCP folder (no uninstall mask reaches those).
+  for (const std::string& library : {library32, library64}) {
+    Plant(library + "dxCore.dcu", UserPath("notes.txt"));
+    Plant(library + "dxCore.hpp", UserPath("locked.txt"));
+  }
+  Plant(IncludeTrailingPathDelimiter(ide_->GetDCPOutputPath(bpWin32)) + "dxCore.obj", UserPath("notes.txt"));
   PlantInOutputFolders();
   PlantSettingsFiles("before install");
   const std::map<std::string, std::string> user_files = FolderSnapshot(UserFolder());
