@@ -63,6 +63,25 @@ std::size_t DecodeUtf8At(std::string_view text, std::size_t pos, char32_t& cp) {
   return length;
 }
 
+// Each byte that starts no valid sequence becomes U+FFFD, so that the text is
+// UTF-8 whatever the file held and reads the same once written back.
+std::string WithInvalidUtf8Replaced(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    char32_t cp;
+    const std::size_t length = DecodeUtf8At(bytes, pos, cp);
+    if (length == 0) {
+      AppendUtf8(text, kReplacement);
+      ++pos;
+    } else {
+      text.append(bytes.substr(pos, length));
+      pos += length;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -143,7 +162,8 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
 }
 
 std::string DecodeText(std::string_view bytes, UnmarkedText unmarked) {
-  if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) return std::string(bytes.substr(kUtf8Mark.size()));
+  if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark)
+    return WithInvalidUtf8Replaced(bytes.substr(kUtf8Mark.size()));
   if (bytes.substr(0, kUtf16LeMark.size()) == kUtf16LeMark)
     return Utf16LeToUtf8(bytes.substr(kUtf16LeMark.size()));
   if (unmarked == UnmarkedText::Utf8ElseWindows1252 && IsValidUtf8(bytes)) return std::string(bytes);

@@ -19,6 +19,7 @@ std::string Utf8ToUtf16Le(std::string_view utf8);
 
 // The bytes of a text file as UTF-8: a UTF-8 or UTF-16LE byte-order mark
 // selects that encoding (the mark itself is dropped); otherwise `unmarked`.
+// Under a UTF-8 mark, each byte that starts no valid sequence becomes U+FFFD.
 std::string DecodeText(std::string_view bytes, UnmarkedText unmarked);
 
 }  // namespace quaystone
