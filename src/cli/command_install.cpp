@@ -60,7 +60,12 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
     if (installer.GetInstallComponentCount(IDE) > 0) IDEArray.push_back(IDE);
   }
   if (IDEArray.empty()) {
-    throw Error("Nothing to install: no component of " + dir + " is selected for the IDEs");
+    std::string message = "Nothing to install: no component of " + dir + " is selected for the IDEs";
+    // A damaged or foreign custom profile reads as a catalogue whose
+    // components are all missing: name the file the user can mend.
+    const TDxProfile& profile = installer.Profile();
+    if (profile.IsCustomProfile()) message += " (catalogue: the custom profile " + profile.FileName() + ")";
+    throw Error(message);
   }
   return ExecuteRun(installer, IDEArray, settings, context.out, context.err, context.environment);
 }
