@@ -159,6 +159,10 @@ std::string EscapeText(std::string_view value) {
       case '>':
         escaped += "&gt;";
         break;
+      case '\r':
+        // A bare carriage return would be read back as a line feed.
+        escaped += "&#13;";
+        break;
       default:
         escaped += c;
     }
@@ -231,7 +235,12 @@ void EnvOptionsText::Parse() {
 std::optional<std::string> EnvOptionsText::Property(std::string_view name, std::string_view platform) const {
   const Definition definition = ApplyingDefinition(document_.document_element(), name, platform);
   if (!definition.property) return std::nullopt;
-  return std::string(definition.property.text().get());
+  // The whole text, as MSBuild reads it: a comment or CDATA section does not end it.
+  std::string value;
+  for (pugi::xml_node child : definition.property.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) value += child.value();
+  }
+  return value;
 }
 
 void EnvOptionsText::SetProperty(std::string_view name, std::string_view platform, std::string_view value,

@@ -31,7 +31,8 @@ class EnvOptionsText {
   // ("Win32", "Win64"): the last definition that applies, as in MSBuild, where
   // a PropertyGroup or property applies when it has no condition or its
   // condition compares $(Platform) with that platform and holds. Entities are
-  // decoded, variables left as written. Empty when no definition applies.
+  // decoded, CDATA sections taken as text, comments skipped, variables left as
+  // written. Empty when no definition applies.
   std::optional<std::string> Property(std::string_view name, std::string_view platform) const;
 
   // Makes the property evaluate to value for platform: the definition that
