@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,15 @@ FileStamp StampOf(const std::filesystem::path& fs_path) {
   if (error) stamp.size = 0;  // not a plain file: reading it reports why
   stamp.modified = std::filesystem::last_write_time(fs_path, error);
   return stamp;
+}
+
+// File systems keep a time stamp in steps (a clock tick, up to 10 ms here):
+// another write within the step of the one a stamp saw, of the same size,
+// leaves the stamp as it was. A stamp this close to the present tells nothing.
+constexpr std::chrono::milliseconds kStampStep{20};
+
+bool TooRecentToTell(const FileStamp& stamp) {
+  return stamp.exists && std::filesystem::file_time_type::clock::now() - stamp.modified < kStampStep;
 }
 
 class FileRegistry final : public Registry {
@@ -84,10 +94,11 @@ class FileRegistry final : public Registry {
       content_bytes_ = std::move(bytes);
     }
     stamp_ = stamp;
+    stamp_too_recent_ = TooRecentToTell(stamp);
   }
 
   const RegistryFile& Current() const {
-    if (!stamp_ || StampOf(fs_path_) != *stamp_) Load();
+    if (!stamp_ || stamp_too_recent_ || StampOf(fs_path_) != *stamp_) Load();
     return content_;
   }
 
@@ -107,6 +118,7 @@ class FileRegistry final : public Registry {
       throw;
     }
     stamp_ = StampOf(fs_path_);
+    stamp_too_recent_ = TooRecentToTell(*stamp_);
     return true;
   }
 
@@ -128,6 +140,9 @@ class FileRegistry final : public Registry {
   // only while stamp_ is set.
   mutable std::string content_bytes_;
   mutable std::optional<FileStamp> stamp_;
+  // The stamp was taken so soon after the file's last write that a later
+  // write may not change it: the next read looks at the bytes.
+  mutable bool stamp_too_recent_ = false;
 };
 
 }  // namespace
