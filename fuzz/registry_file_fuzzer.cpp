@@ -83,5 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.CreateKey(RegistryHive::CurrentUser, kKey);
   file.DeleteValue(RegistryHive::CurrentUser, kKey, "Search Path");
   if (Dump(written) != Dump(file)) quaystone::fuzz::Fail("writing one value changed other content");
+
+  // A key deleted, with all below it, stays deleted and takes nothing else.
+  const auto top_keys = written.SubKeyNames(RegistryHive::LocalMachine, "");
+  if (top_keys.empty()) return 0;
+  written.DeleteKey(RegistryHive::LocalMachine, top_keys.front());
+  const RegistryFile deleted = ParseOrAbort(written.Serialize());
+  if (deleted.KeyExists(RegistryHive::LocalMachine, top_keys.front()) || Dump(deleted) != Dump(written)) {
+    quaystone::fuzz::Fail("a deleted key came back or took other content");
+  }
   return 0;
 }
