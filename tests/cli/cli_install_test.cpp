@@ -9,6 +9,7 @@
 #include "cli/cli.h"
 #include "cli_sandbox.h"
 #include "platform/processes.h"
+#include "support/helper_program.h"
 
 namespace quaystone::testing {
 namespace {
@@ -202,8 +203,8 @@ class RunningProgram {
  public:
   RunningProgram(const std::string& executable, const std::string& release_file)
       : release_file_(release_file) {
-    std::filesystem::copy_file(ToFsPath(std::string(QUAYSTONE_TEST_HELPERS_DIR) + "/child_lines"),
-                               ToFsPath(executable), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(ToFsPath(HelperProgram("child_lines")), ToFsPath(executable),
+                               std::filesystem::copy_options::overwrite_existing);
     thread_ = std::thread([executable, release_file] {
       ProcessCommand command;
       command.Program = executable;

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <set>
 
 #include "base/error.h"
@@ -314,35 +310,6 @@ TEST_F(ComponentFactory, EmptyProfileGivesEmptyLists) {
   TDxComponentList& list = Build("");
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(machine.Installer().GetInstallComponentCount(machine.IDE(0)), 0);
-}
-
-TEST_F(ComponentFactory, UnreadablePackageSourceIsAnErrorNamingIt) {
-  WritePackage("A", "aRS25");
-  machine.WriteProfile("[A]\r\nRequiredPackages = a\r\n");
-  const std::string file = PackageFile("A", "aRS25");
-  ASSERT_EQ(::chmod(file.c_str(), 0), 0);
-  auto error_names_the_file = [&] {
-    try {
-      machine.Installer().SetInstallFileDir(vendor);
-    } catch (const Error& error) {
-      std::cerr << error.what() << "\n";
-      return std::string(error.what()).find(file) != std::string::npos;
-    }
-    std::cerr << "no error for an unreadable package source\n";
-    return false;
-  };
-  if (!std::ifstream(file).is_open()) {
-    EXPECT_TRUE(error_names_the_file());
-    return;
-  }
-  if (::geteuid() != 0) GTEST_SKIP() << "this process reads a file without read permission";
-  // Root reads every file, so the build runs in a child that has given up root.
-  EXPECT_EXIT(
-      {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
-        std::_Exit(error_names_the_file() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

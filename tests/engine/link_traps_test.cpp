@@ -9,6 +9,7 @@
 #include "catalogue/dx_profile.h"
 #include "engine_fixture.h"
 #include "platform/file_attributes.h"
+#include "support/symbolic_links.h"
 
 namespace quaystone::testing {
 namespace {
@@ -109,6 +110,7 @@ class LinkTrapsTest : public EngineTest {
 };
 
 TEST_F(LinkTrapsTest, InstallAndUninstallNeverWriteOrDeleteThroughALink) {
+  if (!testing::SymbolicLinksWork()) GTEST_SKIP() << "this system cannot create symbolic links";
   // Before the install: the copies' and the compiler's destinations hold
   // links under the names of the files they write, and the vendor's Sources
   // folder itself holds a link that the copy reads through (it stays: the

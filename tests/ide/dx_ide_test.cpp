@@ -1,8 +1,11 @@
+#include "ide/dx_ide.h"
+
 #include <gtest/gtest.h>
 
-#include "ide/dx_ide.h"
 #include "platform/known_folders.h"
+#include "platform/paths.h"
 #include "platform/registry_file.h"
+#include "support/registry_text.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -31,8 +34,9 @@ class DxIde : public ::testing::Test {
     WriteFile(dir / "registry.reg",
               "Windows Registry Editor Version 5.00\r\n\r\n"
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Embarcadero\\BDS\\19.0]\r\n\"RootDir\"=\"" +
-                  root + "\"\r\n\"App\"=\"" + root +
-                  "bin/bds.exe\"\r\n\r\n"
+                  testing::RegText(root) + "\"\r\n\"App\"=\"" +
+                  testing::RegText(root + "bin" + PathDelim + "bds.exe") +
+                  "\"\r\n\r\n"
                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Embarcadero\\BDS\\19.0\\Personalities]\r\n"
                   "\"Delphi.Win32\"=\"Delphi\"\r\n\"BCB\"=\"" +
                   bcb + "\"\r\n\r\n");

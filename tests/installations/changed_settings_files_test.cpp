@@ -13,6 +13,7 @@
 #include "platform/known_folders.h"
 #include "platform/paths.h"
 #include "platform/registry_file.h"
+#include "support/registry_text.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -44,7 +45,7 @@ class ChangedSettingsFiles : public ::testing::Test {
               "Windows Registry Editor Version 5.00\r\n\r\n"
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Embarcadero\\BDS\\19.0]\r\n"
               "\"RootDir\"=\"" +
-                  root_ + "/\"\r\n\r\n");
+                  testing::RegText(root_ + PathDelim) + "\"\r\n\r\n");
     registry_ = OpenRegistryFile(dir_ / "registry.reg");
     ide_ = std::make_unique<TJclBDSInstallation>(*registry_, "SOFTWARE\\Embarcadero\\BDS", "19.0");
     WriteFile(ide_->EnvOptionsFileName(), OptionFile("$(BDSCOMMONDIR)/Dcp1"));

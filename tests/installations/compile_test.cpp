@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/registry_file.h"
+#include "support/helper_program.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kBdsBase = "SOFTWARE\\Embarcadero\\BDS";
 
-std::string Helper(const char* name) { return std::string(QUAYSTONE_TEST_HELPERS_DIR) + "/" + name; }
+std::string Helper(const char* name) { return testing::HelperProgram(name); }
 
 // Sets an environment variable for the child processes of one test.
 class ScopedVariable {

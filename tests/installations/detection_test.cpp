@@ -5,12 +5,15 @@
 
 #include "installations/installations.h"
 #include "platform/known_folders.h"
+#include "platform/paths.h"
 #include "platform/registry_file.h"
+#include "support/registry_text.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
 namespace {
 
+using testing::RegText;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -27,10 +30,11 @@ class MachineBuilder {
   void AddIde(const std::string& key, const std::string& folder, const std::vector<std::string>& tools,
               bool with_executable = true) {
     const std::string root = dir_ / ("ides/" + folder + "/");
-    const std::string exe = root + "bin/ide.exe";
+    const std::string exe = root + "bin" + PathDelim + "ide.exe";
     if (with_executable) WriteFile(exe, "");
-    for (const std::string& tool : tools) WriteFile(root + "bin/" + tool, "");
-    text_ += "[HKEY_LOCAL_MACHINE\\" + key + "]\r\n\"RootDir\"=\"" + root + "\"\r\n\"App\"=\"" + exe + "\"\r\n\r\n";
+    for (const std::string& tool : tools) WriteFile(root + "bin" + PathDelim + tool, "");
+    text_ += "[HKEY_LOCAL_MACHINE\\" + key + "]\r\n\"RootDir\"=\"" + RegText(root) + "\"\r\n\"App\"=\"" +
+             RegText(exe) + "\"\r\n\r\n";
   }
 
   void AddPersonalities(const std::string& key, const std::vector<std::string>& names) {
@@ -105,7 +109,10 @@ TEST(Detection, FindsValidIdesInKeyOrderAndDropsInvalidCandidates) {
       {"Delphi 7", "d7", brDelphi, {clDcc32}, {bpDelphi32}},
       {"C++Builder 6", "c6", brCppBuilder, {clBcc32, clDcc32, clMake}, {bpBCBuilder32, bpDelphi32}},
       {"Delphi 2007", "d11", brBorlandDevStudio, {clDcc32}, {bpDelphi32}},
-      {"RAD Studio 10.2", "d25", brBorlandDevStudio, {clDcc32, clDcc64, clBcc32},
+      {"RAD Studio 10.2",
+       "d25",
+       brBorlandDevStudio,
+       {clDcc32, clDcc64, clBcc32},
        {bpDelphi32, bpDelphi64, bpBCBuilder32}},
       {"RAD Studio XE2", "d16", brBorlandDevStudio, {clDcc32}, {bpDelphi32}},
       {"RAD Studio 10.1", "d24", brBorlandDevStudio, {clDcc32, clBcc32}, {bpDelphi32}},
@@ -127,18 +134,20 @@ TEST(Detection, ReadsSettingsPerUserWhereTheMachineKeyLacksThem) {
   TempDir dir;
   MachineBuilder machine(dir);
   const std::string root = dir / "ides/d7/";
-  WriteFile(root + "bin/delphi32.exe", "");
+  const std::string exe = dir / "ides/d7/bin/delphi32.exe";
+  WriteFile(exe, "");
   // The machine key only names the version; the folders stand in the user's key.
-  machine.AddRaw("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Borland\\Delphi\\7.0]\r\n\r\n"
-                 "[HKEY_CURRENT_USER\\SOFTWARE\\Borland\\Delphi\\7.0]\r\n\"RootDir\"=\"" +
-                 root + "\"\r\n\"App\"=\"" + root + "bin/delphi32.exe\"\r\n\r\n");
+  machine.AddRaw(
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Borland\\Delphi\\7.0]\r\n\r\n"
+      "[HKEY_CURRENT_USER\\SOFTWARE\\Borland\\Delphi\\7.0]\r\n\"RootDir\"=\"" +
+      RegText(root) + "\"\r\n\"App\"=\"" + RegText(exe) + "\"\r\n\r\n");
   const auto registry = machine.Open();
 
   const TJclBorRADToolInstallations installations(*registry);
 
   ASSERT_EQ(installations.Count(), 1);
   EXPECT_EQ(installations.Installations(0)->RootDir(), root);
-  EXPECT_EQ(installations.Installations(0)->BinFolderName(), root + "bin/");
+  EXPECT_EQ(installations.Installations(0)->BinFolderName(), dir / "ides/d7/bin/");
 }
 
 TEST(Detection, Bds5NameFollowsItsPersonalities) {
@@ -152,7 +161,8 @@ TEST(Detection, Bds5NameFollowsItsPersonalities) {
   const TJclBorRADToolInstallations installations(*registry);
 
   ASSERT_EQ(installations.Count(), 1);
-  EXPECT_TRUE(installations.Installations(0)->Personalities() == (TJclBorPersonalities{bpDelphi32, bpBCBuilder32}));
+  EXPECT_TRUE(installations.Installations(0)->Personalities() ==
+              (TJclBorPersonalities{bpDelphi32, bpBCBuilder32}));
   EXPECT_EQ(installations.Installations(0)->Name(), "RAD Studio 2007");
 }
 
@@ -164,10 +174,11 @@ TEST(Detection, AnyInstanceRunningComparesExecutablePaths) {
   EXPECT_FALSE(TJclBorRADToolInstallations(*registry).AnyInstanceRunning());
 
   // This test program stands for a running IDE.
-  const std::string self = GetKnownFolder(KnownFolder::Executable) + "/installations_tests";
+  const std::string self = GetKnownFolder(KnownFolder::Executable) + PathDelim + "installations_tests" +
+                           QUAYSTONE_EXECUTABLE_SUFFIX;
   MachineBuilder running(dir);
-  running.AddRaw("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Borland\\Delphi\\7.0]\r\n\"RootDir\"=\"" + dir.path() +
-                 "\"\r\n\"App\"=\"" + self + "\"\r\n\r\n");
+  running.AddRaw("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Borland\\Delphi\\7.0]\r\n\"RootDir\"=\"" +
+                 RegText(dir.path()) + "\"\r\n\"App\"=\"" + RegText(self) + "\"\r\n\r\n");
   const auto running_registry = running.Open();
   EXPECT_TRUE(TJclBorRADToolInstallations(*running_registry).AnyInstanceRunning());
 }

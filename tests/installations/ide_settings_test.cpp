@@ -5,7 +5,9 @@
 
 #include "installations/installation.h"
 #include "installations/rsvars.h"
+#include "platform/paths.h"
 #include "platform/registry_file.h"
+#include "support/registry_text.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -22,8 +24,8 @@ class IdeSettings : public ::testing::Test {
     root_ = dir_ / "Studio/19.0";
     if (!rsvars.empty()) WriteFile(root_ + "/bin/rsvars.bat", rsvars);
     WriteFile(dir_ / "registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\" +
-                                         std::string(kBdsKey) + "]\r\n\"RootDir\"=\"" + root_ +
-                                         "/\"\r\n\r\n" + user_key_body);
+                                         std::string(kBdsKey) + "]\r\n\"RootDir\"=\"" +
+                                         testing::RegText(root_ + PathDelim) + "\"\r\n\r\n" + user_key_body);
     registry_ = OpenRegistryFile(dir_ / "registry.reg");
     ide_ = std::make_unique<TJclBDSInstallation>(*registry_, "SOFTWARE\\Embarcadero\\BDS", "19.0");
   }
@@ -98,7 +100,8 @@ TEST(RsVars, ReadsSetLinesOnly) {
       "@SET =nothing\r\n"
       "@SETX=not a set line\n");
   ASSERT_EQ(variables.size(), 3u);
-  EXPECT_EQ(variables[0], (std::pair<std::string, std::string>{"BDS", "C:\\Program Files (x86)\\Embarcadero\\Studio\\22.0"}));
+  EXPECT_EQ(variables[0], (std::pair<std::string, std::string>{
+                              "BDS", "C:\\Program Files (x86)\\Embarcadero\\Studio\\22.0"}));
   EXPECT_EQ(variables[1], (std::pair<std::string, std::string>{"lower", "value with blanks"}));
   EXPECT_EQ(variables[2], (std::pair<std::string, std::string>{"PLATFORM", ""}));
 }

@@ -9,7 +9,9 @@
 #include "installations/installation.h"
 #include "platform/file_io.h"
 #include "platform/known_folders.h"
+#include "platform/paths.h"
 #include "platform/registry_file.h"
+#include "support/registry_text.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -37,8 +39,9 @@ class Machine {
     for (const char* tool : tools) WriteFile(root_ + "/bin/" + tool, "");
     const std::string key = base_key + "\\" + version;
     WriteFile(registry_file(), "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\" + key +
-                                   "]\r\n\"RootDir\"=\"" + root_ + "/\"\r\n\r\n[HKEY_LOCAL_MACHINE\\" + key +
-                                   "\\Personalities]\r\n" + personalities + "\r\n");
+                                   "]\r\n\"RootDir\"=\"" + testing::RegText(root_ + PathDelim) +
+                                   "\"\r\n\r\n[HKEY_LOCAL_MACHINE\\" + key + "\\Personalities]\r\n" +
+                                   personalities + "\r\n");
     registry_ = OpenRegistryFile(registry_file());
     if (kind == brBorlandDevStudio) {
       auto bds = std::make_unique<TJclBDSInstallation>(*registry_, base_key, version);

@@ -6,7 +6,9 @@
 #include "base/error.h"
 #include "installations/installation.h"
 #include "platform/known_folders.h"
+#include "platform/paths.h"
 #include "platform/registry_file.h"
+#include "support/registry_text.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -30,7 +32,8 @@ class OutputPaths : public ::testing::Test {
     WriteFile(root_ + "/bin/dcc64.exe", "");
     const std::string key = base_key + "\\" + version;
     WriteFile(dir_ / "registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\" +
-                                         key + "]\r\n\"RootDir\"=\"" + root_ + "/\"\r\n\r\n" + user_keys);
+                                         key + "]\r\n\"RootDir\"=\"" + testing::RegText(root_ + PathDelim) +
+                                         "\"\r\n\r\n" + user_keys);
     registry_ = OpenRegistryFile(dir_ / "registry.reg");
     if (kind == brBorlandDevStudio) {
       auto bds = std::make_unique<TJclBDSInstallation>(*registry_, base_key, version);

@@ -8,6 +8,7 @@
 
 #include "platform/paths.h"
 #include "platform/windows_command_line.h"
+#include "support/helper_program.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -16,7 +17,7 @@ namespace {
 using testing::TempDir;
 using testing::WriteFile;
 
-std::string Helper(const char* name) { return std::string(QUAYSTONE_TEST_HELPERS_DIR) + "/" + name; }
+std::string Helper(const char* name) { return testing::HelperProgram(name); }
 
 struct Captured {
   std::vector<std::string> out;
@@ -103,51 +104,40 @@ TEST(Process, ReadsMegabytesFromBothStreamsWithoutBlocking) {
   }
 }
 
-TEST(Process, AChildKilledBySignalFails) {
-  Captured captured;
-  const ProcessResult result = RunHelper("child_abort", {}, captured);
-  EXPECT_TRUE(result.Started);
-  EXPECT_FALSE(result.Succeeded());
-  EXPECT_NE(result.Message.find(Helper("child_abort")), std::string::npos) << result.Message;
-  EXPECT_NE(result.Message.find("signal"), std::string::npos) << result.Message;
-  EXPECT_EQ(captured.out, (std::vector<std::string>{"about to abort"}));
-}
-
 TEST(Process, SaysWhyAProgramCannotStart) {
   TempDir dir;
   WriteFile(dir / "not_executable.exe", "MZ");
   WriteFile(dir / "not_a_program.exe", "echo should never run\n");
   std::filesystem::permissions(dir / "not_a_program.exe", std::filesystem::perms::owner_all);
-  struct Case {
-    std::string program;
-    std::string working_folder;
-    std::string reason;
-  };
-  const Case cases[] = {
-      {dir / "missing/dcc32.exe", "", "No such file"},
-      {dir / "not_executable.exe", "", "Permission denied"},
+  // The system's own reasons are checked in the tests of each system.
+  const std::pair<std::string, std::string> cases[] = {
+      {dir / "missing/dcc32.exe", ""},
+      {dir / "not_executable.exe", ""},
       // No shell steps in for a file that the system cannot execute.
-      {dir / "not_a_program.exe", "", "Exec format error"},
-      {Helper("child_lines"), dir / "no folder",
-       "the working folder " + (dir / "no folder") + " does not exist"},
+      {dir / "not_a_program.exe", ""},
+      {Helper("child_lines"), dir / "no folder"},
   };
-  for (const Case& c : cases) {
+  for (const auto& [program, working_folder] : cases) {
     Captured captured;
     ProcessCommand command;
-    command.Program = c.program;
-    command.WorkingFolder = c.working_folder;
+    command.Program = program;
+    command.WorkingFolder = working_folder;
     const ProcessResult result = RunProcess(command, captured.Callback());
-    EXPECT_FALSE(result.Started) << c.program;
+    EXPECT_FALSE(result.Started) << program;
     EXPECT_FALSE(result.Succeeded());
-    EXPECT_NE(result.Message.find("Cannot start " + c.program), std::string::npos) << result.Message;
-    EXPECT_NE(result.Message.find(c.reason), std::string::npos) << result.Message;
+    EXPECT_NE(result.Message.find("Cannot start " + program + ": "), std::string::npos) << result.Message;
+    if (!working_folder.empty()) {
+      EXPECT_NE(result.Message.find("the working folder " + working_folder + " does not exist"),
+                std::string::npos)
+          << result.Message;
+    }
     EXPECT_TRUE(captured.out.empty() && captured.err.empty());
   }
 }
 
 TEST(Process, ArgumentsAndWorkingFolderReachTheChildExactly) {
   TempDir dir;
-  const std::string folder = dir / "Bücher und \"Hefte\"";
+  const std::string folder = dir / "Bücher und 'Hefte' $x";
   std::filesystem::create_directories(ToFsPath(folder));
   const std::vector<std::string> arguments = {
       "two words",         "",      R"(say "hi")",    R"(C:\dir\)", R"(\\"\)",

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/registry_file.h"
+#include "support/symbolic_links.h"
 #include "support/temp_dir.h"
 #include "util/file_routines.h"
 
@@ -196,6 +197,7 @@ TEST_F(SandboxToolTest, UsageErrorsExitWithTwoAndWriteNothing) {
 }
 
 TEST_F(SandboxToolTest, NonEmptyFolderIsRefusedAndForceRebuildsOnlyWhatTheToolMade) {
+  if (!testing::SymbolicLinksWork()) GTEST_SKIP() << "this system cannot create symbolic links";
   // A user's folder is never touched, with or without --force.
   const std::string users_folder = dir_ / "documents";
   WriteFile(Join(users_folder, "letter.txt"), "dear");

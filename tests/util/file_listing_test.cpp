@@ -7,6 +7,7 @@
 
 #include "platform/file_attributes.h"
 #include "platform/paths.h"
+#include "support/symbolic_links.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -98,6 +99,7 @@ TEST(RecursiveListingTest, ListsEveryFolderHiddenOnesIncluded) {
 }
 
 TEST(RecursiveListingTest, NeverEntersALinkedFolder) {
+  if (!testing::SymbolicLinksWork()) GTEST_SKIP() << "this system cannot create symbolic links";
   TempDir dir;
   WriteFile(dir / "tree/a.dpk", "x");
   WriteFile(dir / "outside/b.dpk", "x");

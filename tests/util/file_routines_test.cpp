@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "platform/file_attributes.h"
 #include "platform/paths.h"
+#include "support/symbolic_links.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -41,6 +42,7 @@ TEST(DeleteFilesTest, DeletesTheMatchingFilesOnly) {
 }
 
 TEST(CopyFilesTest, CreatesTheTargetWithParentsAndReplacesFiles) {
+  if (!testing::SymbolicLinksWork()) GTEST_SKIP() << "this system cannot create symbolic links";
   TempDir dir;
   WriteFile(dir / "src/a.dfm", "new a");
   WriteFile(dir / "src/b.RES", "new b");
@@ -108,6 +110,7 @@ TEST(DeleteDirTreeTest, RemovesEverythingReadOnlyAndHiddenIncluded) {
 }
 
 TEST(DeleteDirTreeTest, RemovesLinksAsLinksAndLeavesTheirTargets) {
+  if (!testing::SymbolicLinksWork()) GTEST_SKIP() << "this system cannot create symbolic links";
   TempDir dir;
   WriteFile(dir / "outside/keep.txt", "keep");
   WriteFile(dir / "outside.txt", "keep");

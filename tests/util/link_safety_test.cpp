@@ -5,6 +5,7 @@
 
 #include "platform/file_attributes.h"
 #include "platform/paths.h"
+#include "support/symbolic_links.h"
 #include "support/temp_dir.h"
 #include "util/file_routines.h"
 
@@ -41,6 +42,7 @@ struct UserFiles {
 // Links that the mask lists go as links, whatever they point at (a file, a
 // read-only file, a folder, nothing); a link that the mask does not list stays.
 TEST(DeleteFilesOverLinks, RemovesListedLinksAsLinks) {
+  if (!testing::SymbolicLinksWork()) GTEST_SKIP() << "this system cannot create symbolic links";
   TempDir dir;
   const UserFiles user(dir);
   fs::create_directories(ToFsPath(dir / "bpl"));
@@ -64,6 +66,7 @@ TEST(DeleteFilesOverLinks, RemovesListedLinksAsLinks) {
 // A link where a copy lands is replaced by a file of its own; without
 // overwrite it stays as it is.
 TEST(CopyOverLinks, ReplacesALinkAtTheDestinationAndNeverWritesThroughIt) {
+  if (!testing::SymbolicLinksWork()) GTEST_SKIP() << "this system cannot create symbolic links";
   TempDir dir;
   const UserFiles user(dir);
   WriteFile(dir / "src/a.pas", "vendor a");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "support/helper_program.h"
 
 namespace quaystone {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // and stop at its next step.
 TEST(ProcessGroup, ChildLeadsAGroupOfItsOwn) {
   ProcessCommand command;
-  command.Program = std::string(QUAYSTONE_TEST_HELPERS_DIR) + "/child_group";
+  command.Program = testing::HelperProgram("child_group");
   std::vector<std::string> lines;
   const ProcessResult result =
       RunProcess(command, [&](const std::string& line, ProcessStream) { lines.push_back(line); });

@@ -1,10 +1,9 @@
-#include "platform/file_attributes.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/file_attributes.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 
