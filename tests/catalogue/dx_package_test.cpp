@@ -10,6 +10,7 @@
 #include "base/encoding.h"
 #include "base/error.h"
 #include "platform/paths.h"
+#include "support/shared_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -182,7 +183,7 @@ TEST(DxPackageTest, ScanFollowsTheLinesAsTheIdeWritesThem) {
 }
 
 TEST(DxPackageTest, RealPackageSources) {
-  const std::string folder = std::string(QUAYSTONE_SHARED_FIXTURES) + "/dpk";
+  const std::string folder = testing::SharedFixture("dpk");
   if (!DirectoryExists(folder)) GTEST_SKIP() << "no real package sources at " << folder;
   const struct {
     const char* file;
@@ -216,7 +217,7 @@ TEST(DxPackageTest, RealPackageSources) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const TDxPackage package(folder + "/" + c.file);
+    const TDxPackage package(folder + PathDelim + c.file);
     ASSERT_TRUE(package.Exists());
     EXPECT_EQ(package.Name(), ChangeFileExt(c.file, ""));
     EXPECT_EQ(InfoOf(package), c.expected);

@@ -23,7 +23,7 @@ class CliInProcessTest : public ::testing::Test {
     options.root = dir_ / "machine";
     options.ides = {SandboxIde{SandboxIde::RadStudio102, true, true, {}}};
     sandbox_ = BuildSandbox(options);
-    WriteFile(program_folder_ + "/Profile.ini", kSmallProfile);
+    WriteFile(program_folder_ + PathDelim + "Profile.ini", kSmallProfile);
     OverrideKnownFolder(KnownFolder::ApplicationData, sandbox_.app_data_folder);
     OverrideKnownFolder(KnownFolder::Executable, program_folder_);
     environment_.open_registry = [this] { return OpenRegistryFile(sandbox_.registry_file); };
@@ -61,8 +61,8 @@ TEST_F(CliInProcessTest, AStopRequestEndsTheRunAtTheStopCheckThatSeesIt) {
   // Eight package steps of the uninstall (four catalogue packages, two
   // platforms), then Win32 and Win64 of dxCore; the eleventh, dcldxCore's,
   // never compiled.
-  EXPECT_NE(out_.str().find("Compiling package " + sandbox_.vendor_folder +
-                            "/ExpressCore Library/Packages/dxCoreRS25.dpk"),
+  EXPECT_NE(out_.str().find("Compiling package " + sandbox_.vendor_folder + PathDelim +
+                            "ExpressCore Library" + PathDelim + "Packages" + PathDelim + "dxCoreRS25.dpk"),
             std::string::npos);
   EXPECT_EQ(out_.str().find("dcldxCoreRS25.dpk"), std::string::npos);
 }
@@ -101,7 +101,7 @@ TEST_F(CliInProcessTest, ProfileCommandsUseTheCustomProfileBesideTheProgram) {
             "ExpressCommon Library\n"
             "  required: dxComn\n"
             "  outdated: dxOldComn\n");
-  const std::string custom = program_folder_ + "/Profile.ini";
+  const std::string custom = program_folder_ + PathDelim + "Profile.ini";
   ASSERT_EQ(Run({"profile", "path"}), kExitDone);
   EXPECT_EQ(out_.str(), custom + "\n");
 

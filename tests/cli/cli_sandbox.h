@@ -41,6 +41,8 @@ inline std::vector<std::string> SplitText(const std::string& text) {
 // A sandbox machine in a temporary folder and the real quaystone-cli run on
 // it: the registry file and the application-data folder are the sandbox's,
 // the temporary folder is inside the test's own.
+// The program reads a registry file only where the system has no registry of
+// its own (QUAYSTONE_REGISTRY): the tests that run it stand in posix/.
 class CliSandboxTest : public ::testing::Test {
  protected:
   // Builds a sandbox in a new folder; a test that wants other IDEs or

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/registry_file.h"
 #include "support/registry_text.h"
+#include "support/shared_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -107,7 +108,7 @@ TEST(RsVars, ReadsSetLinesOnly) {
 }
 
 TEST(RsVars, ReadsTheRealFiles) {
-  const std::string file = std::string(QUAYSTONE_SHARED_FIXTURES) + "/rsvars/rsvars_22.0_shaked123456.bat";
+  const std::string file = testing::SharedFixture("rsvars/rsvars_22.0_shaked123456.bat");
   if (!std::filesystem::exists(file)) GTEST_SKIP() << "no shared fixtures here";
   const auto variables = ReadRsVarsFile(file);
   ASSERT_FALSE(variables.empty());

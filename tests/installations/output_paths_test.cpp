@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/registry_file.h"
 #include "support/registry_text.h"
+#include "support/shared_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -144,7 +145,7 @@ TEST_F(OutputPaths, RadStudio9AndLaterEvaluateThePlatformsGroup) {
 }
 
 TEST_F(OutputPaths, TheRealOptionFileOfXe8) {
-  const std::string fixture = std::string(QUAYSTONE_SHARED_FIXTURES) + "/envoptions/EnvOptions_xe8upd1.proj";
+  const std::string fixture = testing::SharedFixture("envoptions/EnvOptions_xe8upd1.proj");
   if (!std::filesystem::exists(fixture)) GTEST_SKIP() << "no shared fixtures here";
   const std::string original = ReadFile(fixture);
   auto& ide = dynamic_cast<TJclBDSInstallation&>(

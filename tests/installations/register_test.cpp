@@ -6,6 +6,7 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/registry_file.h"
+#include "support/shared_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -106,7 +107,7 @@ TEST_F(Register, NamesTheBinaryWithTheDeclaredLibrarySuffix) {
 }
 
 TEST_F(Register, ReadsTheSuffixOfRealPackageSources) {
-  const std::string folder = std::string(QUAYSTONE_SHARED_FIXTURES) + "/dpk/";
+  const std::string folder = testing::SharedFixture("dpk/");
   if (!FileExists(folder + "SynEdit_Tokyo_SynEditDD.dpk")) GTEST_SKIP() << "no shared fixtures here";
   const std::pair<const char*, const char*> cases[] = {
       {"SynEdit_Tokyo_SynEditDD", "250"},

@@ -13,6 +13,7 @@
 #include "base/text.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "support/shared_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -586,7 +587,7 @@ TEST_F(DccsimTest, BadUsage) {
 
 // The real package sources, read in place: what the simulator takes from each.
 TEST(DccsimRealSources, ReadsWhatEachPackageDeclares) {
-  const std::string fixtures = std::string(QUAYSTONE_SHARED_FIXTURES) + "/dpk";
+  const std::string fixtures = testing::SharedFixture("dpk");
   if (!DirectoryExists(fixtures)) GTEST_SKIP() << "no real package sources at " << fixtures;
   struct Case {
     std::string file;
@@ -678,7 +679,7 @@ TEST(DccsimRealSources, ReadsWhatEachPackageDeclares) {
   WriteFile(temp / "inc/JVCL.INC", "{$DEFINE JVCL}\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::string path = fixtures + "/" + c.file;
+    const std::string path = fixtures + PathDelim + c.file;
     if (!FileExists(path)) continue;
     const RunResult result = RunProgram(
         ide + "/bin/dcc32.exe", {"--dccsim-parse-only", path, "-I" + temp.path() + "/inc"}, temp.path());

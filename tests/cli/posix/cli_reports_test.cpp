@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli.h"
-#include "cli_sandbox.h"
+#include "cli/cli_sandbox.h"
 
 namespace quaystone::testing {
 namespace {

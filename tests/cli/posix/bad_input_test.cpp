@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "cli_sandbox.h"
+#include "cli/cli_sandbox.h"
 #include "platform/paths.h"
 #include "util/file_routines.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli.h"
-#include "cli_sandbox.h"
+#include "cli/cli_sandbox.h"
 #include "util/app_version.h"
 
 namespace quaystone::testing {

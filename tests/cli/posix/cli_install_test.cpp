@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "cli/cli.h"
-#include "cli_sandbox.h"
+#include "cli/cli_sandbox.h"
 #include "platform/processes.h"
 #include "support/helper_program.h"
 
