@@ -399,8 +399,14 @@ RegistryFile RegistryFile::Parse(std::string_view bytes, std::string file_name) 
         }
         i = parsed.last_line_index;
         // As when the file is imported, a value named twice takes its last data.
+        // Its name keeps the first spelling, so kept lines that spell it
+        // otherwise are written anew; data of a type that the system does not
+        // read cannot be, and keeps its lines with their spelling.
         if (Entry* earlier = section->FindValue(entry.name)) {
-          entry.name = earlier->name;
+          if (entry.value) {
+            if (entry.name != earlier->name) entry.lines.clear();
+            entry.name = earlier->name;
+          }
           *earlier = std::move(entry);
         } else {
           section->entries.push_back(std::move(entry));

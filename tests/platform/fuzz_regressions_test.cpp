@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/registry_file.h"
 
@@ -25,7 +26,9 @@ class RegistryFileRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(RegistryFileRoundTrip, SerialisedFileReadsTheSame) {
   const RegistryFile file = RegistryFile::Parse(GetParam().bytes, "found.reg");
   const std::string once = file.Serialize();
-  EXPECT_EQ(RegistryFile::Parse(once, "again.reg").Serialize(), once);
+  const RegistryFile again = RegistryFile::Parse(once, "again.reg");
+  EXPECT_EQ(again.Serialize(), once);
+  EXPECT_EQ(again.ValueNames(CU, "S"), file.ValueNames(CU, "S"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,7 +39,15 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"InvalidUtf8UnderMark", "\xEF\xBB\xBFREGEDIT4\n;\x87"},
         RoundTripCase{"InvalidUtf8InValueUnderMark",
                       "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\S]\r\n"
-                      "\"a\"=\"Caf\xC3\xA9\"\r\n\"b\"=\"x\xC3\"\r\n"}),
+                      "\"a\"=\"Caf\xC3\xA9\"\r\n\"b\"=\"x\xC3\"\r\n"},
+        // A value named twice, in two spellings: the name kept was the first
+        // spelling, the line kept the last, so the name changed once written.
+        RoundTripCase{"ValueNamedTwiceInTwoSpellings",
+                      "Windows Registry Editor Version 5.00\r[HKEY_CURRENT_USER\\S]\r\"C:\\\\VenDor\"=\"\"\r"
+                      "\"C:\\\\Vendor\"=\"1\""},
+        RoundTripCase{"UnreadValueNamedTwiceInTwoSpellings",
+                      "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\S]\r\n\"bin\"=hex:01\r\n"
+                      "\"BIN\"=hex:02,03\r\n"}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
 TEST(RegistryFileFoundByFuzzing, StrayByteUnderUtf8MarkLeavesOtherValuesIntact) {
