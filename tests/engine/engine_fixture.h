@@ -20,6 +20,7 @@
 #include "platform/registry.h"
 #include "platform/registry_file.h"
 #include "sandbox/sandbox.h"
+#include "support/native_path.h"
 #include "support/temp_dir.h"
 #include "util/file_routines.h"
 
@@ -382,25 +383,25 @@ inline std::string WithEntries(const std::string& list, const std::vector<std::s
 }
 
 inline IdeFacts RadStudio102Facts() {
-  const std::string common = "<root>/machine/Users/Public/Documents/Embarcadero/Studio/19.0/";
+  const std::string common = NativePath("<root>/machine/Users/Public/Documents/Embarcadero/Studio/19.0/");
   return {"RAD Studio 10.2",
           "RS25",
-          {common + "Bpl", common + "Bpl/Win64"},
-          {common + "Dcp", common + "Dcp/Win64"},
+          {common + "Bpl", common + "Bpl" + PathDelim + "Win64"},
+          {common + "Dcp", common + "Dcp" + PathDelim + "Win64"},
           true};
 }
 
 inline IdeFacts RadStudioXE2Facts() {
-  const std::string common = "<root>/machine/Users/Public/Documents/RAD Studio/9.0/";
+  const std::string common = NativePath("<root>/machine/Users/Public/Documents/RAD Studio/9.0/");
   return {"RAD Studio XE2",
           "RS16",
-          {common + "Bpl", common + "Bpl/Win64"},
-          {common + "Dcp", common + "Dcp/Win64"},
+          {common + "Bpl", common + "Bpl" + PathDelim + "Win64"},
+          {common + "Dcp", common + "Dcp" + PathDelim + "Win64"},
           true};
 }
 
 inline IdeFacts Delphi7Facts() {
-  const std::string bpl = "<root>/machine/Program Files/Borland/Delphi7/Projects/Bpl";
+  const std::string bpl = NativePath("<root>/machine/Program Files/Borland/Delphi7/Projects/Bpl");
   return {"Delphi 7", "D7", {bpl, bpl}, {bpl, bpl}, false};
 }
 
@@ -409,13 +410,13 @@ inline void Append(Lines& lines, const Lines& more) { lines.insert(lines.end(), 
 inline Lines UninstallPackageLines(const IdeFacts& ide, const std::string& component,
                                    const std::string& base_name, TJclBDSPlatform platform, bool registered) {
   const std::string name = base_name + ide.suffix;
-  const std::string bpl = ide.bpl[platform] + "/" + name + ".bpl";
+  const std::string bpl = ide.bpl[platform] + PathDelim + name + ".bpl";
   Lines lines = {"step " + ide.name + " | " + component + " | Unistall Package | " + bpl};
   if (ide.package_cache) Append(lines, {"Cleaning package cache for " + name + ".bpl", "Cleaning ok"});
   Append(lines,
          {"Removing from registry package " + bpl, registered ? "Unregistration ok" : "Unregistration failed",
-          "Deleing BPL Files: " + ide.bpl[platform] + "/" + name + ".*",
-          "Deleing DCP Files: " + ide.dcp[platform] + "/" + name + ".*"});
+          "Deleing BPL Files: " + ide.bpl[platform] + PathDelim + name + ".*",
+          "Deleing DCP Files: " + ide.dcp[platform] + PathDelim + name + ".*"});
   return lines;
 }
 
@@ -434,19 +435,21 @@ inline Lines UninstallNeverInstalledLines(
 
 inline Lines CopyLines(const IdeFacts& ide, const std::string& component) {
   return {"step " + ide.name + " | " + component + " | Copying | Sources Files",
-          "Copying Files: <root>/machine/DevExpress VCL/" + component + "/Sources/*.*"};
+          "Copying Files: " + NativePath("<root>/machine/DevExpress VCL/") + component +
+              NativePath("/Sources/*.*")};
 }
 
 inline Lines CompileLines(const IdeFacts& ide, const std::string& component, const std::string& base_name,
                           TJclBDSPlatform platform, bool registered) {
   const std::string name = base_name + ide.suffix;
-  const std::string source = "<root>/machine/DevExpress VCL/" + component + "/Packages/" + name + ".dpk";
+  const std::string source =
+      NativePath("<root>/machine/DevExpress VCL/") + component + NativePath("/Packages/") + name + ".dpk";
   Lines lines = {"step " + ide.name + " | " + component + " | Install Package | " +
                      DxIDEPlatformNames[platform] + " > " + source,
                  "Compiling package " + source, "Compilation success"};
   if (registered) {
     if (ide.package_cache) Append(lines, {"Cleaning package cache for " + name + ".bpl", "Cleaning ok"});
-    Append(lines, {"Registering package " + ide.bpl[bpWin32] + "/" + name + ".bpl", "Registration ok"});
+    Append(lines, {"Registering package " + ide.bpl[bpWin32] + PathDelim + name + ".bpl", "Registration ok"});
   }
   return lines;
 }

@@ -38,7 +38,7 @@ class InstallFailuresTest : public EngineTest {
 };
 
 const std::string kFailingSource =
-    "<root>/machine/DevExpress VCL/ExpressCore Library/Packages/dcldxCoreRS25.dpk";
+    NativePath("<root>/machine/DevExpress VCL/ExpressCore Library/Packages/dcldxCoreRS25.dpk");
 
 TEST_F(InstallFailuresTest, AFailedCompileThatTheUserPassesOverReportsOneErrorAndTheRunGoesOn) {
   TJclBorRADToolInstallation* ide = Prepare({"dcldxCore"});
@@ -114,8 +114,9 @@ TEST_F(InstallFailuresTest, StopDuringACompileTakesEffectAtTheNextStopCheck) {
   EXPECT_EQ(lines.end()[-2], "Compilation success");
   EXPECT_EQ(lines.back(), "Finished!");
   EXPECT_GT(IndexOf("Compilation success"), stop + 1);  // the compiler's own lines went on
-  EXPECT_EQ(Recorder().Count("step RAD Studio 10.2 | ExpressCore Library | Install Package | Win64 > "
-                             "<root>/machine/DevExpress VCL/ExpressCore Library/Packages/dxCoreRS25.dpk"),
+  EXPECT_EQ(Recorder().Count(
+                std::string("step RAD Studio 10.2 | ExpressCore Library | Install Package | Win64 > ") +
+                NativePath("<root>/machine/DevExpress VCL/ExpressCore Library/Packages/dxCoreRS25.dpk")),
             0u);
   EXPECT_TRUE(FileExists(ide->GetBPLOutputPath(bpWin32) + "/dxCoreRS25.bpl"));
 }
@@ -136,8 +137,8 @@ TEST_F(InstallFailuresTest, AnErrorOfTheIdeEndsTheRunAndTheInstallerCanRunAgain)
   EXPECT_EQ(Installer().State(), dxisNormal);
   EXPECT_EQ(Recorder().Count("Finished!"), 0u);
   EXPECT_EQ(Recorder().Lines().back(),
-            "step RAD Studio 10.2 | ExpressCore Library | Install Package | Win32 > "
-            "<root>/machine/DevExpress VCL/ExpressCore Library/Packages/dxCoreRS25.dpk");
+            "step RAD Studio 10.2 | ExpressCore Library | Install Package | Win32 > " +
+                NativePath("<root>/machine/DevExpress VCL/ExpressCore Library/Packages/dxCoreRS25.dpk"));
 
   std::filesystem::rename(ToFsPath(compiler + ".away"), ToFsPath(compiler));
   Recorder().Clear();

@@ -99,7 +99,8 @@ TEST_F(InstallInputTest, ABplFolderThatCannotBeWritten) {
   const Lines& lines = Recorder().Lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
     return line.find("Could not create output file") != line.npos &&
-           line.find("<root>/machine/Users/Public/Documents/Embarcadero/Studio/19.0/Bpl/dxCoreRS25.bpl") !=
+           line.find(NativePath(
+               "<root>/machine/Users/Public/Documents/Embarcadero/Studio/19.0/Bpl/dxCoreRS25.bpl")) !=
                line.npos;
   }));
   EXPECT_EQ(UserValue(ide, "Environment Variables", "DXVCL"), Machine().vendor_folder);

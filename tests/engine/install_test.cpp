@@ -193,8 +193,8 @@ TEST_F(InstallTest, InstallingTwiceLeavesTheSameState) {
   EXPECT_EQ(SnapshotChanges(library_once, FolderSnapshot(VendorPath("Library"))), Lines{});
   EXPECT_EQ(RegistryText(), registry_once);
   const std::string search = *PathList(rs102, IdePathList::LibrarySearch, bpWin64).option_file;
-  EXPECT_EQ(search.find("Library/Sources"), search.rfind("Library/Sources"));
-  EXPECT_NE(search.find("Library/Sources"), std::string::npos);
+  EXPECT_EQ(search.find(NativePath("Library/Sources")), search.rfind(NativePath("Library/Sources")));
+  EXPECT_NE(search.find(NativePath("Library/Sources")), std::string::npos);
 }
 
 // Installing from another folder first takes out, through the old "DXVCL",
@@ -206,7 +206,7 @@ TEST_F(InstallTest, InstallingFromAnotherFolderRemovesTheOldInstallation) {
   TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
   installer.SetOptions(rs102, {dxioCompileWin64Library});
   installer.Install({rs102});
-  const std::string other = Root() + "/other/DevExpress VCL";
+  const std::string other = Root() + NativePath("/other/DevExpress VCL");
   std::filesystem::create_directories(ToFsPath(other));
   std::filesystem::copy(ToFsPath(machine.vendor_folder), ToFsPath(other),
                         std::filesystem::copy_options::recursive);
@@ -227,7 +227,7 @@ TEST_F(InstallTest, InstallingFromAnotherFolderRemovesTheOldInstallation) {
       EXPECT_EQ(stored.registry->find(machine.vendor_folder + "/"), std::string::npos) << *stored.registry;
       // Without "Add Browsing Path" both new folders go into the search path.
       if (list == IdePathList::LibrarySearch) {
-        EXPECT_NE(stored.option_file->find(other + "/Library/Sources"), std::string::npos)
+        EXPECT_NE(stored.option_file->find(other + NativePath("/Library/Sources")), std::string::npos)
             << *stored.option_file;
       }
     }
@@ -252,7 +252,7 @@ TEST_F(InstallTest, PackagesOfOptionalLibrariesFollowTheIdesLibraries) {
   installer.SetOptions(rs102, {dxioCompileWin64Library});
   installer.Install({rs102});
 
-  const std::string packages = "<root>/machine/DevExpress VCL/ExpressDataController/Packages/";
+  const std::string packages = NativePath("<root>/machine/DevExpress VCL/ExpressDataController/Packages/");
   const std::string step = "step RAD Studio 10.2 | ExpressDataController | Install Package | ";
   EXPECT_EQ(Recorder().Count("Error."), 0u);
   EXPECT_EQ(Recorder().Count(step + "Win32 > " + packages + "cxDataRS25.dpk"), 1u);
@@ -287,7 +287,7 @@ TEST_F(InstallTest, AnOptionalPackageFollowsTheComponentsItNeeds) {
   TDxInstaller& installer = CreateInstaller();
   TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
   const std::string link =
-      "<root>/machine/DevExpress VCL/XP Theme Manager/Packages/dxThemeGDIPlusLinkRS25.dpk";
+      NativePath("<root>/machine/DevExpress VCL/XP Theme Manager/Packages/dxThemeGDIPlusLinkRS25.dpk");
   const std::string step = "step RAD Studio 10.2 | XP Theme Manager | Install Package | ";
 
   SelectOnly(rs102, {"ExpressCore Library", "XP Theme Manager"});

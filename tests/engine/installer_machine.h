@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/registry_file.h"
 #include "sandbox/sandbox.h"
+#include "support/native_path.h"
 #include "support/temp_dir.h"
 
 namespace quaystone::testing {
@@ -80,12 +81,6 @@ inline SandboxOptions OneRadStudio(bool vendor_tree, bool win64 = false, bool cp
   options.ides = {SandboxIde{SandboxIde::RadStudio102, win64, cpp_builder, {false, false, false, false}}};
   options.vendor_tree = vendor_tree;
   return options;
-}
-
-// A path written with "/" in the platform's delimiter.
-inline std::string NativePath(std::string path) {
-  for (char& c : path) c = c == '/' ? PathDelim : c;
-  return path;
 }
 
 }  // namespace quaystone::testing

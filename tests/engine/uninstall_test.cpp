@@ -25,7 +25,8 @@ const TDxInstallOptions kAllOptions = {dxioAddBrowsingPath, dxioNativeLookAndFee
 
 Lines DeletingLines(const std::string& ide, const std::string& library, bool sources) {
   Lines lines = {"step " + ide + " | - | Deleting | Installation Files", "Deleting Directory: " + library};
-  if (sources) lines.push_back("Deleting Directory: <root>/machine/DevExpress VCL/Library/Sources");
+  if (sources)
+    lines.push_back(NativePath("Deleting Directory: <root>/machine/DevExpress VCL/Library/Sources"));
   return lines;
 }
 
@@ -57,9 +58,9 @@ TEST_F(UninstallTest, InstallThenUninstallLeavesTheMachineAsItWas) {
   // into the DCP folder; the uninstall deletes what is named after a package.
   const std::string dcp = MachinePath("Users/Public/Documents/Embarcadero/Studio/19.0/Dcp/");
   EXPECT_EQ(SnapshotChanges(before, MachineSnapshot()),
-            (Lines{"new: " + dcp + "Win64/dxCore.o", "new: " + dcp + "Win64/dxGDIPlus.o",
-                   "new: " + dcp + "dxCore.obj", "new: " + dcp + "dxCoreReg.obj",
-                   "new: " + dcp + "dxGDIPlus.obj"}));
+            (Lines{"new: " + dcp + NativePath("Win64/dxCore.o"),
+                   "new: " + dcp + NativePath("Win64/dxGDIPlus.o"), "new: " + dcp + "dxCore.obj",
+                   "new: " + dcp + "dxCoreReg.obj", "new: " + dcp + "dxGDIPlus.obj"}));
   EXPECT_EQ(RegistryText(), registry_before);
   EXPECT_FALSE(DirectoryExists(VendorPath("Library")));
   EXPECT_TRUE(DirectoryExists(VendorPath("ExpressCore Library/Sources")));
@@ -76,7 +77,8 @@ TEST_F(UninstallTest, InstallThenUninstallLeavesTheMachineAsItWas) {
     }
     // The second IDE's folder keeps the sources for it; the last one takes them.
     const bool last = facts.name == "Delphi 7";
-    Append(expected, DeletingLines(facts.name, "<root>/machine/DevExpress VCL/Library/" + facts.name, last));
+    Append(expected, DeletingLines(facts.name,
+                                   NativePath("<root>/machine/DevExpress VCL/Library/") + facts.name, last));
   }
   expected.push_back("Finished!");
   EXPECT_EQ(Recorder().EngineLines(), expected);
@@ -97,7 +99,8 @@ TEST_F(UninstallTest, TwoIdesSharingTheSourcesFolderAreUninstalledOneAfterTheOth
   Recorder().Clear();
   installer.Uninstall({xe2});
   EXPECT_EQ(FolderEntries(VendorPath("Library")), (Lines{"Delphi 7/", "Sources/"}));
-  EXPECT_EQ(Recorder().Count("Deleting Directory: <root>/machine/DevExpress VCL/Library/Sources"), 0u);
+  EXPECT_EQ(Recorder().Count(NativePath("Deleting Directory: <root>/machine/DevExpress VCL/Library/Sources")),
+            0u);
   EXPECT_EQ(UserValue(xe2, "Environment Variables", "DXVCL"), std::nullopt);
   EXPECT_EQ(UserValue(d7, "Environment Variables", "DXVCL"), Machine().vendor_folder);
   EXPECT_EQ(PathList(xe2, IdePathList::LibraryBrowsing, bpWin32).option_file->find("Library"),
@@ -106,7 +109,8 @@ TEST_F(UninstallTest, TwoIdesSharingTheSourcesFolderAreUninstalledOneAfterTheOth
   Recorder().Clear();
   installer.Uninstall({d7});
   EXPECT_FALSE(DirectoryExists(VendorPath("Library")));
-  EXPECT_EQ(Recorder().Count("Deleting Directory: <root>/machine/DevExpress VCL/Library/Sources"), 1u);
+  EXPECT_EQ(Recorder().Count(NativePath("Deleting Directory: <root>/machine/DevExpress VCL/Library/Sources")),
+            1u);
   EXPECT_EQ(PathList(d7, IdePathList::LibraryBrowsing, bpWin32).registry->find("Library"), std::string::npos);
   EXPECT_EQ(PathList(d7, IdePathList::LibrarySearch, bpWin32).registry->find("Library"), std::string::npos);
 
@@ -154,8 +158,9 @@ TEST_F(UninstallTest, DxvclNamingAFolderThatNoLongerExists) {
   const Lines lines = Recorder().EngineLines();
   const Lines tail(lines.end() - 4, lines.end());
   EXPECT_EQ(tail, (Lines{"step Delphi 7 | - | Deleting | Installation Files",
-                         "Deleting Directory: <root>/machine/DevExpress VCL/Library/Delphi 7",
-                         "Deleting Directory: <root>/machine/DevExpress VCL/Library/Sources", "Finished!"}));
+                         NativePath("Deleting Directory: <root>/machine/DevExpress VCL/Library/Delphi 7"),
+                         NativePath("Deleting Directory: <root>/machine/DevExpress VCL/Library/Sources"),
+                         "Finished!"}));
   EXPECT_EQ(PathList(d7, IdePathList::LibrarySearch, bpWin32), search_before);
   EXPECT_EQ(PathList(d7, IdePathList::LibraryBrowsing, bpWin32), browsing_before);
   EXPECT_EQ(UserValue(d7, "Environment Variables", "DXVCL"), std::nullopt);
@@ -205,9 +210,9 @@ TEST_F(UninstallTest, AnIdeWithoutTheWin64CppBuilderPersonalityInstallsAndUninst
   EXPECT_EQ(UserValue(xe2, "Environment Variables", "DXVCL"), std::nullopt);
   const std::string dcp = MachinePath("Users/Public/Documents/RAD Studio/9.0/Dcp/");
   EXPECT_EQ(SnapshotChanges(before, MachineSnapshot()),
-            (Lines{"new: " + dcp + "Win64/dxCore.o", "new: " + dcp + "Win64/dxGDIPlus.o",
-                   "new: " + dcp + "dxCore.obj", "new: " + dcp + "dxCoreReg.obj",
-                   "new: " + dcp + "dxGDIPlus.obj"}));
+            (Lines{"new: " + dcp + NativePath("Win64/dxCore.o"),
+                   "new: " + dcp + NativePath("Win64/dxGDIPlus.o"), "new: " + dcp + "dxCore.obj",
+                   "new: " + dcp + "dxCoreReg.obj", "new: " + dcp + "dxGDIPlus.obj"}));
 }
 
 }  // namespace

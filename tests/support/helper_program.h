@@ -3,18 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/paths.h"
+#include "support/native_path.h"
 
 namespace quaystone::testing {
 
 // The full path of one of the small programs in tests/helpers, as this
 // system names executables (with ".exe" where it wants one).
 inline std::string HelperProgram(std::string_view name) {
-  std::string path = QUAYSTONE_TEST_HELPERS_DIR;
-  for (char& c : path) {
-    if (c == '/') c = PathDelim;
-  }
-  return path + PathDelim + std::string(name) + QUAYSTONE_EXECUTABLE_SUFFIX;
+  return NativePath(QUAYSTONE_TEST_HELPERS_DIR "/" + std::string(name) + QUAYSTONE_EXECUTABLE_SUFFIX);
 }
 
 }  // namespace quaystone::testing

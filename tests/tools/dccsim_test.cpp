@@ -68,8 +68,12 @@ std::string SymbolFile(const std::string& name, const std::string& platform,
 std::vector<std::string> FilesBelow(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(ToFsPath(folder))) {
-    if (entry.is_regular_file())
-      names.push_back(FromFsPath(entry.path().lexically_relative(ToFsPath(folder))));
+    if (entry.is_regular_file()) {
+      // Written with "/" whatever the system's delimiter.
+      std::string name = FromFsPath(entry.path().lexically_relative(ToFsPath(folder)));
+      std::replace(name.begin(), name.end(), PathDelim, '/');
+      names.push_back(name);
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
