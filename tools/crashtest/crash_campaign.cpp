@@ -68,9 +68,11 @@ class Campaign {
     int damaged = 0;
     int ended_first = 0;
     int with_leftovers = 0;
+    // The leftovers' paths, the temporary files' numbers as "*".
+    std::set<std::string> leftover_kinds;
     for (int run = options_.first_run; run < options_.first_run + options_.runs; ++run) {
       std::vector<std::string> problems;
-      bool leftovers = false;
+      std::vector<std::string> leftovers;
       std::string what;
       const bool killed = CrashRun(run, problems, leftovers, what);
       if (!killed) {
@@ -78,7 +80,12 @@ class Campaign {
         continue;
       }
       ++crash_runs;
-      if (leftovers) ++with_leftovers;
+      if (!leftovers.empty()) ++with_leftovers;
+      for (const std::string& leftover : leftovers) {
+        const auto temporary = leftover.find(".tmp-");
+        leftover_kinds.insert(temporary == std::string::npos ? leftover
+                                                             : leftover.substr(0, temporary) + ".tmp-*");
+      }
       if (problems.empty()) continue;
       ++damaged;
       out << "damaged: --seed " << options_.seed << " --first " << run << " --runs 1 (" << what << "):";
@@ -88,6 +95,7 @@ class Campaign {
     }
     out << "runs that ended before their kill (not counted): " << ended_first << "\n";
     out << "crash runs that left a temporary file or .bak beside a settings file: " << with_leftovers << "\n";
+    for (const std::string& kind : leftover_kinds) out << "  leftover: " << kind << "\n";
     out << "crash runs: " << crash_runs << ", settings lost or damaged: " << damaged << std::endl;
     return damaged;
   }
@@ -171,7 +179,8 @@ class Campaign {
   }
 
   // Returns whether the kill landed; problems gets what was lost or damaged.
-  bool CrashRun(int run, std::vector<std::string>& problems, bool& leftovers, std::string& what) {
+  bool CrashRun(int run, std::vector<std::string>& problems, std::vector<std::string>& leftovers,
+                std::string& what) {
     std::mt19937_64 random(options_.seed * 1000003u + static_cast<std::uint64_t>(run));
     const RunKind kind = std::bernoulli_distribution(0.5)(random) ? RunKind::Install : RunKind::Uninstall;
     const Seconds length = kind == RunKind::Install ? install_time_ : uninstall_time_;
@@ -197,7 +206,7 @@ class Campaign {
     const auto allowed = [&](const std::string& path) { return machine.allowance.Allows(path); };
     TreeDifference changes = CompareTrees(before, SnapshotTree(machine_root_), allowed);
     problems.insert(problems.end(), changes.changes.begin(), changes.changes.end());
-    leftovers = !changes.leftovers.empty();
+    leftovers = changes.leftovers;
 
     for (const RunKind follow_up : {RunKind::Install, RunKind::Uninstall}) {
       const ChildOutcome result = RunChild(Command(machine, follow_up), std::nullopt);
