@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "platform/registry_file.h"
 #include "support/helper_program.h"
+#include "support/native_path.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -40,10 +41,10 @@ class Compile : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = dir_ / "Program Files/Stüdio/19.0";
-    fs::create_directories(ToFsPath(root_ + "/bin"));
+    fs::create_directories(ToFsPath(root_ + testing::NativePath("/bin")));
     registry_ = OpenRegistryFile(dir_ / "registry.reg");
     RegistryValue root_dir;
-    root_dir.text = root_ + "/";
+    root_dir.text = root_ + testing::NativePath("/");
     registry_->WriteValue(RegistryHive::LocalMachine, std::string(kBdsBase) + "\\19.0", "RootDir", root_dir);
     ide_ = std::make_unique<TJclBDSInstallation>(*registry_, kBdsBase, "19.0");
     ide_->SetOutputCallback([this](const std::string& line) { lines_.push_back(line); });
@@ -52,7 +53,7 @@ class Compile : public ::testing::Test {
   }
 
   void InstallCompiler(const char* helper, const char* file_name = "dcc32.exe") {
-    fs::copy_file(ToFsPath(Helper(helper)), ToFsPath(root_ + "/bin/" + file_name));
+    fs::copy_file(ToFsPath(Helper(helper)), ToFsPath(root_ + testing::NativePath("/bin/") + file_name));
   }
 
   bool CompileWithEcho(const std::string& extra_options = " -Q ") {
@@ -97,9 +98,9 @@ TEST_F(Compile, CompilersAreThoseOfTheBinFolder) {
 
   InstallCompiler("child_echo");
   InstallCompiler("child_echo", "dcc64.exe");
-  EXPECT_EQ(ide_->DCC32().FileName, root_ + "/bin/dcc32.exe");
+  EXPECT_EQ(ide_->DCC32().FileName, root_ + testing::NativePath("/bin/dcc32.exe"));
   EXPECT_EQ(ide_->DCC32().Platform, bpWin32);
-  EXPECT_EQ(ide_->DCC64().FileName, root_ + "/bin/dcc64.exe");
+  EXPECT_EQ(ide_->DCC64().FileName, root_ + testing::NativePath("/bin/dcc64.exe"));
   EXPECT_EQ(ide_->DCC64().Platform, bpWin64);
 }
 
@@ -116,8 +117,8 @@ TEST_F(Compile, RuntimeLibraryFolderFollowsTheIdeFamilyAndVersion) {
   TJclBDSInstallation bds5(*registry_, "SOFTWARE\\Borland\\BDS", "5.0");
   TJclBorRADToolInstallation delphi7(*registry_, brDelphi, "SOFTWARE\\Borland\\Delphi", "7.0");
 
-  EXPECT_EQ(ide_->RuntimeLibraryFolder(bpWin32), root_ + "/lib/win32/release");
-  EXPECT_EQ(ide_->RuntimeLibraryFolder(bpWin64), root_ + "/lib/win64/release");
+  EXPECT_EQ(ide_->RuntimeLibraryFolder(bpWin32), root_ + testing::NativePath("/lib/win32/release"));
+  EXPECT_EQ(ide_->RuntimeLibraryFolder(bpWin64), root_ + testing::NativePath("/lib/win64/release"));
   EXPECT_EQ(bds5.RuntimeLibraryFolder(bpWin32), dir_ / "ides/bds5/lib");
   EXPECT_EQ(delphi7.RuntimeLibraryFolder(bpWin32), dir_ / "ides/d7/Lib");
 }
@@ -146,7 +147,7 @@ TEST_F(Compile, RunsTheChosenCompilerWithExactArgumentsInThePackageFolder) {
 
   EXPECT_TRUE(CompileWithEcho(R"( -$D- -Q -U"/src dir" )"));
 
-  const std::string compiler = root_ + "/bin/dcc64.exe";
+  const std::string compiler = root_ + testing::NativePath("/bin/dcc64.exe");
   const std::string package_folder = dir_ / "pkgs dir/ñ";
   EXPECT_EQ(lines_.front(), "Compiling package " + package_);
   // The trailing backslash of a search folder is doubled so that the closing
@@ -159,8 +160,8 @@ TEST_F(Compile, RunsTheChosenCompilerWithExactArgumentsInThePackageFolder) {
                                  "cwd=" + package_folder,
                                  "argv[0]=" + compiler,
                                  "argv[1]=" + package_,
-                                 "argv[2]=-U" + root_ + "/lib/win64/release",
-                                 "argv[3]=-U64 bit;" + root_ + "/source;..\\common\\",
+                                 "argv[2]=-U" + root_ + testing::NativePath("/lib/win64/release"),
+                                 "argv[3]=-U64 bit;" + root_ + testing::NativePath("/source;..\\common\\"),
                                  "argv[4]=-DWIN64_BUILD;RELEASE",
                                  "argv[5]=-LN" + (dir_ / "dcp"),
                                  "argv[6]=-LE" + (dir_ / "bpl"),
@@ -203,12 +204,13 @@ TEST_F(Compile, SetsTheConfigurationFileAsideWhateverTheOutcome) {
   EXPECT_EQ(ReadFile(cfg), "-DFROM_CFG\n");
 
   // A compiler that cannot start is a failed compile, not an error.
-  fs::permissions(ToFsPath(root_ + "/bin/dcc32.exe"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(ToFsPath(root_ + testing::NativePath("/bin/dcc32.exe")),
+                  fs::perms::owner_read | fs::perms::owner_write);
   ide_->SetOutputCallback([this](const std::string& line) { lines_.push_back(line); });
   lines_.clear();
   EXPECT_FALSE(CompileWithEcho());
   ASSERT_EQ(lines_.size(), 4u);
-  EXPECT_EQ(lines_[2], "Cannot start " + root_ + "/bin/dcc32.exe: Permission denied");
+  EXPECT_EQ(lines_[2], "Cannot start " + root_ + testing::NativePath("/bin/dcc32.exe: Permission denied"));
   EXPECT_EQ(lines_[3], "Compilation failure");
   EXPECT_EQ(ReadFile(cfg), "-DFROM_CFG\n");
 }
@@ -284,7 +286,7 @@ class CompileWithSimulator : public Compile {
   void SetUp() override {
     Compile::SetUp();
     for (const char* name : {"dcc32.exe", "dcc64.exe"}) {
-      fs::copy_file(QUAYSTONE_DCCSIM, ToFsPath(root_ + "/bin/" + name));
+      fs::copy_file(QUAYSTONE_DCCSIM, ToFsPath(root_ + testing::NativePath("/bin/") + name));
     }
     for (const TJclBDSPlatform platform : {bpWin32, bpWin64}) {
       WriteFile(ide_->RuntimeLibraryFolder(platform) + "/rtl.dcp", "the IDE's own");
@@ -328,7 +330,7 @@ TEST_F(CompileWithSimulator, WritesThePackageIntoTheIdesFoldersForEachPlatform) 
 
     ASSERT_GE(lines_.size(), 5u);
     EXPECT_EQ(lines_[0], "Compiling package " + package_);
-    EXPECT_TRUE(lines_[1].starts_with("\"" + root_ + "/bin/dcc")) << lines_[1];
+    EXPECT_TRUE(lines_[1].starts_with("\"" + root_ + testing::NativePath("/bin/dcc"))) << lines_[1];
     EXPECT_TRUE(lines_[2].starts_with(std::string("Embarcadero Delphi for ") + c.banner)) << lines_[2];
     EXPECT_TRUE(lines_[lines_.size() - 2].ends_with("bytes data.")) << lines_[lines_.size() - 2];
     EXPECT_EQ(lines_.back(), "Compilation success");
@@ -364,7 +366,7 @@ TEST_F(CompileWithSimulator, TheCompilerDoesNotSeeTheConfigurationFile) {
 
   // Run directly in the package folder, the compiler reads the .cfg.
   ProcessCommand direct;
-  direct.Program = root_ + "/bin/dcc32.exe";
+  direct.Program = root_ + testing::NativePath("/bin/dcc32.exe");
   direct.Arguments = {package_, "-U" + ide_->RuntimeLibraryFolder(bpWin32), "-LE" + bpl_, "-LN" + dcp_};
   direct.WorkingFolder = ExtractFilePath(package_);
   std::string fatal;

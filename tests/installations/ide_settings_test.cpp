@@ -82,7 +82,8 @@ TEST_F(IdeSettings, VariablesComeFromPlatformIdeSettingsRsvarsThenProcess) {
   // rsvars.bat overrides the folder derived from RootDir; the IDE's settings
   // override rsvars.bat; $(Platform) is always the platform asked for.
   EXPECT_EQ(win64.Expand("$(BDS)/lib/$(Platform)/release"), "/elsewhere/Studio/19.0/lib/Win64/release");
-  EXPECT_EQ(win64.Expand("$(bdslib)|$(BDSINCLUDE)"), root_ + "/lib|" + root_ + "/include");
+  EXPECT_EQ(win64.Expand("$(bdslib)|$(BDSINCLUDE)"),
+            root_ + PathDelim + "lib|" + root_ + PathDelim + "include");
   EXPECT_EQ(win64.Expand("$(BDSCOMMONDIR)|$(bdsuserdir)"), "/docs/common|/docs/user");
   EXPECT_EQ(win64.Expand("$(LANGDIR)|$(FrameworkDir)"), "DE|/fw");
   EXPECT_EQ(win64.Expand("$(quaystone_test_only_var)|$(EMPTY)"), "from-process|process-empty-fallback");

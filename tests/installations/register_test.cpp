@@ -6,12 +6,14 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/registry_file.h"
+#include "support/native_path.h"
 #include "support/shared_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
 namespace {
 
+using testing::NativePath;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -27,7 +29,7 @@ class Register : public ::testing::Test {
     root_ = dir_ / ("ides/" + version);
     registry_ = OpenRegistryFile(dir_ / "registry.reg");
     RegistryValue root_dir;
-    root_dir.text = root_ + "/";
+    root_dir.text = root_ + NativePath("/");
     registry_->WriteValue(RegistryHive::LocalMachine, base_key + "\\" + version, "RootDir", root_dir);
     if (kind == brBorlandDevStudio) {
       ide_ = std::make_unique<TJclBDSInstallation>(*registry_, base_key, version);
@@ -58,30 +60,34 @@ TEST_F(Register, EntersTheBinaryWithItsDescriptionAfterCleaningTheCache) {
   ide_->ConfigData().WriteString("Package Cache\\dclSynRS25.bpl", "SchemaVersion", "1");
   ide_->ConfigData().WriteString("Package Cache\\dclSynRS25.bpl\\Units", "SynEdit", "1");
   ide_->ConfigData().WriteString("Package Cache\\other.bpl", "SchemaVersion", "1");
-  ide_->ConfigData().WriteString("Disabled Packages", bpl + "/DCLSYNRS25.BPL", "was switched off");
+  ide_->ConfigData().WriteString("Disabled Packages", bpl + NativePath("/DCLSYNRS25.BPL"),
+                                 "was switched off");
   EXPECT_EQ(ide_->IdePackages().Count(), 0);
 
   EXPECT_TRUE(ide_->RegisterPackage(Package("dclSynRS25"), bpl, "SynEdit design-time"));
 
   EXPECT_EQ(lines_, (Lines{"Cleaning package cache for dclSynRS25.bpl", "Cleaning ok",
-                           "Registering package " + bpl + "/dclSynRS25.bpl", "Registration ok"}));
-  EXPECT_EQ(ide_->ConfigData().ReadString("Known Packages", bpl + "/dclSynRS25.bpl"), "SynEdit design-time");
+                           "Registering package " + bpl + NativePath("/dclSynRS25.bpl"), "Registration ok"}));
+  EXPECT_EQ(ide_->ConfigData().ReadString("Known Packages", bpl + NativePath("/dclSynRS25.bpl")),
+            "SynEdit design-time");
   EXPECT_FALSE(ide_->ConfigData().SectionExists("Package Cache\\dclSynRS25.bpl"));
   EXPECT_TRUE(ide_->ConfigData().SectionExists("Package Cache\\other.bpl"));
   EXPECT_TRUE(Names("Disabled Packages").empty());
   // The registered packages are read again.
   ASSERT_EQ(ide_->IdePackages().Count(), 1);
-  EXPECT_EQ(ide_->IdePackages().PackageFileNames(0), bpl + "/dclSynRS25.bpl");
+  EXPECT_EQ(ide_->IdePackages().PackageFileNames(0), bpl + NativePath("/dclSynRS25.bpl"));
 
   // Without a description the binary's name serves; without a cache entry
   // cleaning is still ok; a $(BDS) spelling of the same binary gives way.
   lines_.clear();
   ide_->ConfigData().WriteString("Known Packages", "$(BDS)/bin/dclOld.bpl", "old spelling");
-  EXPECT_TRUE(ide_->RegisterPackage(Package("dclOld"), root_ + "/bin/", ""));
-  EXPECT_EQ(lines_, (Lines{"Cleaning package cache for dclOld.bpl", "Cleaning ok",
-                           "Registering package " + root_ + "/bin/dclOld.bpl", "Registration ok"}));
-  EXPECT_EQ(Names("Known Packages"), (Lines{bpl + "/dclSynRS25.bpl", root_ + "/bin/dclOld.bpl"}));
-  EXPECT_EQ(ide_->ConfigData().ReadString("Known Packages", root_ + "/bin/dclOld.bpl"), "dclOld");
+  EXPECT_TRUE(ide_->RegisterPackage(Package("dclOld"), root_ + NativePath("/bin/"), ""));
+  EXPECT_EQ(lines_,
+            (Lines{"Cleaning package cache for dclOld.bpl", "Cleaning ok",
+                   "Registering package " + root_ + NativePath("/bin/dclOld.bpl"), "Registration ok"}));
+  EXPECT_EQ(Names("Known Packages"),
+            (Lines{bpl + NativePath("/dclSynRS25.bpl"), root_ + NativePath("/bin/dclOld.bpl")}));
+  EXPECT_EQ(ide_->ConfigData().ReadString("Known Packages", root_ + NativePath("/bin/dclOld.bpl")), "dclOld");
 }
 
 TEST_F(Register, NamesTheBinaryWithTheDeclaredLibrarySuffix) {
@@ -165,9 +171,9 @@ TEST_F(Register, AStoreThatCannotBeWrittenFailsTheRegistration) {
 }
 
 TEST_F(Register, UnregisteringRemovesEveryEntryOfTheBinary) {
-  const std::string binary = root_ + "/bin/dclib250.bpl";
+  const std::string binary = root_ + NativePath("/bin/dclib250.bpl");
   ide_->ConfigData().WriteString("Known Packages", "$(BDS)/Bin/DCLIB250.bpl", "InterBase Express Components");
-  ide_->ConfigData().WriteString("Known Packages", root_ + "/bin/dclstay250.bpl", "stays");
+  ide_->ConfigData().WriteString("Known Packages", root_ + NativePath("/bin/dclstay250.bpl"), "stays");
   ide_->ConfigData().WriteString("Disabled Packages", "$(bds)/bin/dclib250.bpl",
                                  "InterBase Express Components");
   ide_->ConfigData().WriteString("Package Cache\\dclib250.bpl", "SchemaVersion", "1");
@@ -176,7 +182,7 @@ TEST_F(Register, UnregisteringRemovesEveryEntryOfTheBinary) {
   EXPECT_TRUE(ide_->UnregisterPackage(binary));
   EXPECT_EQ(lines_, (Lines{"Cleaning package cache for dclib250.bpl", "Cleaning ok",
                            "Removing from registry package " + binary, "Unregistration ok"}));
-  EXPECT_EQ(Names("Known Packages"), (Lines{root_ + "/bin/dclstay250.bpl"}));
+  EXPECT_EQ(Names("Known Packages"), (Lines{root_ + NativePath("/bin/dclstay250.bpl")}));
   EXPECT_TRUE(Names("Disabled Packages").empty());
   EXPECT_FALSE(ide_->ConfigData().SectionExists("Package Cache\\dclib250.bpl"));
   EXPECT_EQ(ide_->IdePackages().Count(), 1);
@@ -192,7 +198,7 @@ TEST_F(Register, UnregisteringRemovesEveryEntryOfTheBinary) {
   EXPECT_FALSE(ide_->UnregisterPackage(binary));
   EXPECT_EQ(lines_, (Lines{"Cleaning package cache for dclib250.bpl", "Cleaning ok",
                            "Removing from registry package " + binary, "Unregistration failed"}));
-  EXPECT_EQ(Names("Known Packages"), (Lines{root_ + "/bin/dclstay250.bpl"}));
+  EXPECT_EQ(Names("Known Packages"), (Lines{root_ + NativePath("/bin/dclstay250.bpl")}));
 }
 
 }  // namespace
