@@ -13,12 +13,14 @@
 #include "base/text.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "support/native_path.h"
 #include "support/shared_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
 namespace {
 
+using testing::NativePath;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -101,8 +103,10 @@ class DccsimTest : public ::testing::Test {
     root_ = temp_ / "Studio/19.0";
     dcc32_ = InstallCompiler(root_, "dcc32.exe");
     dcc64_ = InstallCompiler(root_, "dcc64.exe");
-    WriteFile(root_ + "/lib/win32/release/rtl.dcp", SymbolFile("rtl", "Win32", "System SysUtils"));
-    WriteFile(root_ + "/lib/win64/release/rtl.dcp", SymbolFile("rtl", "Win64", "System SysUtils"));
+    WriteFile(root_ + NativePath("/lib/win32/release/rtl.dcp"),
+              SymbolFile("rtl", "Win32", "System SysUtils"));
+    WriteFile(root_ + NativePath("/lib/win64/release/rtl.dcp"),
+              SymbolFile("rtl", "Win64", "System SysUtils"));
     packages_ = temp_ / "pkgs";
     for (const std::string& folder : {packages_, bpl_, dcp_, dcu_}) {
       std::filesystem::create_directories(ToFsPath(folder));
@@ -110,15 +114,15 @@ class DccsimTest : public ::testing::Test {
   }
 
   std::string InstallCompiler(const std::string& root, const std::string& name) {
-    const std::string path = root + "/bin/" + name;
-    std::filesystem::create_directories(ToFsPath(root + "/bin"));
+    const std::string path = root + NativePath("/bin/") + name;
+    std::filesystem::create_directories(ToFsPath(root + NativePath("/bin")));
     std::filesystem::copy_file(QUAYSTONE_DCCSIM, ToFsPath(path),
                                std::filesystem::copy_options::overwrite_existing);
     return path;
   }
 
   std::string WritePackage(const std::string& name, const std::string& text) {
-    const std::string path = packages_ + "/" + name + ".dpk";
+    const std::string path = packages_ + NativePath("/") + name + ".dpk";
     WriteFile(path, text);
     return path;
   }
@@ -169,8 +173,8 @@ TEST_F(DccsimTest, BuildsThePackageIntoTheFoldersThatTheSwitchesName) {
                    "{$DESIGNONLY}\r\n"
                    "requires\r\n  rtl;\r\n"
                    "contains\r\n  dxCore in 'Sources\\dxCore.pas',\r\n  dxCoreReg;\r\nend.\r\n");
-  WriteFile(packages_ + "/Sources/dxCore.pas", UnitText("dxCore"));
-  WriteFile(packages_ + "/dxCoreReg.pas", UnitText("dxCoreReg"));
+  WriteFile(packages_ + NativePath("/Sources/dxCore.pas"), UnitText("dxCore"));
+  WriteFile(packages_ + NativePath("/dxCoreReg.pas"), UnitText("dxCoreReg"));
 
   const RunResult result =
       Compile(dpk, {"-$D-", "-$L-", "-$Y-", "-Q", "-B", "-AWinTypes=Windows;WinProcs=Windows",
@@ -189,7 +193,7 @@ TEST_F(DccsimTest, BuildsThePackageIntoTheFoldersThatTheSwitchesName) {
   EXPECT_EQ(FilesBelow(packages_),
             (std::vector<std::string>{"Sources/dxCore.pas", "dxCoreRS25.dpk", "dxCoreReg.pas"}));
 
-  const std::string bpl = bpl_ + "/dxCoreRS25250.bpl";
+  const std::string bpl = bpl_ + NativePath("/dxCoreRS25250.bpl");
   EXPECT_EQ(SplitLines(ReadFile(bpl))[0], "dccsim package binary");
   EXPECT_EQ(RecordValue(bpl, "package"), "dxCoreRS25");
   EXPECT_EQ(RecordValue(bpl, "platform"), "Win32");
@@ -197,14 +201,15 @@ TEST_F(DccsimTest, BuildsThePackageIntoTheFoldersThatTheSwitchesName) {
   EXPECT_EQ(RecordValue(bpl, "usage"), "designtime only");
   EXPECT_EQ(RecordValue(bpl, "requires"), "rtl");
   EXPECT_EQ(RecordValue(bpl, "contains"), "dxCore dxCoreReg");
-  EXPECT_EQ(RecordValue(dcp_ + "/dxCoreRS25.dcp", "contains"), "dxCore dxCoreReg");
-  EXPECT_EQ(RecordValue(dcu_ + "/dxCore.dcu", "source"), packages_ + "/Sources/dxCore.pas");
+  EXPECT_EQ(RecordValue(dcp_ + NativePath("/dxCoreRS25.dcp"), "contains"), "dxCore dxCoreReg");
+  EXPECT_EQ(RecordValue(dcu_ + NativePath("/dxCore.dcu"), "source"),
+            packages_ + NativePath("/Sources/dxCore.pas"));
 }
 
 TEST_F(DccsimTest, WithoutOutputSwitchesWritesBesideTheSources) {
   const std::string dpk =
       WritePackage("Pack", "package Pack;\nrequires rtl;\ncontains U1 in 'src\\U1.pas';\nend.\n");
-  WriteFile(packages_ + "/src/U1.pas", UnitText("U1"));
+  WriteFile(packages_ + NativePath("/src/U1.pas"), UnitText("U1"));
   const RunResult result = RunProgram(dcc32_, {"Pack.dpk"}, packages_);
   ASSERT_EQ(result.exit_code, 0) << Joined(result.lines);
   EXPECT_EQ(FilesBelow(packages_),
@@ -214,7 +219,7 @@ TEST_F(DccsimTest, WithoutOutputSwitchesWritesBesideTheSources) {
 TEST_F(DccsimTest, LibSuffixNamesThePackageBinary) {
   const std::string unknown_ide = temp_ / "Other/tools";
   const std::string unknown_compiler = InstallCompiler(unknown_ide, "dcc32.exe");
-  WriteFile(unknown_ide + "/bin/rtl.dcp", SymbolFile("rtl", "Win32"));
+  WriteFile(unknown_ide + NativePath("/bin/rtl.dcp"), SymbolFile("rtl", "Win32"));
   struct Case {
     std::string directive;
     std::string compiler;
@@ -231,7 +236,7 @@ TEST_F(DccsimTest, LibSuffixNamesThePackageBinary) {
     SCOPED_TRACE(c.directive + " with " + c.compiler);
     ClearOutputs();
     const std::string dpk = WritePackage("Pack", "package Pack;\n" + c.directive + "\nrequires rtl;\nend.\n");
-    const RunResult result = Compile(dpk, {"-U" + unknown_ide + "/bin"}, c.compiler);
+    const RunResult result = Compile(dpk, {"-U" + unknown_ide + NativePath("/bin")}, c.compiler);
     ASSERT_EQ(result.exit_code, 0) << Joined(result.lines);
     EXPECT_EQ(FilesBelow(bpl_), std::vector<std::string>{c.binary});
   }
@@ -247,10 +252,11 @@ TEST_F(DccsimTest, FindsARequiredPackageInEachPlaceItLooks) {
     std::string requires_name;
   };
   const std::vector<Case> cases = {
-      {"the DCP output folder", dcp_ + "/cxLibraryRS25.dcp", "cxLibraryRS25"},
-      {"the second unit folder", second_units + "/cxLibraryRS25.dcp", "cxLibraryRS25"},
-      {"the IDE's lib folder", root_ + "/lib/win32/release/cxLibraryRS25.dcp", "cxLibraryRS25"},
-      {"a file name in other letter case", root_ + "/lib/win32/release/designide.dcp", "DesignIDE"},
+      {"the DCP output folder", dcp_ + NativePath("/cxLibraryRS25.dcp"), "cxLibraryRS25"},
+      {"the second unit folder", second_units + NativePath("/cxLibraryRS25.dcp"), "cxLibraryRS25"},
+      {"the IDE's lib folder", root_ + NativePath("/lib/win32/release/cxLibraryRS25.dcp"), "cxLibraryRS25"},
+      {"a file name in other letter case", root_ + NativePath("/lib/win32/release/designide.dcp"),
+       "DesignIDE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
@@ -267,7 +273,7 @@ TEST_F(DccsimTest, AMissingRequiredPackageFailsAndWritesNothing) {
   const std::string dpk = WritePackage("dxCoreRS25",
                                        "package dxCoreRS25;\n\nrequires\n  rtl,\n  vclx;\n"
                                        "contains dxCore;\nend.\n");
-  WriteFile(packages_ + "/dxCore.pas", UnitText("dxCore"));
+  WriteFile(packages_ + NativePath("/dxCore.pas"), UnitText("dxCore"));
   const RunResult result = Compile(dpk);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.lines.back(), "dxCoreRS25.dpk(5) Fatal: E2202 Required package 'vclx' not found");
@@ -284,7 +290,7 @@ TEST_F(DccsimTest, AMissingUnitSourceFailsAndWritesNothing) {
       {"Present,\n  Missing in '..\\src\\Missing.pas'",
        "Pack.dpk(4) Fatal: F1026 File not found: '..\\src\\Missing.pas'"},
   };
-  WriteFile(packages_ + "/Present.pas", UnitText("Present"));
+  WriteFile(packages_ + NativePath("/Present.pas"), UnitText("Present"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.contains);
     const std::string dpk =
@@ -299,12 +305,12 @@ TEST_F(DccsimTest, AMissingUnitSourceFailsAndWritesNothing) {
 TEST_F(DccsimTest, UnitSourcesAreFoundInTheUnitFoldersInOrder) {
   const std::string first = temp_ / "first";
   const std::string second = temp_ / "second";
-  WriteFile(second + "/Shared.pas", UnitText("Shared"));
-  WriteFile(first + "/shared.PAS", UnitText("Shared"));
+  WriteFile(second + NativePath("/Shared.pas"), UnitText("Shared"));
+  WriteFile(first + NativePath("/shared.PAS"), UnitText("Shared"));
   const std::string dpk = WritePackage("Pack", "package Pack;\nrequires rtl;\ncontains Shared;\nend.\n");
   const RunResult result = Compile(dpk, {"-U" + first, "-U" + second});
   ASSERT_EQ(result.exit_code, 0) << Joined(result.lines);
-  EXPECT_EQ(RecordValue(dcu_ + "/Shared.dcu", "source"), first + "/shared.PAS");
+  EXPECT_EQ(RecordValue(dcu_ + NativePath("/Shared.dcu"), "source"), first + NativePath("/shared.PAS"));
 }
 
 TEST_F(DccsimTest, MessageFatalStopsTheCompileUnlessItsBranchIsInactive) {
@@ -344,7 +350,8 @@ TEST_F(DccsimTest, MessageFatalStopsTheCompileUnlessItsBranchIsInactive) {
 }
 
 TEST_F(DccsimTest, MessageFatalInAContainedUnitFailsToo) {
-  WriteFile(packages_ + "/Unit1.pas", "unit Unit1;\n{$MESSAGE FATAL 'unit says no'}\ninterface\nend.\n");
+  WriteFile(packages_ + NativePath("/Unit1.pas"),
+            "unit Unit1;\n{$MESSAGE FATAL 'unit says no'}\ninterface\nend.\n");
   const std::string dpk = WritePackage("Pack", "package Pack;\nrequires rtl;\ncontains Unit1;\nend.\n");
   const RunResult result = Compile(dpk);
   EXPECT_EQ(result.exit_code, 1);
@@ -355,9 +362,10 @@ TEST_F(DccsimTest, TheProjectConfigFileTakesEffectBeforeTheCommandLine) {
   const std::string cfg_bpl = temp_ / "cfg bpl";
   const std::string cfg_units = temp_ / "cfg units";
   std::filesystem::create_directories(ToFsPath(cfg_bpl));
-  WriteFile(cfg_units + "/vcl.dcp", SymbolFile("vcl", "Win32"));
-  WriteFile(packages_ + "/Pack.cfg", "# options of the project\r\n-LE\"" + cfg_bpl + "\"\r\n\r\n  -U\"" +
-                                         cfg_units + "\" -Q\r\n-LN" + temp_.path() + "/nowhere\r\n");
+  WriteFile(cfg_units + NativePath("/vcl.dcp"), SymbolFile("vcl", "Win32"));
+  WriteFile(packages_ + NativePath("/Pack.cfg"), "# options of the project\r\n-LE\"" + cfg_bpl +
+                                                     "\"\r\n\r\n  -U\"" + cfg_units + "\" -Q\r\n-LN" +
+                                                     temp_.path() + "/nowhere\r\n");
   const std::string dpk = WritePackage("Pack", "package Pack;\nrequires rtl, vcl;\nend.\n");
 
   // The command line's -LN (from OutputSwitches) overrides the file's.
@@ -372,8 +380,8 @@ TEST_F(DccsimTest, TheProjectConfigFileTakesEffectBeforeTheCommandLine) {
 
 TEST_F(DccsimTest, TheDefaultConfigFileBesideTheCompilerIsReadUnlessNoConfig) {
   const std::string ide_units = temp_ / "ide units";
-  WriteFile(ide_units + "/vcl.dcp", SymbolFile("vcl", "Win32"));
-  WriteFile(root_ + "/bin/dcc32.cfg", "-U\"" + ide_units + "\"\n");
+  WriteFile(ide_units + NativePath("/vcl.dcp"), SymbolFile("vcl", "Win32"));
+  WriteFile(root_ + NativePath("/bin/dcc32.cfg"), "-U\"" + ide_units + "\"\n");
   const std::string dpk = WritePackage("Pack", "package Pack;\nrequires vcl;\nend.\n");
   EXPECT_EQ(Compile(dpk).exit_code, 0);
   EXPECT_EQ(Compile(dpk, {"--no-config"}).exit_code, 1);
@@ -392,8 +400,8 @@ TEST_F(DccsimTest, CppBuilderOutputsWithJL) {
       {dcc32_, {"U1.obj", "U2.obj"}, {"Pack.bpi", "Pack.lib"}},
       {dcc64_, {"U1.o", "U2.o"}, {"Pack.a", "Pack.bpi"}},
   };
-  WriteFile(packages_ + "/U1.pas", UnitText("U1"));
-  WriteFile(packages_ + "/U2.pas", UnitText("U2"));
+  WriteFile(packages_ + NativePath("/U1.pas"), UnitText("U1"));
+  WriteFile(packages_ + NativePath("/U2.pas"), UnitText("U2"));
   const std::string dpk = WritePackage("Pack", "package Pack;\nrequires rtl;\ncontains U1, U2;\nend.\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.compiler);
@@ -411,11 +419,12 @@ TEST_F(DccsimTest, CppBuilderOutputsWithJL) {
   std::filesystem::remove_all(ToFsPath(bpi));
   const RunResult without_folder = Compile(dpk, {"-JL", "-NB" + bpi, "-NH" + hpp, "-NO" + obj});
   EXPECT_EQ(without_folder.exit_code, 1);
-  EXPECT_EQ(without_folder.lines.back(), "Fatal: F1039 Could not create output file '" + bpi + "/Pack.bpi'");
+  EXPECT_EQ(without_folder.lines.back(),
+            "Fatal: F1039 Could not create output file '" + bpi + NativePath("/Pack.bpi'"));
 }
 
 TEST_F(DccsimTest, AMissingOutputFolderFailsAndWritesNothing) {
-  WriteFile(packages_ + "/U1.pas", UnitText("U1"));
+  WriteFile(packages_ + NativePath("/U1.pas"), UnitText("U1"));
   const std::string dpk = WritePackage("Pack", "package Pack;\nrequires rtl;\ncontains U1;\nend.\n");
   const RunResult result = Compile(dpk, {"-LE" + temp_.path() + "/missing"});
   EXPECT_EQ(result.exit_code, 1);
@@ -425,8 +434,9 @@ TEST_F(DccsimTest, AMissingOutputFolderFailsAndWritesNothing) {
 }
 
 TEST_F(DccsimTest, PrintsOneLinePerUnitUnlessQuiet) {
-  WriteFile(packages_ + "/U1.pas", UnitText("U1"));
-  WriteFile(packages_ + "/src/U2.pas", "unit U2;\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n");
+  WriteFile(packages_ + NativePath("/U1.pas"), UnitText("U1"));
+  WriteFile(packages_ + NativePath("/src/U2.pas"),
+            "unit U2;\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n");
   const std::string dpk =
       WritePackage("Pack", "package Pack;\nrequires rtl;\ncontains U1,\n  U2 in 'src\\U2.pas';\nend.\n");
 
@@ -448,11 +458,12 @@ TEST_F(DccsimTest, ArgumentsWithBlanksAndNonAsciiLettersReachTheCompilerAndTheLo
   const std::string folder = temp_ / "Mes paquets/Bibliothèque";
   const std::string bpl = temp_ / "Sortie «bpl»";
   std::filesystem::create_directories(ToFsPath(bpl));
-  WriteFile(folder + "/Unité.pas", UnitText("Unité"));
+  WriteFile(folder + NativePath("/Unité.pas"), UnitText("Unité"));
   // The IDE writes a source with letters outside ASCII in UTF-8 with a mark.
-  WriteFile(folder + "/Paquet.dpk", "\xef\xbb\xbfpackage Paquet;\nrequires rtl;\ncontains Unité;\nend.\n");
+  WriteFile(folder + NativePath("/Paquet.dpk"),
+            "\xef\xbb\xbfpackage Paquet;\nrequires rtl;\ncontains Unité;\nend.\n");
   const std::string log = temp_ / "dccsim log.jsonl";
-  const std::vector<std::string> arguments = {folder + "/Paquet.dpk", "-LE" + bpl, "-DA\"B",
+  const std::vector<std::string> arguments = {folder + NativePath("/Paquet.dpk"), "-LE" + bpl, "-DA\"B",
                                               "-U" + folder + "\\sub\t"};
 
   for (int run = 0; run < 2; ++run) {
@@ -492,17 +503,17 @@ TEST_F(DccsimTest, ReadsRequiresAndContainsInAnyLayoutAndEncoding) {
       {"UTF-16LE with mark",
        "\xff\xfe" + Utf8ToUtf16Le("package Pack;\n{$DESCRIPTION 'Caf\xc3\xa9'}\n" + body)},
   };
-  WriteFile(root_ + "/lib/win32/release/vcl.dcp", SymbolFile("vcl", "Win32"));
-  WriteFile(packages_ + "/U1.pas", UnitText("U1"));
-  WriteFile(packages_ + "/U2.pas", UnitText("U2"));
+  WriteFile(root_ + NativePath("/lib/win32/release/vcl.dcp"), SymbolFile("vcl", "Win32"));
+  WriteFile(packages_ + NativePath("/U1.pas"), UnitText("U1"));
+  WriteFile(packages_ + NativePath("/U2.pas"), UnitText("U2"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(packages_ + "/Pack.dpk", c.bytes);
-    const RunResult result = Compile(packages_ + "/Pack.dpk");
+    WriteFile(packages_ + NativePath("/Pack.dpk"), c.bytes);
+    const RunResult result = Compile(packages_ + NativePath("/Pack.dpk"));
     ASSERT_EQ(result.exit_code, 0) << Joined(result.lines);
-    EXPECT_EQ(RecordValue(bpl_ + "/Pack.bpl", "requires"), "rtl vcl");
-    EXPECT_EQ(RecordValue(bpl_ + "/Pack.bpl", "contains"), "U1 U2");
-    EXPECT_EQ(RecordValue(bpl_ + "/Pack.bpl", "description"), c.description);
+    EXPECT_EQ(RecordValue(bpl_ + NativePath("/Pack.bpl"), "requires"), "rtl vcl");
+    EXPECT_EQ(RecordValue(bpl_ + NativePath("/Pack.bpl"), "contains"), "U1 U2");
+    EXPECT_EQ(RecordValue(bpl_ + NativePath("/Pack.bpl"), "description"), c.description);
   }
 }
 
@@ -514,7 +525,7 @@ TEST_F(DccsimTest, AMalformedClauseFailsWithTheCompilersMessage) {
 }
 
 TEST_F(DccsimTest, TheRequiredPackagesSymbolFileIsChecked) {
-  WriteFile(packages_ + "/Base.pas", UnitText("Base"));
+  WriteFile(packages_ + NativePath("/Base.pas"), UnitText("Base"));
   const std::string base =
       WritePackage("BasePack", "package BasePack;\nrequires rtl;\ncontains Base;\nend.\n");
   ASSERT_EQ(Compile(base).exit_code, 0);
@@ -677,16 +688,17 @@ TEST(DccsimRealSources, ReadsWhatEachPackageDeclares) {
   };
   TempDir temp;
   const std::string ide = temp / "Studio/19.0";
-  std::filesystem::create_directories(ToFsPath(ide + "/bin"));
-  std::filesystem::copy_file(QUAYSTONE_DCCSIM, ToFsPath(ide + "/bin/dcc32.exe"));
+  std::filesystem::create_directories(ToFsPath(ide + NativePath("/bin")));
+  std::filesystem::copy_file(QUAYSTONE_DCCSIM, ToFsPath(ide + NativePath("/bin/dcc32.exe")));
   // JvCore includes JVCL.INC, which the fixtures do not hold.
   WriteFile(temp / "inc/JVCL.INC", "{$DEFINE JVCL}\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = fixtures + PathDelim + c.file;
     if (!FileExists(path)) continue;
-    const RunResult result = RunProgram(
-        ide + "/bin/dcc32.exe", {"--dccsim-parse-only", path, "-I" + temp.path() + "/inc"}, temp.path());
+    const RunResult result =
+        RunProgram(ide + NativePath("/bin/dcc32.exe"),
+                   {"--dccsim-parse-only", path, "-I" + temp.path() + "/inc"}, temp.path());
     ASSERT_EQ(result.exit_code, 0) << Joined(result.lines);
     std::vector<std::string> requires_names;
     std::vector<std::string> units;
