@@ -8,6 +8,7 @@
 #include "platform/known_folders.h"
 #include "platform/paths.h"
 #include "platform/registry_file.h"
+#include "support/native_path.h"
 #include "support/registry_text.h"
 #include "support/shared_fixtures.h"
 #include "support/temp_dir.h"
@@ -69,18 +70,20 @@ TEST_F(OutputPaths, ClassicAndEarlyRadStudioReadTheLibrarySection) {
 TEST_F(OutputPaths, RadStudio1And2UseTheDefaultProjectsFolderAndTheRootFolder) {
   const std::string shell_folders =
       "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders]\r\n"
-      "\"Personal\"=\"/home/user/Documents\"\r\n\r\n";
+      "\"Personal\"=\"" +
+      testing::RegText(testing::NativePath("/home/user/Documents")) + "\"\r\n\r\n";
   const std::string globals =
       "[HKEY_CURRENT_USER\\SOFTWARE\\Borland\\BDS\\2.0\\Globals]\r\n"
-      "\"DefaultProjectsDirectory\"=\"/work/Projects/\"\r\n\r\n";
+      "\"DefaultProjectsDirectory\"=\"" +
+      testing::RegText(testing::NativePath("/work/Projects/")) + "\"\r\n\r\n";
 
   EXPECT_EQ(Open(brBorlandDevStudio, "SOFTWARE\\Borland\\BDS", "2.0", shell_folders + globals)
                 .GetBPLOutputPath(bpWin32),
-            "/work/Projects/bpl");
+            testing::NativePath("/work/Projects/bpl"));
   EXPECT_EQ(
       Open(brBorlandDevStudio, "SOFTWARE\\Borland\\BDS", "2.0", shell_folders).GetBPLOutputPath(bpWin32),
-      "/home/user/Documents/Borland Studio Projects/bpl");
-  EXPECT_EQ(ide_->GetDCPOutputPath(bpWin32), root_ + "/lib");
+      testing::NativePath("/home/user/Documents/Borland Studio Projects/bpl"));
+  EXPECT_EQ(ide_->GetDCPOutputPath(bpWin32), root_ + testing::NativePath("/lib"));
 
   TJclBorRADToolInstallation& bare = Open(brBorlandDevStudio, "SOFTWARE\\Borland\\BDS", "1.0", "");
   try {
