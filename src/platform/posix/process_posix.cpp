@@ -13,6 +13,7 @@
 
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/process_output_lines.h"
 
 extern char** environ;
 
@@ -92,42 +93,12 @@ std::vector<char*> PointersOf(std::vector<std::string>& texts) {
 }
 
 // Gathers one stream's bytes and hands out complete lines.
-class LineSplitter {
- public:
-  LineSplitter(ProcessStream stream, const ProcessLineCallback& on_line)
-      : stream_(stream), on_line_(on_line) {}
-
-  void Add(const char* data, std::size_t size) {
-    pending_.append(data, size);
-    std::size_t start = 0;
-    for (std::size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1) {
-      Emit(std::string_view(pending_).substr(start, end - start));
-    }
-    pending_.erase(0, start);
-  }
-
-  void Finish() {
-    if (!pending_.empty()) Emit(pending_);
-    pending_.clear();
-  }
-
- private:
-  void Emit(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (on_line_) on_line_(std::string(line), stream_);
-  }
-
-  ProcessStream stream_;
-  const ProcessLineCallback& on_line_;
-  std::string pending_;
-};
-
 // Reads both pipes until both are closed, so that neither fills up while the
 // other is waited for.
 void ReadOutput(Descriptor& out, Descriptor& err, const ProcessLineCallback& on_line) {
   std::array<Descriptor*, 2> descriptors = {&out, &err};
-  std::array<LineSplitter, 2> splitters = {LineSplitter(ProcessStream::StandardOutput, on_line),
-                                           LineSplitter(ProcessStream::StandardError, on_line)};
+  std::array<ProcessOutputLines, 2> splitters = {ProcessOutputLines(ProcessStream::StandardOutput, on_line),
+                                                 ProcessOutputLines(ProcessStream::StandardError, on_line)};
   std::array<char, 65536> buffer;
   while (out.get() >= 0 || err.get() >= 0) {
     std::array<pollfd, 2> polled{};
@@ -140,7 +111,7 @@ void ReadOutput(Descriptor& out, Descriptor& err, const ProcessLineCallback& on_
       if (polled[i].fd < 0 || polled[i].revents == 0) continue;
       const ssize_t count = ::read(polled[i].fd, buffer.data(), buffer.size());
       if (count > 0) {
-        splitters[i].Add(buffer.data(), static_cast<std::size_t>(count));
+        splitters[i].Add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
       } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         descriptors[i]->Close();
         splitters[i].Finish();

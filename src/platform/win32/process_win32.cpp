@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/process_output_lines.h"
 #include "platform/win32/windows_api.h"
 #include "platform/windows_command_line.h"
 
@@ -137,36 +138,6 @@ class PipeReader {
   win32::Handle thread_;
 };
 
-class LineSplitter {
- public:
-  LineSplitter(ProcessStream stream, const ProcessLineCallback& on_line)
-      : stream_(stream), on_line_(on_line) {}
-
-  void Add(const std::string& bytes) {
-    pending_ += bytes;
-    std::size_t start = 0;
-    for (std::size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1) {
-      Emit(std::string_view(pending_).substr(start, end - start));
-    }
-    pending_.erase(0, start);
-  }
-
-  void Finish() {
-    if (!pending_.empty()) Emit(pending_);
-    pending_.clear();
-  }
-
- private:
-  void Emit(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (on_line_) on_line_(std::string(line), stream_);
-  }
-
-  ProcessStream stream_;
-  const ProcessLineCallback& on_line_;
-  std::string pending_;
-};
-
 bool OpenPipe(win32::Handle& read_end, win32::Handle& write_end) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE read_handle = nullptr;
@@ -261,8 +232,8 @@ ProcessResult RunProcess(const ProcessCommand& command, const ProcessLineCallbac
   OutputQueue queue;
   PipeReader out_reader(out_read.get(), 0, queue);
   PipeReader err_reader(err_read.get(), 1, queue);
-  LineSplitter splitters[2] = {LineSplitter(ProcessStream::StandardOutput, on_line),
-                               LineSplitter(ProcessStream::StandardError, on_line)};
+  ProcessOutputLines splitters[2] = {ProcessOutputLines(ProcessStream::StandardOutput, on_line),
+                                     ProcessOutputLines(ProcessStream::StandardError, on_line)};
   try {
     for (int open_streams = 2; open_streams > 0;) {
       OutputQueue::Chunk chunk = queue.Pop();
