@@ -10,58 +10,32 @@
 
 #include "base/error.h"
 #include "platform/known_folders.h"
+#include "platform/known_folders_system.h"
 #include "platform/paths.h"
 #include "platform/posix/user_config_folder.h"
 
 namespace quaystone {
-namespace {
 
-std::array<std::optional<std::string>, 3>& Overrides() {
-  static std::array<std::optional<std::string>, 3> overrides;
-  return overrides;
-}
-
-std::string ApplicationDataFolder() {
+std::string known_folders_system::ApplicationDataFolder() {
   if (const char* appdata = std::getenv("APPDATA"); appdata && *appdata) return appdata;
   return UserConfigFolder();
 }
 
-std::string TemporaryFolder() {
+std::string known_folders_system::TemporaryFolder() {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
   return error ? std::string("/tmp") : FromFsPath(folder);
 }
 
-std::string ExecutableFolder() {
+std::string known_folders_system::ExecutableFolder() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) throw Error("Cannot find the program's own folder: /proc/self/exe: " + error.message());
   return FromFsPath(program.parent_path());
 }
 
-std::string WithoutTrailingDelimiter(std::string folder) {
+std::string known_folders_system::WithoutTrailingDelimiter(std::string folder) {
   return folder.size() > 1 ? ExcludeTrailingPathDelimiter(folder) : folder;
-}
-
-}  // namespace
-
-std::string GetKnownFolder(KnownFolder folder) {
-  if (const auto& override_path = Overrides()[static_cast<std::size_t>(folder)]) {
-    return WithoutTrailingDelimiter(*override_path);
-  }
-  switch (folder) {
-    case KnownFolder::ApplicationData:
-      return WithoutTrailingDelimiter(ApplicationDataFolder());
-    case KnownFolder::Temporary:
-      return WithoutTrailingDelimiter(TemporaryFolder());
-    case KnownFolder::Executable:
-      return WithoutTrailingDelimiter(ExecutableFolder());
-  }
-  return {};
-}
-
-void OverrideKnownFolder(KnownFolder folder, std::optional<std::string> path) {
-  Overrides()[static_cast<std::size_t>(folder)] = std::move(path);
 }
 
 std::string CreateUniqueTemporaryFile(std::string_view prefix, std::string_view extension) {

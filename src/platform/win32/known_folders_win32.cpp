@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "platform/known_folders.h"
+#include "platform/known_folders_system.h"
 #include "platform/paths.h"
 #include "platform/win32/windows_api.h"
 // After windows.h, which they need.
@@ -11,23 +12,8 @@
 #include <shlobj.h>
 
 namespace quaystone {
-namespace {
 
-std::array<std::optional<std::string>, 3>& Overrides() {
-  static std::array<std::optional<std::string>, 3> overrides;
-  return overrides;
-}
-
-// "C:\" keeps its delimiter; every other folder loses it.
-std::string WithoutTrailingDelimiter(std::string folder) {
-  if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') &&
-      !(folder.size() == 3 && folder[1] == ':')) {
-    folder.pop_back();
-  }
-  return folder;
-}
-
-std::string ApplicationDataFolder() {
+std::string known_folders_system::ApplicationDataFolder() {
   PWSTR path = nullptr;
   const HRESULT result = ::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path);
   std::string folder = SUCCEEDED(result) ? win32::Narrow(path) : std::string();
@@ -39,7 +25,7 @@ std::string ApplicationDataFolder() {
   return folder;
 }
 
-std::string TemporaryFolder() {
+std::string known_folders_system::TemporaryFolder() {
   wchar_t path[MAX_PATH + 2];
   const DWORD length = ::GetTempPathW(static_cast<DWORD>(std::size(path)), path);
   if (length == 0 || length >= std::size(path)) {
@@ -48,7 +34,7 @@ std::string TemporaryFolder() {
   return win32::Narrow(std::wstring_view(path, length));
 }
 
-std::string ExecutableFolder() {
+std::string known_folders_system::ExecutableFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -63,25 +49,13 @@ std::string ExecutableFolder() {
   return ExtractFilePath(win32::Narrow(path));
 }
 
-}  // namespace
-
-std::string GetKnownFolder(KnownFolder folder) {
-  if (const auto& override_path = Overrides()[static_cast<std::size_t>(folder)]) {
-    return WithoutTrailingDelimiter(*override_path);
+// "C:\" keeps its delimiter; every other folder loses it.
+std::string known_folders_system::WithoutTrailingDelimiter(std::string folder) {
+  if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') &&
+      !(folder.size() == 3 && folder[1] == ':')) {
+    folder.pop_back();
   }
-  switch (folder) {
-    case KnownFolder::ApplicationData:
-      return WithoutTrailingDelimiter(ApplicationDataFolder());
-    case KnownFolder::Temporary:
-      return WithoutTrailingDelimiter(TemporaryFolder());
-    case KnownFolder::Executable:
-      return WithoutTrailingDelimiter(ExecutableFolder());
-  }
-  return {};
-}
-
-void OverrideKnownFolder(KnownFolder folder, std::optional<std::string> path) {
-  Overrides()[static_cast<std::size_t>(folder)] = std::move(path);
+  return folder;
 }
 
 std::string CreateUniqueTemporaryFile(std::string_view prefix, std::string_view extension) {
