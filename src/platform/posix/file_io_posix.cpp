@@ -10,18 +10,16 @@
 #include <string>
 
 #include "base/error.h"
+#include "platform/atomic_write_faults.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
 namespace quaystone {
 namespace {
 
-std::atomic<AtomicWriteStep> failing_step{AtomicWriteStep::None};
-
-// True when a test asked this step to fail; the request is then used up.
+// True when a test asked this step to fail; fails it as the system would.
 bool InjectedFailure(AtomicWriteStep step) {
-  AtomicWriteStep expected = step;
-  if (!failing_step.compare_exchange_strong(expected, AtomicWriteStep::None)) return false;
+  if (!TakeAtomicWriteFault(step)) return false;
   errno = EIO;
   return true;
 }
@@ -152,7 +150,5 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
   }
   FlushFolder(folder);
 }
-
-void FailNextAtomicWriteAt(AtomicWriteStep step) { failing_step.store(step); }
 
 }  // namespace quaystone

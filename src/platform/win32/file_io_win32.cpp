@@ -1,6 +1,7 @@
 #include <atomic>
 
 #include "base/error.h"
+#include "platform/atomic_write_faults.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/win32/windows_api.h"
@@ -8,12 +9,9 @@
 namespace quaystone {
 namespace {
 
-std::atomic<AtomicWriteStep> failing_step{AtomicWriteStep::None};
-
-// True when a test asked this step to fail; the request is then used up.
+// True when a test asked this step to fail; fails it as the system would.
 bool InjectedFailure(AtomicWriteStep step) {
-  AtomicWriteStep expected = step;
-  if (!failing_step.compare_exchange_strong(expected, AtomicWriteStep::None)) return false;
+  if (!TakeAtomicWriteFault(step)) return false;
   ::SetLastError(ERROR_WRITE_FAULT);
   return true;
 }
@@ -98,7 +96,5 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
     fail_and_remove("renaming the temporary file over it");
   }
 }
-
-void FailNextAtomicWriteAt(AtomicWriteStep step) { failing_step.store(step); }
 
 }  // namespace quaystone
