@@ -16,6 +16,11 @@ std::string ReadFileBytes(std::string_view path);
 // one removed.
 void WriteFileAtomically(std::string_view path, std::string_view bytes);
 
+// Copies the file's bytes to target, creating it or, with overwrite, replacing
+// an existing file; answers whether the copy was made. Without overwrite an
+// existing target stays as it is and the answer is false.
+bool CopyFileBytes(std::string_view source, std::string_view target, bool overwrite);
+
 // Tests make the next atomic write fail at one of its steps, to show that no
 // step leaves the target damaged. The failure fires once, then clears.
 enum class AtomicWriteStep { None, CreateTemporary, WriteContent, FlushContent, ReplaceTarget };

@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "platform/file_attributes.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "util/file_listing.h"
 
@@ -66,16 +67,12 @@ bool ForceDirectories(const std::string& dir) {
 }
 
 void CopySingleFile(const std::string& existing_file_name, const std::string& new_file_name, bool overwrite) {
-  std::error_code ignored;
   if (IsLinkInPlace(new_file_name)) {
     if (!overwrite) return;
     // Copying onto the link would write into whatever it points at.
     if (!RemoveEntry(new_file_name)) return;
   }
-  std::filesystem::copy_file(
-      ToFsPath(existing_file_name), ToFsPath(new_file_name),
-      overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none,
-      ignored);
+  CopyFileBytes(existing_file_name, new_file_name, overwrite);
 }
 
 bool DeleteDirTree(const std::string& dir) {

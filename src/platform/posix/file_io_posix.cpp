@@ -151,4 +151,13 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
   FlushFolder(folder);
 }
 
+bool CopyFileBytes(std::string_view source, std::string_view target, bool overwrite) {
+  std::error_code error;
+  const bool copied = std::filesystem::copy_file(
+      ToFsPath(source), ToFsPath(target),
+      overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none,
+      error);
+  return copied && !error;
+}
+
 }  // namespace quaystone

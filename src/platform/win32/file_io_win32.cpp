@@ -97,4 +97,9 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
   }
 }
 
+bool CopyFileBytes(std::string_view source, std::string_view target, bool overwrite) {
+  return ::CopyFileW(win32::FilePath(source).c_str(), win32::FilePath(target).c_str(),
+                     overwrite ? FALSE : TRUE) != 0;
+}
+
 }  // namespace quaystone
