@@ -39,10 +39,17 @@ FileStamp StampOf(const std::filesystem::path& fs_path) {
 // File systems keep a time stamp in steps (a clock tick, up to 10 ms here):
 // another write within the step of the one a stamp saw, of the same size,
 // leaves the stamp as it was. A stamp this close to the present tells nothing.
+// Some runtimes give only whole seconds (MinGW's); a stamp on a whole second
+// is taken to be one of those.
 constexpr std::chrono::milliseconds kStampStep{20};
+constexpr std::chrono::milliseconds kWholeSecondStampStep{1020};
 
 bool TooRecentToTell(const FileStamp& stamp) {
-  return stamp.exists && std::filesystem::file_time_type::clock::now() - stamp.modified < kStampStep;
+  if (!stamp.exists) return false;
+  const auto since_epoch = stamp.modified.time_since_epoch();
+  const bool whole_second = since_epoch % std::chrono::seconds(1) == decltype(since_epoch)::zero();
+  const auto step = whole_second ? kWholeSecondStampStep : kStampStep;
+  return std::filesystem::file_time_type::clock::now() - stamp.modified < step;
 }
 
 class FileRegistry final : public Registry {
