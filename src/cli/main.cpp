@@ -8,12 +8,15 @@
 
 #include "cli/cli.h"
 #include "cli/stop_signal.h"
+#include "platform/program_arguments.h"
 
 int main(int argc, char** argv) {
   quaystone::InstallStopRequestHandler();
   quaystone::CliEnvironment environment;
   environment.error_is_terminal = isatty(fileno(stderr)) != 0;
   environment.stop_requested = quaystone::StopRequested;
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> all_arguments = quaystone::ProgramArguments(argc, argv);
+  const std::vector<std::string> args(all_arguments.begin() + (all_arguments.empty() ? 0 : 1),
+                                      all_arguments.end());
   return quaystone::RunCli(args, std::cout, std::cerr, environment);
 }

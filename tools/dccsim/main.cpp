@@ -16,20 +16,22 @@
 #include "platform/environment.h"
 #include "platform/known_folders.h"
 #include "platform/paths.h"
+#include "platform/program_arguments.h"
 
 int main(int argc, char** argv) {
   using namespace quaystone;
-  const std::vector<std::string> all_arguments(argv, argv + argc);
+  const std::vector<std::string> all_arguments = ProgramArguments(argc, argv);
   if (!dccsim::LogInvocation(all_arguments)) {
     std::cerr << "dccsim: cannot append to the file that DCCSIM_LOG names\n";
   }
   // Started through PATH, argv[0] holds no folder: the program's own file
   // tells where it lies.
-  std::string program_path = argc > 0 ? argv[0] : "dcc32";
+  std::string program_path = all_arguments.empty() ? "dcc32" : all_arguments.front();
   if (program_path.find(PathDelim) == std::string::npos) {
     program_path = GetKnownFolder(KnownFolder::Executable) + PathDelim + program_path;
   }
-  const std::vector<std::string> arguments(all_arguments.begin() + (argc > 0 ? 1 : 0), all_arguments.end());
+  const std::vector<std::string> arguments(all_arguments.begin() + (all_arguments.empty() ? 0 : 1),
+                                           all_arguments.end());
   const bool no_work = GetProcessVariable("DCCSIM_NO_WORK") == "1";
   const int exit_code = no_work ? dccsim::RunWithoutWork(program_path, arguments, std::cout)
                                 : dccsim::RunCompiler(program_path, arguments, std::cout);
