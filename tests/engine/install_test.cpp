@@ -93,7 +93,8 @@ TEST_F(InstallTest, OneRunOverThreeIdesBuildsRegistersAndWiresTheSelection) {
   // Only the design-time package is registered, with its description.
   for (auto* ide : {rs102, xe2, d7}) {
     std::vector<std::string> known = known_before[ide];
-    known.push_back(ide->GetBPLOutputPath(bpWin32) + "/dcldxCore" + TDxProfile::GetIDEVersionNumberStr(*ide) +
+    known.push_back(ide->GetBPLOutputPath(bpWin32) + NativePath("/dcldxCore") +
+                    TDxProfile::GetIDEVersionNumberStr(*ide) +
                     ".bpl=ExpressCore Library: dcldxCore design-time package");
     EXPECT_EQ(UserValues(ide, "Known Packages"), known) << ide->Name();
     EXPECT_EQ(UserValue(ide, "Environment Variables", "DXVCL"), machine.vendor_folder) << ide->Name();
@@ -115,11 +116,12 @@ TEST_F(InstallTest, OneRunOverThreeIdesBuildsRegistersAndWiresTheSelection) {
   const std::string rs102_library = VendorPath("Library/RAD Studio 10.2");
   expect_list(rs102, IdePathList::LibrarySearch, bpWin32, {rs102_library}, "search path");
   expect_list(rs102, IdePathList::LibraryBrowsing, bpWin32, {sources}, "browsing path");
-  expect_list(rs102, IdePathList::LibrarySearch, bpWin64, {rs102_library + "/Win64"}, "search path");
+  expect_list(rs102, IdePathList::LibrarySearch, bpWin64, {rs102_library + NativePath("/Win64")},
+              "search path");
   expect_list(rs102, IdePathList::LibraryBrowsing, bpWin64, {sources}, "browsing path");
   // The registry keeps one C++ list for all platforms: the last one written, Win64's.
   for (auto [list, win32_entry, win64_entry] :
-       {std::tuple{IdePathList::CppLibrary, rs102_library, rs102_library + "/Win64"},
+       {std::tuple{IdePathList::CppLibrary, rs102_library, rs102_library + NativePath("/Win64")},
         std::tuple{IdePathList::CppBrowsing, sources, sources}}) {
     const std::string win64_text = WithEntries(before({rs102, list, bpWin64}), {win64_entry});
     EXPECT_EQ(PathList(rs102, list, bpWin32),
@@ -207,7 +209,8 @@ TEST_F(InstallTest, InstallingFromAnotherFolderRemovesTheOldInstallation) {
   installer.SetOptions(rs102, {dxioCompileWin64Library});
   installer.Install({rs102});
   const std::string other = Root() + NativePath("/other/DevExpress VCL");
-  std::filesystem::create_directories(ToFsPath(other));
+  // The copy makes the folder itself.
+  std::filesystem::create_directories(ToFsPath(Root() + NativePath("/other")));
   std::filesystem::copy(ToFsPath(machine.vendor_folder), ToFsPath(other),
                         std::filesystem::copy_options::recursive);
   std::filesystem::remove_all(ToFsPath(other + "/Library"));
@@ -222,9 +225,10 @@ TEST_F(InstallTest, InstallingFromAnotherFolderRemovesTheOldInstallation) {
   for (TJclBDSPlatform platform : {bpWin32, bpWin64}) {
     for (IdePathList list : {IdePathList::LibrarySearch, IdePathList::LibraryBrowsing}) {
       const StoredPathList stored = PathList(rs102, list, platform);
-      EXPECT_EQ(stored.option_file->find(machine.vendor_folder + "/"), std::string::npos)
+      EXPECT_EQ(stored.option_file->find(machine.vendor_folder + PathDelim), std::string::npos)
           << *stored.option_file;
-      EXPECT_EQ(stored.registry->find(machine.vendor_folder + "/"), std::string::npos) << *stored.registry;
+      EXPECT_EQ(stored.registry->find(machine.vendor_folder + PathDelim), std::string::npos)
+          << *stored.registry;
       // Without "Add Browsing Path" both new folders go into the search path.
       if (list == IdePathList::LibrarySearch) {
         EXPECT_NE(stored.option_file->find(other + NativePath("/Library/Sources")), std::string::npos)

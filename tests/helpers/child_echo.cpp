@@ -12,9 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "support/child_support.h"
+
 int main(int argc, char** argv) {
   std::printf("cwd=%s\n", std::filesystem::current_path().string().c_str());
-  for (int i = 0; i < argc; ++i) std::printf("argv[%d]=%s\n", i, argv[i]);
+  const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::fputs(("argv[" + std::to_string(i) + "]=" + arguments[i] + "\n").c_str(), stdout);
+  }
   if (std::getenv("QUAYSTONE_CHILD_LIST_DIR")) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path())) {

@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "support/child_support.h"
 
 namespace {
 
@@ -25,9 +28,11 @@ void Write(std::FILE* stream, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseBinaryStandardStreams();
+  const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
   int exit_code = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string step = argv[i];
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& step = arguments[i];
     const std::size_t colon = step.find(':');
     const std::string kind = step.substr(0, colon);
     const std::string value = colon == std::string::npos ? std::string() : step.substr(colon + 1);

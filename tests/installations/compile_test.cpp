@@ -107,7 +107,7 @@ TEST_F(Compile, CompilersAreThoseOfTheBinFolder) {
 TEST_F(Compile, RuntimeLibraryFolderFollowsTheIdeFamilyAndVersion) {
   auto root_of = [this](const char* key) {
     RegistryValue value;
-    value.text = dir_ / "ides/" + key + "/";
+    value.text = dir_ / (std::string("ides/") + key + "/");
     return value;
   };
   registry_->WriteValue(RegistryHive::LocalMachine, "SOFTWARE\\Borland\\BDS\\5.0", "RootDir",
@@ -153,7 +153,7 @@ TEST_F(Compile, RunsTheChosenCompilerWithExactArgumentsInThePackageFolder) {
   // The trailing backslash of a search folder is doubled so that the closing
   // quote stays a quote for the Windows splitting rules.
   EXPECT_EQ(lines_.at(1), "\"" + compiler + "\" \"" + package_ + "\" -U\"" + root_ +
-                              "/lib/win64/release\" -U\"64 bit;" + root_ +
+                              testing::NativePath("/lib/win64/release") + "\" -U\"64 bit;" + root_ +
                               "/source;..\\common\\\\\" -D\"WIN64_BUILD;RELEASE\" -LN\"" + (dir_ / "dcp") +
                               "\" -LE\"" + (dir_ / "bpl") + "\" -$D- -Q -U\"/src dir\" ");
   EXPECT_EQ(CompilerLines(), (std::vector<std::string>{
@@ -161,7 +161,7 @@ TEST_F(Compile, RunsTheChosenCompilerWithExactArgumentsInThePackageFolder) {
                                  "argv[0]=" + compiler,
                                  "argv[1]=" + package_,
                                  "argv[2]=-U" + root_ + testing::NativePath("/lib/win64/release"),
-                                 "argv[3]=-U64 bit;" + root_ + testing::NativePath("/source;..\\common\\"),
+                                 "argv[3]=-U64 bit;" + root_ + "/source;..\\common\\",
                                  "argv[4]=-DWIN64_BUILD;RELEASE",
                                  "argv[5]=-LN" + (dir_ / "dcp"),
                                  "argv[6]=-LE" + (dir_ / "bpl"),
@@ -203,14 +203,16 @@ TEST_F(Compile, SetsTheConfigurationFileAsideWhateverTheOutcome) {
   EXPECT_THROW(CompileWithEcho(), Error);
   EXPECT_EQ(ReadFile(cfg), "-DFROM_CFG\n");
 
-  // A compiler that cannot start is a failed compile, not an error.
-  fs::permissions(ToFsPath(root_ + testing::NativePath("/bin/dcc32.exe")),
-                  fs::perms::owner_read | fs::perms::owner_write);
+  // A compiler that cannot start is a failed compile, not an error. No
+  // system starts it: it is no program, and it may not be executed.
+  const std::string broken_compiler = root_ + testing::NativePath("/bin/dcc32.exe");
+  WriteFile(broken_compiler, "not a program\n");
+  fs::permissions(ToFsPath(broken_compiler), fs::perms::owner_read | fs::perms::owner_write);
   ide_->SetOutputCallback([this](const std::string& line) { lines_.push_back(line); });
   lines_.clear();
   EXPECT_FALSE(CompileWithEcho());
   ASSERT_EQ(lines_.size(), 4u);
-  EXPECT_EQ(lines_[2], "Cannot start " + root_ + testing::NativePath("/bin/dcc32.exe: Permission denied"));
+  EXPECT_TRUE(lines_[2].starts_with("Cannot start " + broken_compiler + ": ")) << lines_[2];
   EXPECT_EQ(lines_[3], "Compilation failure");
   EXPECT_EQ(ReadFile(cfg), "-DFROM_CFG\n");
 }
@@ -250,9 +252,14 @@ TEST_F(Compile, AMalformedProjectFileIsAnErrorNamingIt) {
 TEST_F(Compile, RefusesPathsWithADoubleQuote) {
   InstallCompiler("child_echo");
   const std::string quoted_folder = dir_ / "say \"x\"";
-  const std::string quoted_package = quoted_folder + "/dxCoreRS25.dpk";
-  WriteFile(quoted_package, "package dxCoreRS25;\nend.\n");
-  WriteFile(ChangeFileExt(quoted_package, ".cfg"), "-Q\n");
+  const std::string quoted_package = quoted_folder + PathDelim + "dxCoreRS25.dpk";
+  // Windows file systems refuse the name; the paths are refused all the same.
+  std::error_code refused;
+  const bool quoted_files_exist = fs::create_directories(ToFsPath(quoted_folder), refused);
+  if (quoted_files_exist) {
+    WriteFile(quoted_package, "package dxCoreRS25;\nend.\n");
+    WriteFile(ChangeFileExt(quoted_package, ".cfg"), "-Q\n");
+  }
   struct Case {
     std::string package, bpl, dcp, named;
   };
@@ -273,7 +280,9 @@ TEST_F(Compile, RefusesPathsWithADoubleQuote) {
     }
     EXPECT_EQ(lines_.size(), 1u) << "no command line, no compiler run";
   }
-  EXPECT_TRUE(FileExists(ChangeFileExt(quoted_package, ".cfg")));
+  if (quoted_files_exist) {
+    EXPECT_TRUE(FileExists(ChangeFileExt(quoted_package, ".cfg")));
+  }
 }
 
 #ifdef QUAYSTONE_DCCSIM

@@ -80,7 +80,7 @@ TEST_F(Register, EntersTheBinaryWithItsDescriptionAfterCleaningTheCache) {
   // Without a description the binary's name serves; without a cache entry
   // cleaning is still ok; a $(BDS) spelling of the same binary gives way.
   lines_.clear();
-  ide_->ConfigData().WriteString("Known Packages", "$(BDS)/bin/dclOld.bpl", "old spelling");
+  ide_->ConfigData().WriteString("Known Packages", NativePath("$(BDS)/bin/dclOld.bpl"), "old spelling");
   EXPECT_TRUE(ide_->RegisterPackage(Package("dclOld"), root_ + NativePath("/bin/"), ""));
   EXPECT_EQ(lines_,
             (Lines{"Cleaning package cache for dclOld.bpl", "Cleaning ok",
@@ -172,9 +172,10 @@ TEST_F(Register, AStoreThatCannotBeWrittenFailsTheRegistration) {
 
 TEST_F(Register, UnregisteringRemovesEveryEntryOfTheBinary) {
   const std::string binary = root_ + NativePath("/bin/dclib250.bpl");
-  ide_->ConfigData().WriteString("Known Packages", "$(BDS)/Bin/DCLIB250.bpl", "InterBase Express Components");
+  ide_->ConfigData().WriteString("Known Packages", NativePath("$(BDS)/Bin/DCLIB250.bpl"),
+                                 "InterBase Express Components");
   ide_->ConfigData().WriteString("Known Packages", root_ + NativePath("/bin/dclstay250.bpl"), "stays");
-  ide_->ConfigData().WriteString("Disabled Packages", "$(bds)/bin/dclib250.bpl",
+  ide_->ConfigData().WriteString("Disabled Packages", NativePath("$(bds)/bin/dclib250.bpl"),
                                  "InterBase Express Components");
   ide_->ConfigData().WriteString("Package Cache\\dclib250.bpl", "SchemaVersion", "1");
   ASSERT_EQ(ide_->IdePackages().Count(), 2);

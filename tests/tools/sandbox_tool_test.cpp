@@ -16,86 +16,19 @@
 #include "platform/registry_file.h"
 #include "support/symbolic_links.h"
 #include "support/temp_dir.h"
+#include "tools/sandbox_tool_run.h"
 #include "util/file_routines.h"
 
 namespace quaystone {
 namespace {
 
+using testing::Join;
 using testing::ReadFile;
+using testing::RunTool;
+using testing::SandboxToolTest;
 using testing::TempDir;
+using testing::ToolRun;
 using testing::WriteFile;
-
-struct ToolRun {
-  int exit_code = -1;
-  std::vector<std::string> out;
-  std::string err;
-};
-
-ToolRun RunCommand(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& folder) {
-  ProcessCommand command;
-  command.Program = program;
-  command.Arguments = arguments;
-  command.WorkingFolder = folder;
-  ToolRun run;
-  const ProcessResult result = RunProcess(command, [&](const std::string& line, ProcessStream stream) {
-    if (stream == ProcessStream::StandardOutput) {
-      run.out.push_back(line);
-    } else {
-      run.err += line + "\n";
-    }
-  });
-  EXPECT_TRUE(result.Started) << result.Message;
-  run.exit_code = result.ExitCode;
-  return run;
-}
-
-ToolRun RunTool(const std::vector<std::string>& arguments) {
-  return RunCommand(QUAYSTONE_SANDBOX_TOOL, arguments, {});
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  return IncludeTrailingPathDelimiter(folder) + name;
-}
-
-class SandboxToolTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    OverrideKnownFolder(KnownFolder::ApplicationData, std::nullopt);
-    OverrideKnownFolder(KnownFolder::Executable, std::nullopt);
-  }
-
-  TempDir dir_;
-};
-
-TEST_F(SandboxToolTest, EvaluatedLinesPointQuaystoneAtTheSandbox) {
-  // A relative folder whose name the shell would expand or split if the lines
-  // were not quoted.
-  const std::string name = "it's a $HOME `id` \"machine\"";
-  const ToolRun run =
-      RunCommand("sh",
-                 {"-c", "eval \"$(\"$0\" \"$1\")\" && printf '%s\\n' \"$QUAYSTONE_REGISTRY\" \"$APPDATA\"",
-                  QUAYSTONE_SANDBOX_TOOL, name},
-                 dir_.path());
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  const std::string root = Join(dir_.path(), name);
-  ASSERT_EQ(run.out,
-            (std::vector<std::string>{Join(root, "registry.reg"), root + "/Users/user/AppData/Roaming"}))
-      << run.err;
-  EXPECT_NE(run.err.find("RAD Studio 10.2 (Win64, C++Builder)"), std::string::npos) << run.err;
-
-  // The variables name a machine with the three standard IDEs.
-  OverrideKnownFolder(KnownFolder::ApplicationData, run.out[1]);
-  const auto registry = OpenRegistryFile(run.out[0]);
-  const TDxIDEs ides(*registry);
-  ASSERT_EQ(ides.Count(), 3);
-  EXPECT_EQ(ides.Installations(0)->Name(), "Delphi 7");
-  EXPECT_EQ(ides.Installations(1)->Name(), "RAD Studio XE2");
-  EXPECT_EQ(ides.Installations(2)->Name(), "RAD Studio 10.2");
-  EXPECT_TRUE(IDESupportsWin64(*ides.Installations(2)));
-  EXPECT_TRUE(IDESupportsCppBuilder(*ides.Installations(2)));
-  EXPECT_TRUE(DirectoryExists(Join(root, "DevExpress VCL")));
-}
 
 // Compiles, for Win32, every package of the catalogue's components up to
 // ExpressLibrary (the libraries that the rest builds on) in build order (the

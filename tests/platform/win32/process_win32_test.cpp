@@ -48,7 +48,8 @@ TEST_F(CompilerInOddFolder, TheCommandLineIsHandedOverAsBuilt) {
       {"\"" + compiler + "\" -B -Q \"-NSSystem;Vcl\" dxCoreRS25.dpk",
        {"-B", "-Q", "-NSSystem;Vcl", "dxCoreRS25.dpk"}},
       {"\"" + compiler + "\" \"-U C:\\a b\\\\\" x\\\"y \"\"", {"-U C:\\a b\\", "x\"y", ""}},
-      // Unquoted, as a batch file would write it: the program still starts.
+      // Unquoted, as a batch file would write it: the program still starts,
+      // and the child splits its own path at the blanks, before "-$D-".
       {compiler + " -$D-", {"-$D-"}},
   };
   for (const auto& [line, expected] : cases) {
@@ -64,7 +65,12 @@ TEST_F(CompilerInOddFolder, TheCommandLineIsHandedOverAsBuilt) {
       if (text.starts_with("argv[") && !text.starts_with("argv[0]="))
         arguments.push_back(text.substr(text.find('=') + 1));
     }
-    EXPECT_EQ(arguments, expected);
+    if (line.starts_with('"')) {
+      EXPECT_EQ(arguments, expected);
+    } else {
+      ASSERT_GE(arguments.size(), expected.size());
+      EXPECT_EQ(std::vector(arguments.end() - expected.size(), arguments.end()), expected);
+    }
   }
 }
 
