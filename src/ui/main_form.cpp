@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -19,11 +18,11 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "catalogue/dx_profile.h"
 #include "platform/known_folders.h"
+#include "platform/shell_open.h"
 #include "ui/dx_action_button.h"
 #include "ui/dx_images.h"
 #include "ui/dx_progress_form.h"
@@ -64,14 +63,6 @@ QLabel* NewLinkLabel(const QString& Caption, QWidget* Parent) {
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   label->setOpenExternalLinks(false);
   return label;
-}
-
-// A link target with a scheme (a web or mail address) opens as it stands;
-// anything else is a file of this computer.
-QUrl LinkUrl(const QString& Link) {
-  const QUrl url(Link, QUrl::StrictMode);
-  if (url.isValid() && url.scheme().size() > 1) return url;
-  return QUrl::fromLocalFile(Link);
 }
 
 void ShowInformationBox(const std::string& Text) {
@@ -478,7 +469,9 @@ void TMainForm::ProfileDeleteExecute() {
   InitialProfileInfo();
 }
 
-void TMainForm::URLLinkClick(QObject*, const QString& Link) { QDesktopServices::openUrl(LinkUrl(Link)); }
+void TMainForm::URLLinkClick(QObject*, const QString& Link) {
+  ShellOpen(Link.toStdString(), static_cast<std::uintptr_t>(window()->winId()));
+}
 
 void TMainForm::ExitAppExecute() { close(); }
 

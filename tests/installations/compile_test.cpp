@@ -11,12 +11,14 @@
 #include "platform/registry_file.h"
 #include "support/helper_program.h"
 #include "support/native_path.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
 namespace {
 
 using testing::ReadFile;
+using testing::ScopedVariable;
 using testing::TempDir;
 using testing::WriteFile;
 namespace fs = std::filesystem;
@@ -24,16 +26,6 @@ namespace fs = std::filesystem;
 constexpr const char* kBdsBase = "SOFTWARE\\Embarcadero\\BDS";
 
 std::string Helper(const char* name) { return testing::HelperProgram(name); }
-
-// Sets an environment variable for the child processes of one test.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
-  ~ScopedVariable() { unsetenv(name_); }
-
- private:
-  const char* name_;
-};
 
 // A RAD Studio 10.2 (BDS 19) whose root folder holds a blank and a letter
 // outside ASCII, with a package folder beside it.

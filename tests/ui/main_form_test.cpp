@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QProcess>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QTreeWidget>
 #include <filesystem>
 
 #include "catalogue/dx_profile.h"
 #include "main_form_driver.h"
+#include "platform/shell_open.h"
 #include "ui/dx_action_button.h"
 #include "ui/dx_progress_form.h"
 #include "ui/dx_quantum_tree_list.h"
@@ -362,13 +361,11 @@ TEST_F(ToolsPageTest, ExportAndDeleteToggleTheButtonAndTheLink) {
   EXPECT_EQ(form_->LblCurrentProfile->text(), "Current Profile: <Built-in>");
 
   // The link opens the file itself.
-  QTextBrowser opened;
-  QList<QUrl> urls;
-  QObject::connect(&opened, &QTextBrowser::sourceChanged, [&](const QUrl& url) { urls.push_back(url); });
-  QDesktopServices::setUrlHandler("file", &opened, "setSource");
+  std::vector<std::string> opened;
+  OverrideShellOpen([&](const std::string& target) { opened.push_back(target); });
   emit form_->LblCustomProfile->linkActivated(path);
-  QDesktopServices::unsetUrlHandler("file");
-  EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+  OverrideShellOpen(nullptr);
+  EXPECT_EQ(opened, std::vector<std::string>{custom});
 
   form_->BtnProfile->click();
   EXPECT_FALSE(std::filesystem::exists(custom));
@@ -394,21 +391,18 @@ TEST_F(ToolsPageTest, SearchNewPackagesListsUnknownPackageSourcesAndIsSilentOthe
 }
 
 TEST_F(ToolsPageTest, AboutLinksOpenTheirAddresses) {
-  QTextBrowser opened;
-  QList<QUrl> urls;
-  QObject::connect(&opened, &QTextBrowser::sourceChanged, [&](const QUrl& url) { urls.push_back(url); });
-  for (const char* scheme : {"https", "mailto"})
-    QDesktopServices::setUrlHandler(scheme, &opened, "setSource");
+  std::vector<std::string> opened;
+  OverrideShellOpen([&](const std::string& target) { opened.push_back(target); });
   for (QLabel* link : {form_->LinkDownApp, form_->LinkDownDoc, form_->LinkEmail}) {
     const QString text = link->text();
     const QString target =
         text.mid(text.indexOf('"') + 1, text.indexOf('"', text.indexOf('"') + 1) - text.indexOf('"') - 1);
     emit link->linkActivated(target);
   }
-  for (const char* scheme : {"https", "mailto"}) QDesktopServices::unsetUrlHandler(scheme);
-  EXPECT_EQ(urls, (QList<QUrl>{QUrl("https://quaystone.example.org/download"),
-                               QUrl("https://quaystone.example.org/library-documentation"),
-                               QUrl("mailto:feedback@quaystone.example.org")}));
+  OverrideShellOpen(nullptr);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://quaystone.example.org/download",
+                                              "https://quaystone.example.org/library-documentation",
+                                              "mailto:feedback@quaystone.example.org"}));
 }
 
 }  // namespace

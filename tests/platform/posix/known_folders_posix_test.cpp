@@ -7,38 +7,14 @@
 
 #include "platform/known_folders.h"
 #include "platform/paths.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
 namespace {
 
+using testing::ScopedVariable;
 using testing::TempDir;
-
-// Sets (or, with nullopt, unsets) an environment variable for one test.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = ::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(KnownFoldersPosix, ApplicationDataPrefersAppdataThenXdgThenHome) {
   struct Case {
