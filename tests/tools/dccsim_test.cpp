@@ -310,7 +310,10 @@ TEST_F(DccsimTest, UnitSourcesAreFoundInTheUnitFoldersInOrder) {
   const std::string dpk = WritePackage("Pack", "package Pack;\nrequires rtl;\ncontains Shared;\nend.\n");
   const RunResult result = Compile(dpk, {"-U" + first, "-U" + second});
   ASSERT_EQ(result.exit_code, 0) << Joined(result.lines);
-  EXPECT_EQ(RecordValue(dcu_ + NativePath("/Shared.dcu"), "source"), first + NativePath("/shared.PAS"));
+  // Where the file system ignores case the file may be named as looked for.
+  EXPECT_TRUE(
+      SameText(RecordValue(dcu_ + NativePath("/Shared.dcu"), "source"), first + NativePath("/shared.PAS")))
+      << RecordValue(dcu_ + NativePath("/Shared.dcu"), "source");
 }
 
 TEST_F(DccsimTest, MessageFatalStopsTheCompileUnlessItsBranchIsInactive) {
@@ -426,10 +429,10 @@ TEST_F(DccsimTest, CppBuilderOutputsWithJL) {
 TEST_F(DccsimTest, AMissingOutputFolderFailsAndWritesNothing) {
   WriteFile(packages_ + NativePath("/U1.pas"), UnitText("U1"));
   const std::string dpk = WritePackage("Pack", "package Pack;\nrequires rtl;\ncontains U1;\nend.\n");
-  const RunResult result = Compile(dpk, {"-LE" + temp_.path() + "/missing"});
+  const RunResult result = Compile(dpk, {"-LE" + (temp_ / "missing")});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.lines.back(),
-            "Fatal: F1039 Could not create output file '" + temp_.path() + "/missing/Pack.bpl'");
+            "Fatal: F1039 Could not create output file '" + (temp_ / "missing/Pack.bpl'"));
   EXPECT_EQ(AllOutputs(), std::vector<std::string>{});
 }
 
@@ -474,9 +477,15 @@ TEST_F(DccsimTest, ArgumentsWithBlanksAndNonAsciiLettersReachTheCompilerAndTheLo
   EXPECT_EQ(FilesBelow(bpl), std::vector<std::string>{"Paquet.bpl"});
   EXPECT_EQ(FilesBelow(folder),
             (std::vector<std::string>{"Paquet.dcp", "Paquet.dpk", "Unité.dcu", "Unité.pas"}));
-  const std::string record = "{\"cwd\": \"" + folder + "\", \"argv\": [\"" + dcc32_ + "\", \"" + folder +
-                             "/Paquet.dpk\", \"-LE" + bpl + "\", \"-DA\\\"B\", \"-U" + folder +
-                             "\\\\sub\\t\"]}";
+  auto json = [](const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text)
+      quoted += c == '\\' ? "\\\\" : c == '"' ? "\\\"" : c == '\t' ? "\\t" : std::string(1, c);
+    return quoted + "\"";
+  };
+  const std::string record = "{\"cwd\": " + json(folder) + ", \"argv\": [" + json(dcc32_) + ", " +
+                             json(folder + NativePath("/Paquet.dpk")) + ", " + json("-LE" + bpl) + ", " +
+                             json("-DA\"B") + ", " + json("-U" + folder + "\\sub\t") + "]}";
   EXPECT_EQ(SplitLines(ReadFile(log)), (std::vector<std::string>{record, record}));
 }
 
@@ -541,10 +550,10 @@ TEST_F(DccsimTest, TheRequiredPackagesSymbolFileIsChecked) {
   const std::string user = WritePackage("User", "package User;\nrequires BasePack;\nend.\n");
   const RunResult wrong_platform = Compile(user, {}, dcc64_);
   EXPECT_EQ(wrong_platform.exit_code, 1);
-  EXPECT_EQ(wrong_platform.lines.back(),
-            "User.dpk(2) Fatal: F2048 Bad unit format: '" + dcp_ +
-                "/BasePack.dcp' - Expected version 32.0, Windows Unicode(x64) Found "
-                "version 32.0, Windows Unicode(x86)");
+  EXPECT_EQ(wrong_platform.lines.back(), "User.dpk(2) Fatal: F2048 Bad unit format: '" + dcp_ +
+                                             NativePath("/BasePack.dcp") +
+                                             "' - Expected version 32.0, Windows Unicode(x64) Found "
+                                             "version 32.0, Windows Unicode(x86)");
 }
 
 TEST_F(DccsimTest, TheBannerFollowsTheProgramNameAndTheIde) {

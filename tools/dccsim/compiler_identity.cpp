@@ -110,7 +110,10 @@ CompilerIdentity IdentifyCompiler(const std::string& program_path,
 
   identity.root = ExtractFilePath(identity.program_folder);
   const std::string root_name = ExtractFileName(ExcludeTrailingPathDelimiter(identity.root));
-  identity.classic = DirectoryExists(identity.root + "Lib") && !DirectoryExists(identity.root + "lib");
+  // Classic IDEs name the folder "Lib", RAD Studio "lib"; the stored name
+  // tells them apart where the file system ignores case.
+  identity.classic = HasEntryNamedExactly(identity.root, "Lib") &&
+                     !HasEntryNamedExactly(identity.root, "lib") && DirectoryExists(identity.root + "Lib");
   const VersionFacts* facts = nullptr;
   if (identity.classic) {
     identity.ide_version = ClassicVersionFromName(root_name);

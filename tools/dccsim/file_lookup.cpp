@@ -74,6 +74,14 @@ std::optional<std::string> FindFileInFolders(std::string_view file_name,
   return std::nullopt;
 }
 
+bool HasEntryNamedExactly(std::string_view folder, std::string_view name) {
+  std::error_code error;
+  for (fs::directory_iterator it(ToFsPath(folder), error), end; !error && it != end; it.increment(error)) {
+    if (FromFsPath(it->path().filename()) == name) return true;
+  }
+  return false;
+}
+
 int CountLines(std::string_view text) { return static_cast<int>(SplitLines(text).size()); }
 
 }  // namespace quaystone::dccsim

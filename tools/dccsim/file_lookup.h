@@ -25,6 +25,10 @@ std::optional<std::string> ResolveExistingPath(std::string_view path);
 std::optional<std::string> FindFileInFolders(std::string_view file_name,
                                              const std::vector<std::string>& folders);
 
+// Whether the folder holds an entry of exactly this name, letter case
+// included, also where the file system ignores case.
+bool HasEntryNamedExactly(std::string_view folder, std::string_view name);
+
 // The lines of a text file as the compiler counts them.
 int CountLines(std::string_view text);
 
