@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+#include "platform/known_folders.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/processes.h"
@@ -102,14 +104,14 @@ TEST_F(CompilerInOddFolder, AMissingProgramNamesItself) {
 
 TEST(ProcessesWin32, TheRunningProgramIsListedWithItsFullPath) {
   const std::vector<std::string> paths = RunningExecutablePaths();
-  const std::string self =
-      FromFsPath(std::filesystem::path(QUAYSTONE_TEST_BINARY_DIR) / "win32_platform_tests.exe");
-  bool found = false;
-  for (const std::string& path : paths) {
-    std::error_code error;
-    found = found || std::filesystem::equivalent(ToFsPath(path), ToFsPath(self), error);
-  }
-  EXPECT_TRUE(found) << self << " among " << paths.size() << " processes";
+  // The system's own name of this program's file, as the system gives it.
+  const std::string self = GetKnownFolder(KnownFolder::Executable) + "\\win32_platform_tests.exe";
+  std::string listed;
+  for (const std::string& path : paths) listed += "\n  " + path;
+  // Other tests of this program may run at the same time.
+  EXPECT_TRUE(
+      std::any_of(paths.begin(), paths.end(), [&](const std::string& path) { return SameText(path, self); }))
+      << self << " among" << listed;
 }
 
 }  // namespace
