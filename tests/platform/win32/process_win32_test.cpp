@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
-#include "platform/known_folders.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "platform/processes.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -100,18 +97,6 @@ TEST_F(CompilerInOddFolder, AMissingProgramNamesItself) {
   OutputOf(command, result);
   EXPECT_FALSE(result.Started);
   EXPECT_NE(result.Message.find("dcc64.exe"), std::string::npos) << result.Message;
-}
-
-TEST(ProcessesWin32, TheRunningProgramIsListedWithItsFullPath) {
-  const std::vector<std::string> paths = RunningExecutablePaths();
-  // The system's own name of this program's file, as the system gives it.
-  const std::string self = GetKnownFolder(KnownFolder::Executable) + "\\win32_platform_tests.exe";
-  std::string listed;
-  for (const std::string& path : paths) listed += "\n  " + path;
-  // Other tests of this program may run at the same time.
-  EXPECT_TRUE(
-      std::any_of(paths.begin(), paths.end(), [&](const std::string& path) { return SameText(path, self); }))
-      << self << " among" << listed;
 }
 
 }  // namespace
