@@ -20,10 +20,11 @@ constexpr IdeRange kBds5To7{false, 5, 7};
 constexpr IdeRange kBds5To8{false, 5, 8};
 constexpr IdeRange kBds8{false, 8, 8};
 constexpr IdeRange kBds9On{false, 9, INT_MAX};
-constexpr IdeRange kBds5On{false, 5, INT_MAX};
 
-// "Library\" + the platform's name stands in the table as "Library\*".
+// A section of one platform ends in "\*", which stands for the platform's
+// name: "Library\*" is "Library\Win32" for Win32.
 constexpr const char* kPerPlatformLibrary = "Library\\*";
+constexpr const char* kPerPlatformCppPaths = "C++\\Paths\\*";
 
 struct Row {
   IdeSetting setting;
@@ -58,12 +59,16 @@ constexpr auto kTable = std::to_array<Row>({
     {IdeSetting::LibraryBrowsingPath, kBds9On, kPerPlatformLibrary, "Browsing Path", "DelphiBrowsingPath", "",
      SettingDefault::None},
 
-    {IdeSetting::CppLibraryPath, kBds5On, "C++\\Paths", "LibraryPath", "CBuilderLibraryPath", "",
+    {IdeSetting::CppLibraryPath, kBds5To8, "C++\\Paths", "LibraryPath", "CBuilderLibraryPath", "",
+     SettingDefault::None},
+    {IdeSetting::CppLibraryPath, kBds9On, kPerPlatformCppPaths, "LibraryPath", "CBuilderLibraryPath", "",
      SettingDefault::None},
 
     {IdeSetting::CppBrowsingPath, kClassicAndBds1To4, "CppPaths", "BrowsingPath", "", "",
      SettingDefault::None},
-    {IdeSetting::CppBrowsingPath, kBds5On, "C++\\Paths", "BrowsingPath", "CBuilderBrowsingPath", "",
+    {IdeSetting::CppBrowsingPath, kBds5To8, "C++\\Paths", "BrowsingPath", "CBuilderBrowsingPath", "",
+     SettingDefault::None},
+    {IdeSetting::CppBrowsingPath, kBds9On, kPerPlatformCppPaths, "BrowsingPath", "CBuilderBrowsingPath", "",
      SettingDefault::None},
 
     {IdeSetting::BplOutputPath, kBds1To2, "", "", "", "", SettingDefault::DefaultProjectsFolderBpl},
@@ -101,9 +106,9 @@ SettingLocation LocateSetting(IdeSetting setting, TJclBorRADToolKind kind, int v
   for (const Row& row : kTable) {
     if (row.setting != setting || !Covers(row.ides, kind, version)) continue;
     SettingLocation location;
-    location.section = row.section == std::string_view(kPerPlatformLibrary)
-                           ? std::string("Library\\") + kPlatformNames[platform]
-                           : row.section;
+    location.section = row.section;
+    if (location.section.ends_with("\\*"))
+      location.section.replace(location.section.size() - 1, 1, kPlatformNames[platform]);
     location.value_name = row.value_name;
     for (const char* property : {row.property, row.fallback_property}) {
       if (*property) location.properties.emplace_back(property);

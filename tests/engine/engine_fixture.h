@@ -101,9 +101,8 @@ class EngineTest : public ::testing::Test {
   StoredPathList PathList(const TJclBorRADToolInstallation* ide, IdePathList list,
                           TJclBDSPlatform platform) const;
   // Writes the option file's path lists into the registry, as the IDE does
-  // whenever it changes one: the registry keeps a list per Delphi platform
-  // but one C++ list for all platforms, the one of cpp_platform.
-  void AlignRegistryWithOptionFile(const TJclBorRADToolInstallation* ide, TJclBDSPlatform cpp_platform);
+  // whenever it changes one: a list per platform, Delphi's and C++'s.
+  void AlignRegistryWithOptionFile(const TJclBorRADToolInstallation* ide);
   // The machine as it stands outside the vendor tree: registry, option
   // files and every other file but the programs, with their bytes.
   std::map<std::string, std::string> MachineSnapshot() const;
@@ -295,7 +294,8 @@ inline StoredPathList EngineTest::PathList(const TJclBorRADToolInstallation* ide
     return stored;
   }
   if (cpp) {
-    stored.registry = UserValue(ide, "C++\\Paths", search ? "LibraryPath" : "BrowsingPath");
+    stored.registry = UserValue(ide, std::string("C++\\Paths\\") + DxIDEPlatformNames[platform],
+                                search ? "LibraryPath" : "BrowsingPath");
   } else {
     stored.registry = UserValue(ide, std::string("Library\\") + DxIDEPlatformNames[platform],
                                 search ? "Search Path" : "Browsing Path");
@@ -307,8 +307,7 @@ inline StoredPathList EngineTest::PathList(const TJclBorRADToolInstallation* ide
   return stored;
 }
 
-inline void EngineTest::AlignRegistryWithOptionFile(const TJclBorRADToolInstallation* ide,
-                                                    TJclBDSPlatform cpp_platform) {
+inline void EngineTest::AlignRegistryWithOptionFile(const TJclBorRADToolInstallation* ide) {
   auto write = [&](const std::string& key, const char* name, const std::optional<std::string>& list) {
     if (list)
       registry_->WriteValue(RegistryHive::CurrentUser, ide->KeyPath() + "\\" + key, name, {.text = *list});
@@ -318,9 +317,10 @@ inline void EngineTest::AlignRegistryWithOptionFile(const TJclBorRADToolInstalla
     const std::string key = std::string("Library\\") + DxIDEPlatformNames[platform];
     write(key, "Search Path", PathList(ide, IdePathList::LibrarySearch, platform).option_file);
     write(key, "Browsing Path", PathList(ide, IdePathList::LibraryBrowsing, platform).option_file);
+    const std::string cpp_key = std::string("C++\\Paths\\") + DxIDEPlatformNames[platform];
+    write(cpp_key, "LibraryPath", PathList(ide, IdePathList::CppLibrary, platform).option_file);
+    write(cpp_key, "BrowsingPath", PathList(ide, IdePathList::CppBrowsing, platform).option_file);
   }
-  write("C++\\Paths", "LibraryPath", PathList(ide, IdePathList::CppLibrary, cpp_platform).option_file);
-  write("C++\\Paths", "BrowsingPath", PathList(ide, IdePathList::CppBrowsing, cpp_platform).option_file);
 }
 
 inline std::map<std::string, std::string> EngineTest::MachineSnapshot() const {

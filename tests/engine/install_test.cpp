@@ -119,15 +119,12 @@ TEST_F(InstallTest, OneRunOverThreeIdesBuildsRegistersAndWiresTheSelection) {
   expect_list(rs102, IdePathList::LibrarySearch, bpWin64, {rs102_library + NativePath("/Win64")},
               "search path");
   expect_list(rs102, IdePathList::LibraryBrowsing, bpWin64, {sources}, "browsing path");
-  // The registry keeps one C++ list for all platforms: the last one written, Win64's.
-  for (auto [list, win32_entry, win64_entry] :
-       {std::tuple{IdePathList::CppLibrary, rs102_library, rs102_library + NativePath("/Win64")},
-        std::tuple{IdePathList::CppBrowsing, sources, sources}}) {
-    const std::string win64_text = WithEntries(before({rs102, list, bpWin64}), {win64_entry});
-    EXPECT_EQ(PathList(rs102, list, bpWin32),
-              (StoredPathList{win64_text, WithEntries(before({rs102, list, bpWin32}), {win32_entry})}));
-    EXPECT_EQ(PathList(rs102, list, bpWin64), (StoredPathList{win64_text, win64_text}));
-  }
+  // The C++ lists too are kept per platform, in both stores.
+  expect_list(rs102, IdePathList::CppLibrary, bpWin32, {rs102_library}, "C++ library path");
+  expect_list(rs102, IdePathList::CppLibrary, bpWin64, {rs102_library + NativePath("/Win64")},
+              "C++ library path");
+  expect_list(rs102, IdePathList::CppBrowsing, bpWin32, {sources}, "C++ browsing path");
+  expect_list(rs102, IdePathList::CppBrowsing, bpWin64, {sources}, "C++ browsing path");
   expect_list(xe2, IdePathList::LibrarySearch, bpWin32, {VendorPath("Library/RAD Studio XE2"), sources},
               "search path");
   expect_list(xe2, IdePathList::LibraryBrowsing, bpWin32, {}, "browsing path");

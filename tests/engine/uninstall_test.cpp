@@ -45,7 +45,7 @@ TEST_F(UninstallTest, InstallThenUninstallLeavesTheMachineAsItWas) {
   installer.SetOptions(rs102, kAllOptions);
   // The IDE writes every list it changes to both of its stores; start from
   // a machine on which they agree, as the IDE leaves them.
-  AlignRegistryWithOptionFile(rs102, bpWin64);
+  AlignRegistryWithOptionFile(rs102);
   const auto before = MachineSnapshot();
   const std::string registry_before = RegistryText();
 
@@ -187,7 +187,7 @@ TEST_F(UninstallTest, AnIdeWithoutTheWin64CppBuilderPersonalityInstallsAndUninst
   TJclBorRADToolInstallation* xe2 = Ide("RAD Studio XE2");
   installer.SetOptions(xe2, kAllOptions);
   ASSERT_EQ(installer.GetOptions(xe2), kAllOptions);
-  AlignRegistryWithOptionFile(xe2, bpWin32);
+  AlignRegistryWithOptionFile(xe2);
   const auto before = MachineSnapshot();
   const StoredPathList cpp_library = PathList(xe2, IdePathList::CppLibrary, bpWin32);
   const StoredPathList cpp_browsing = PathList(xe2, IdePathList::CppBrowsing, bpWin32);

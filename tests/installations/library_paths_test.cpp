@@ -257,8 +257,11 @@ TEST_F(RadStudio102, KeepsTheDelphiPathsPerPlatform) {
 TEST_F(RadStudio102, AddsTheCppPathsToThePlatformsGroup) {
   EXPECT_TRUE(ide_.AddToCppLibraryPath("/vendor/lib/Win64", bpWin64));
   EXPECT_TRUE(ide_.AddToCppBrowsingPath("/vendor/src", bpWin32));
-  EXPECT_EQ(machine_.Stored("C++\\Paths", "LibraryPath"), "/vendor/lib/Win64");
-  EXPECT_EQ(machine_.Stored("C++\\Paths", "BrowsingPath"), "/vendor/src");
+  EXPECT_EQ(machine_.Stored("C++\\Paths\\Win64", "LibraryPath"), "/vendor/lib/Win64");
+  EXPECT_EQ(machine_.Stored("C++\\Paths\\Win32", "BrowsingPath"), "/vendor/src");
+  // Each platform's section holds its own lists.
+  EXPECT_EQ(machine_.Stored("C++\\Paths\\Win32", "LibraryPath"), "");
+  EXPECT_EQ(machine_.Stored("C++\\Paths\\Win64", "BrowsingPath"), "");
   std::string expected =
       Replaced(kRadStudio102Options, "<DelphiBrowsingPath/>",
                "<DelphiBrowsingPath/>\n        <CBuilderLibraryPath>/vendor/lib/Win64</CBuilderLibraryPath>");
@@ -267,7 +270,7 @@ TEST_F(RadStudio102, AddsTheCppPathsToThePlatformsGroup) {
                       "        <CBuilderBrowsingPath>/vendor/src</CBuilderBrowsingPath>");
   EXPECT_EQ(ReadFile(machine_.option_file()), expected);
   EXPECT_TRUE(ide_.RemoveFromCppLibraryPath("/vendor/lib/Win64", bpWin64));
-  EXPECT_EQ(machine_.Stored("C++\\Paths", "LibraryPath"), "");
+  EXPECT_EQ(machine_.Stored("C++\\Paths\\Win64", "LibraryPath"), "");
 }
 
 TEST_F(RadStudio102, AFolderAlreadyListedChangesNothing) {

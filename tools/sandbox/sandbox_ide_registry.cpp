@@ -105,11 +105,14 @@ void AddUserKey(RegistryFile& registry, const IdeLayout& layout) {
     AddLibrarySection(registry, layout, "Library", "Win32");
   }
   if (layout.ide.cpp_builder) {
-    const std::string paths = key + "\\C++\\Paths";
-    // One list for all platforms in the registry; the IDE last wrote Win32's.
-    const BdsPathLists lists = BdsPlatformPathLists(layout, "Win32");
-    registry.WriteValue(kUser, paths, "LibraryPath", Text(lists.cbuilder_library));
-    registry.WriteValue(kUser, paths, "BrowsingPath", Text(lists.cbuilder_browsing));
+    // A section per platform, as for the Delphi lists.
+    for (const char* platform : {"Win32", "Win64"}) {
+      if (std::string_view(platform) == "Win64" && !layout.ide.win64) continue;
+      const std::string paths = key + "\\C++\\Paths\\" + platform;
+      const BdsPathLists lists = BdsPlatformPathLists(layout, platform);
+      registry.WriteValue(kUser, paths, "LibraryPath", Text(lists.cbuilder_library));
+      registry.WriteValue(kUser, paths, "BrowsingPath", Text(lists.cbuilder_browsing));
+    }
   }
   registry.CreateKey(kUser, key + "\\Environment Variables");
   if (layout.bds) {
