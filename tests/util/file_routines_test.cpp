@@ -42,18 +42,15 @@ TEST(DeleteFilesTest, DeletesTheMatchingFilesOnly) {
 }
 
 TEST(CopyFilesTest, CreatesTheTargetWithParentsAndReplacesFiles) {
-  if (!testing::SymbolicLinksWork()) GTEST_SKIP() << "this system cannot create symbolic links";
   TempDir dir;
   WriteFile(dir / "src/a.dfm", "new a");
   WriteFile(dir / "src/b.RES", "new b");
   WriteFile(dir / "src/c.pas", "c");
   WriteFile(dir / "src/Sub.dfm/d.dfm", "d");
-  fs::create_symlink(ToFsPath(dir / "src/a.dfm"), ToFsPath(dir / "src/linked.dfm"));
 
   CopyFiles(dir / "src/*.dfm;*.res", dir / "lib/25/Win64");
   EXPECT_EQ(ReadFile(dir / "lib/25/Win64/a.dfm"), "new a");
   EXPECT_EQ(ReadFile(dir / "lib/25/Win64/b.RES"), "new b");
-  EXPECT_EQ(ReadFile(dir / "lib/25/Win64/linked.dfm"), "new a");
   EXPECT_FALSE(Exists(dir / "lib/25/Win64/c.pas"));
   EXPECT_FALSE(Exists(dir / "lib/25/Win64/Sub.dfm"));
 
@@ -62,6 +59,16 @@ TEST(CopyFilesTest, CreatesTheTargetWithParentsAndReplacesFiles) {
   CopyFiles(dir / "src/*.dfm;*.res", dir / "lib/25/Win64/");
   EXPECT_EQ(ReadFile(dir / "lib/25/Win64/a.dfm"), "newer a");
   EXPECT_EQ(ReadFile(dir / "lib/25/Win64/b.RES"), "new b");
+}
+
+TEST(CopyFilesTest, ALinkedSourceIsCopiedAsWhatItPointsAt) {
+  if (!testing::SymbolicLinksWork()) GTEST_SKIP() << "this system cannot create symbolic links";
+  TempDir dir;
+  WriteFile(dir / "src/a.dfm", "new a");
+  fs::create_symlink(ToFsPath(dir / "src/a.dfm"), ToFsPath(dir / "src/linked.dfm"));
+  CopyFiles(dir / "src/*.dfm", dir / "lib");
+  EXPECT_EQ(ReadFile(dir / "lib/linked.dfm"), "new a");
+  EXPECT_FALSE(fs::is_symlink(ToFsPath(dir / "lib/linked.dfm")));
 }
 
 TEST(CopyFilesTest, AnEmptyTargetIsAnError) {
