@@ -3,6 +3,7 @@
 //   out-crlf:TEXT              a line ending in CR LF on standard output
 //   out-noeol:TEXT  err-noeol:TEXT   text without a line end
 //   env:NAME                   "NAME=value", or "NAME unset", on standard output
+//   pid                        "pid=N", its own process id, on standard output
 //   sleep:MS                   waits MS milliseconds
 //   wait-for:PATH              waits until the file PATH exists; after 20 seconds
 //                              it gives up with exit code 98
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     } else if (kind == "env") {
       const char* set = std::getenv(value.c_str());
       Write(stdout, set ? value + "=" + set + "\n" : value + " unset\n");
+    } else if (kind == "pid") {
+      Write(stdout, "pid=" + std::to_string(OwnProcessId()) + "\n");
     } else if (kind == "sleep") {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(value)));
     } else if (kind == "wait-for") {

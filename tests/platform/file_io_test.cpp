@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "base/error.h"
+#include "platform/atomic_write_temporaries.h"
 #include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/processes.h"
+#include "support/helper_program.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -97,6 +101,69 @@ TEST(FileIo, AtomicWriteIntoAMissingFolderNamesTheFileAndCreatesNothing) {
   const std::string target = dir / "absent/registry.reg";
   ExpectErrorNaming(target, [&] { WriteFileAtomically(target, "x"); });
   EXPECT_FALSE(std::filesystem::exists(dir / "absent"));
+}
+
+}  // namespace
+}  // namespace quaystone
+
+namespace quaystone {
+namespace {
+
+// The id of a process that has ended and whose id no running process holds.
+std::uint32_t EndedProcessId() {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    ProcessCommand command;
+    command.Program = testing::HelperProgram("child_lines");
+    command.Arguments = {"pid"};
+    std::string line;
+    const ProcessResult result =
+        RunProcess(command, [&](const std::string& text, ProcessStream) { line = text; });
+    EXPECT_TRUE(result.Succeeded()) << result.Message;
+    const auto process_id = static_cast<std::uint32_t>(std::stoul(line.substr(line.find('=') + 1)));
+    // Ids are used again; another child gives another one.
+    if (!ProcessIsRunning(process_id)) return process_id;
+  }
+  ADD_FAILURE() << "every ended child's id was taken again at once";
+  return 0;
+}
+
+TEST(FileIo, AWriteRemovesTheTemporariesThatEndedProcessesLeftBesideTheTarget) {
+  TempDir dir;
+  const std::string target = dir / "registry.reg";
+  WriteFile(target, "old");
+  const std::uint32_t ended = EndedProcessId();
+  const std::string ended_temporary = TemporaryNameBeside(target, ended, 7);
+  const std::string own_temporary = TemporaryNameBeside(target, CurrentProcessId(), 900);
+  EXPECT_EQ(ExtractFileName(ended_temporary), ".registry.reg.tmp-" + std::to_string(ended) + "-7");
+  // What is no temporary of this target stays, whoever made it.
+  const std::vector<std::string> others = {".registry.reg.tmp-x-1",
+                                           ".registry.reg.tmp-" + std::to_string(ended), "registry.reg.bak",
+                                           ExtractFileName(TemporaryNameBeside(dir / "other.reg", ended, 1))};
+  for (const std::string& file : {ended_temporary, own_temporary}) WriteFile(file, "half");
+  for (const std::string& name : others) WriteFile(dir / name, "kept");
+  std::filesystem::create_directory(ToFsPath(TemporaryNameBeside(target, ended, 8)));
+
+  // A process that still runs may still be writing its temporary.
+  ProcessCommand writer;
+  writer.Program = testing::HelperProgram("child_lines");
+  const std::string go = dir / "go";
+  writer.Arguments = {"pid", "wait-for:" + go};
+  std::string running_temporary;
+  const ProcessResult result = RunProcess(writer, [&](const std::string& line, ProcessStream) {
+    running_temporary = TemporaryNameBeside(
+        target, static_cast<std::uint32_t>(std::stoul(line.substr(line.find('=') + 1))), 1);
+    WriteFile(running_temporary, "being written");
+    WriteFileAtomically(target, "new");
+    WriteFile(go, "");
+  });
+  ASSERT_TRUE(result.Succeeded()) << result.Message;
+
+  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(ended_temporary)));
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(running_temporary)));
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(own_temporary)));
+  EXPECT_TRUE(std::filesystem::is_directory(ToFsPath(TemporaryNameBeside(target, ended, 8))));
+  for (const std::string& name : others) EXPECT_EQ(ReadFile(dir / name), "kept") << name;
 }
 
 }  // namespace

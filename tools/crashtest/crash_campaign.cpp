@@ -221,6 +221,11 @@ class Campaign {
     for (const std::string& change : restored.changes) {
       problems.push_back("not restored: " + change + FirstDifference(change));
     }
+    // The next writes of a settings file take away what the killed run left
+    // beside it.
+    for (const std::string& leftover : restored.leftovers) {
+      problems.push_back("still beside a settings file after the next install and uninstall: " + leftover);
+    }
     return true;
   }
 

@@ -11,8 +11,10 @@
 
 #include "base/error.h"
 #include "platform/atomic_write_faults.h"
+#include "platform/atomic_write_temporaries.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/processes.h"
 
 namespace quaystone {
 namespace {
@@ -72,13 +74,12 @@ std::optional<mode_t> ExistingMode(const std::string& path) {
   return target.st_mode & 07777;
 }
 
-// Opens a new file with a unique name "<folder>/.<name>.tmp-<number>" and
-// answers its descriptor, or -1 with errno set.
-int CreateTemporaryBeside(const std::string& folder, const std::string& name, std::string& temporary) {
+// Opens a new file with a unique name beside the target (see
+// TemporaryNameBeside) and answers its descriptor, or -1 with errno set.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = folder + PathDelim + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
-                std::to_string(counter.fetch_add(1));
+    temporary = TemporaryNameBeside(target, CurrentProcessId(), counter.fetch_add(1));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -126,7 +127,7 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
   };
 
   if (InjectedFailure(AtomicWriteStep::CreateTemporary)) fail("creating a temporary file beside it");
-  FileDescriptor file(CreateTemporaryBeside(folder, ExtractFileName(target), temporary));
+  FileDescriptor file(CreateTemporaryBeside(target, temporary));
   if (file.get() < 0) fail("creating a temporary file beside it");
 
   auto fail_and_remove = [&](const char* doing) {
@@ -149,6 +150,7 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
     fail_and_remove("renaming the temporary file over it");
   }
   FlushFolder(folder);
+  RemoveLeftoverTemporaries(target);
 }
 
 bool CopyFileBytes(std::string_view source, std::string_view target, bool overwrite) {

@@ -1,3 +1,7 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -24,6 +28,14 @@ std::vector<std::string> RunningExecutablePaths() {
     if (!unreadable && !program.empty()) paths.push_back(FromFsPath(program));
   }
   return paths;
+}
+
+std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+
+bool ProcessIsRunning(std::uint32_t process_id) {
+  const auto pid = static_cast<pid_t>(process_id);
+  if (pid <= 0 || static_cast<std::uint32_t>(pid) != process_id) return false;
+  return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 }  // namespace quaystone

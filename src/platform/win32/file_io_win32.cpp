@@ -2,8 +2,10 @@
 
 #include "base/error.h"
 #include "platform/atomic_write_faults.h"
+#include "platform/atomic_write_temporaries.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/processes.h"
 #include "platform/win32/windows_api.h"
 
 namespace quaystone {
@@ -26,14 +28,12 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-// Opens a new file with a unique name "<folder>\.<name>.tmp-<number>".
+// Opens a new file with a unique name beside the target (see
+// TemporaryNameBeside).
 win32::Handle CreateTemporaryBeside(const std::string& target, std::string& temporary) {
   static std::atomic<unsigned> counter{0};
-  const std::string folder = ExtractFilePath(target);
-  const std::string name = ExtractFileName(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = folder + "." + name + ".tmp-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                std::to_string(counter.fetch_add(1));
+    temporary = TemporaryNameBeside(target, CurrentProcessId(), counter.fetch_add(1));
     win32::Handle file(::CreateFileW(win32::FilePath(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.valid() || ::GetLastError() != ERROR_FILE_EXISTS) return file;
@@ -95,6 +95,7 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     fail_and_remove("renaming the temporary file over it");
   }
+  RemoveLeftoverTemporaries(target);
 }
 
 bool CopyFileBytes(std::string_view source, std::string_view target, bool overwrite) {

@@ -40,4 +40,12 @@ std::vector<std::string> RunningExecutablePaths() {
   return paths;
 }
 
+std::uint32_t CurrentProcessId() { return ::GetCurrentProcessId(); }
+
+bool ProcessIsRunning(std::uint32_t process_id) {
+  win32::Handle process(::OpenProcess(SYNCHRONIZE, FALSE, process_id));
+  if (!process.valid()) return ::GetLastError() == ERROR_ACCESS_DENIED;
+  return ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+}
+
 }  // namespace quaystone

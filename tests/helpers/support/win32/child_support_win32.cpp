@@ -28,3 +28,5 @@ std::vector<std::string> Utf8Arguments(int, char**) {
   ::LocalFree(wide);
   return arguments;
 }
+
+unsigned long OwnProcessId() { return ::GetCurrentProcessId(); }
