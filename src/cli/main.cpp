@@ -1,6 +1,4 @@
 // quaystone-cli: the command line beside the desktop program.
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -8,12 +6,14 @@
 
 #include "cli/cli.h"
 #include "cli/stop_signal.h"
+#include "platform/console.h"
 #include "platform/program_arguments.h"
 
 int main(int argc, char** argv) {
   quaystone::InstallStopRequestHandler();
   quaystone::CliEnvironment environment;
-  environment.error_is_terminal = isatty(fileno(stderr)) != 0;
+  quaystone::UseUtf8ForConsoleOutput();
+  environment.error_is_terminal = quaystone::StandardErrorIsTerminal();
   environment.stop_requested = quaystone::StopRequested;
   const std::vector<std::string> all_arguments = quaystone::ProgramArguments(argc, argv);
   const std::vector<std::string> args(all_arguments.begin() + (all_arguments.empty() ? 0 : 1),
