@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -134,7 +133,7 @@ int Run(const std::filesystem::path& Output) {
 }  // namespace quaystone
 
 int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   QApplication::setApplicationDisplayName("Quaystone");
   try {
