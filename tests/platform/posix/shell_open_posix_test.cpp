@@ -29,13 +29,19 @@ std::string OpenError(const std::string& target) {
 TEST(ShellOpenPosix, HandsTheTargetToXdgOpenAndReportsItsFailure) {
   TempDir dir;
   // The stand-in takes its argument as steps: "out:..." succeeds, "exit:N"
-  // ends with code N.
+  // ends with code N, "wait-for:FILE" runs until FILE exists (20 s at most,
+  // then it fails).
   std::filesystem::copy_file(HelperProgram("child_lines"), dir / "xdg-open");
   ScopedVariable path("PATH", dir.path());
 
   EXPECT_EQ(OpenError("out:https://example.org/"), "");
   EXPECT_EQ(OpenError("exit:4"), "Cannot open exit:4: xdg-open ended with code 4");
   EXPECT_EQ(OpenError("bad-step"), "Cannot open bad-step: child_lines: unknown step bad-step");
+
+  // An opener that stays in the foreground: the call returns while it runs.
+  const std::string opened = dir / "opened";
+  EXPECT_EQ(OpenError("wait-for:" + opened), "");
+  testing::WriteFile(opened, "");
 
   std::filesystem::remove(dir / "xdg-open");
   const std::string missing = OpenError("/tmp/readme.txt");
