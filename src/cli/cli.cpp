@@ -18,12 +18,18 @@ using CommandFunction = int (*)(std::span<const std::string>, CliContext&);
 
 CommandFunction CommandFunctionOf(CliCommand command) {
   switch (command) {
-    case CliCommand::ides: return RunIDEsCommand;
-    case CliCommand::components: return RunComponentsCommand;
-    case CliCommand::install: return RunInstallCommand;
-    case CliCommand::uninstall: return RunUninstallCommand;
-    case CliCommand::search_new_packages: return RunSearchNewPackagesCommand;
-    case CliCommand::profile: return RunProfileCommand;
+    case CliCommand::ides:
+      return RunIDEsCommand;
+    case CliCommand::components:
+      return RunComponentsCommand;
+    case CliCommand::install:
+      return RunInstallCommand;
+    case CliCommand::uninstall:
+      return RunUninstallCommand;
+    case CliCommand::search_new_packages:
+      return RunSearchNewPackagesCommand;
+    case CliCommand::profile:
+      return RunProfileCommand;
   }
   return nullptr;
 }
