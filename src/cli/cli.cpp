@@ -1,11 +1,12 @@
 #include "cli/cli.h"
 
-#include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "base/error.h"
 #include "cli/cli_arguments.h"
+#include "cli/cli_command_table.h"
 #include "cli/cli_usage.h"
 #include "cli/commands.h"
 #include "util/app_version.h"
@@ -15,21 +16,20 @@ namespace {
 
 using CommandFunction = int (*)(std::span<const std::string>, CliContext&);
 
-struct Command {
-  std::string_view name;
-  CommandFunction run;
-};
-
-constexpr std::array<Command, 6> kCommands = {{{"ides", RunIDEsCommand},
-                                               {"components", RunComponentsCommand},
-                                               {"install", RunInstallCommand},
-                                               {"uninstall", RunUninstallCommand},
-                                               {"search-new-packages", RunSearchNewPackagesCommand},
-                                               {"profile", RunProfileCommand}}};
-
-CommandFunction FindCommand(std::string_view name) {
-  for (const Command& command : kCommands) {
-    if (command.name == name) return command.run;
+CommandFunction CommandFunctionOf(CliCommand command) {
+  switch (command) {
+    case CliCommand::ides:
+      return RunIDEsCommand;
+    case CliCommand::components:
+      return RunComponentsCommand;
+    case CliCommand::install:
+      return RunInstallCommand;
+    case CliCommand::uninstall:
+      return RunUninstallCommand;
+    case CliCommand::search_new_packages:
+      return RunSearchNewPackagesCommand;
+    case CliCommand::profile:
+      return RunProfileCommand;
   }
   return nullptr;
 }
@@ -51,15 +51,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << GetAppVersionText() << "\n";
     return kExitDone;
   }
-  const CommandFunction command = FindCommand(first);
-  if (!command) {
+  const std::optional<CliCommand> found = FindCommand(first);
+  if (!found) {
     err << "quaystone-cli: unknown command \"" << first << "\"; quaystone-cli --help lists the commands"
         << std::endl;
     return kExitBadUsage;
   }
   CliContext context{out, err, environment};
   try {
-    return command(std::span<const std::string>(args).subspan(1), context);
+    return CommandFunctionOf(*found)(std::span<const std::string>(args).subspan(1), context);
   } catch (const UsageError& error) {
     err << "quaystone-cli: " << error.what() << std::endl;
     return kExitBadUsage;

@@ -1,23 +1,38 @@
 #include "cli/cli_arguments.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace quaystone {
 namespace {
 
-const OptionSpec* FindSpec(std::span<const OptionSpec> specs, std::string_view name) {
-  const auto found =
-      std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& spec) { return spec.name == name; });
-  return found == specs.end() ? nullptr : &*found;
-}
-
 bool LooksLikeOption(std::string_view arg) { return arg.size() > 1 && arg.starts_with("--"); }
+
+std::string UnknownOptionMessage(std::string_view name, const CliOption* elsewhere) {
+  std::string message = "unknown option " + std::string(name);
+  if (!elsewhere) return message;
+  std::string owners;
+  for (const CliCommandInfo& other : CliCommands()) {
+    if (!elsewhere->accepted_by.Contains(other.command)) continue;
+    owners += (owners.empty() ? "" : ", ") + std::string(other.name);
+  }
+  return message + " (an option of " + owners + ")";
+}
 
 }  // namespace
 
-bool ParsedArguments::Has(std::string_view option) const { return values_.find(option) != values_.end(); }
+void ParsedArguments::CheckAccepted(std::string_view option) const {
+  if (std::find(accepted_.begin(), accepted_.end(), option) != accepted_.end()) return;
+  throw std::logic_error(command_ + " asks for " + std::string(option) + ", which it does not accept");
+}
+
+bool ParsedArguments::Has(std::string_view option) const {
+  CheckAccepted(option);
+  return values_.find(option) != values_.end();
+}
 
 const std::vector<std::string>& ParsedArguments::Values(std::string_view option) const {
+  CheckAccepted(option);
   static const std::vector<std::string> none;
   const auto found = values_.find(option);
   return found == values_.end() ? none : found->second;
@@ -28,10 +43,42 @@ std::string ParsedArguments::Value(std::string_view option) const {
   return values.empty() ? std::string() : values.back();
 }
 
-ParsedArguments ParseArguments(std::string_view command, std::span<const std::string> args,
-                               std::span<const OptionSpec> specs, std::size_t max_positionals) {
-  const std::string prefix = std::string(command) + ": ";
+namespace {
+
+// What the command needs beyond the single arguments: its required options and
+// exactly one of its alternatives.
+void CheckNeeds(const CliCommandInfo& command, std::span<const CliOption> options,
+                const ParsedArguments& parsed, const std::string& prefix) {
+  std::vector<const CliOption*> alternatives;
+  std::size_t alternatives_given = 0;
+  for (const CliOption& option : options) {
+    if (!option.accepted_by.Contains(command.command)) continue;
+    if (option.required_by.Contains(command.command) && !parsed.Has(option.name)) {
+      throw UsageError(prefix + OptionWithValue(option) + " is required");
+    }
+    if (!option.alternative_in.Contains(command.command)) continue;
+    alternatives.push_back(&option);
+    if (parsed.Has(option.name)) ++alternatives_given;
+  }
+  if (alternatives.empty() || alternatives_given == 1) return;
+  std::string choices;
+  for (const CliOption* option : alternatives) {
+    choices += (choices.empty() ? "" : " or ") + OptionWithValue(*option);
+    if (option->repeat == Repeat::many) choices += " (one or more)";
+  }
+  throw UsageError(prefix + "give either " + choices);
+}
+
+}  // namespace
+
+ParsedArguments ParseArguments(const CliCommandInfo& command, std::span<const std::string> args,
+                               std::span<const CliOption> options) {
+  const std::string prefix = std::string(command.name) + ": ";
   ParsedArguments parsed;
+  parsed.command_ = command.name;
+  for (const CliOption& option : options) {
+    if (option.accepted_by.Contains(command.command)) parsed.accepted_.push_back(option.name);
+  }
   for (std::size_t index = 0; index < args.size(); ++index) {
     const std::string& arg = args[index];
     if (arg == "--help" || arg == "-h") {
@@ -39,7 +86,7 @@ ParsedArguments ParseArguments(std::string_view command, std::span<const std::st
       return parsed;
     }
     if (!LooksLikeOption(arg)) {
-      if (parsed.positionals_.size() >= max_positionals) {
+      if (parsed.positionals_.size() >= command.max_positionals) {
         throw UsageError(prefix + "unexpected argument \"" + arg + "\"");
       }
       parsed.positionals_.push_back(arg);
@@ -47,22 +94,28 @@ ParsedArguments ParseArguments(std::string_view command, std::span<const std::st
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* spec = FindSpec(specs, name);
-    if (!spec) throw UsageError(prefix + "unknown option " + name);
-    if (!spec->repeatable && parsed.Has(name)) throw UsageError(prefix + name + " is given more than once");
+    const CliOption* option = FindOption(options, name);
+    if (!option || !option->accepted_by.Contains(command.command)) {
+      throw UsageError(prefix + UnknownOptionMessage(name, option));
+    }
+    const bool takes_value = !option->value.empty();
+    if (option->repeat == Repeat::once && parsed.Has(name)) {
+      throw UsageError(prefix + name + " is given more than once");
+    }
     std::string value;
     if (equals != std::string::npos) {
-      if (!spec->takes_value) throw UsageError(prefix + name + " takes no value");
+      if (!takes_value) throw UsageError(prefix + name + " takes no value");
       value = arg.substr(equals + 1);
-    } else if (spec->takes_value) {
+    } else if (takes_value) {
       if (index + 1 >= args.size() || LooksLikeOption(args[index + 1])) {
         throw UsageError(prefix + name + " needs a value");
       }
       value = args[++index];
     }
-    if (spec->takes_value && value.empty()) throw UsageError(prefix + name + " needs a value");
+    if (takes_value && value.empty()) throw UsageError(prefix + name + " needs a value");
     parsed.values_[name].push_back(value);
   }
+  CheckNeeds(command, options, parsed, prefix);
   return parsed;
 }
 

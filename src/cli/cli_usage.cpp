@@ -1,61 +1,112 @@
 #include "cli/cli_usage.h"
 
-#include <array>
+#include <algorithm>
 #include <cctype>
+#include <vector>
+
+#include "cli/cli_command_table.h"
+#include "cli/cli_options.h"
 
 namespace quaystone {
 namespace {
 
-struct CommandHelp {
-  std::string_view name;
-  std::string_view synopsis;
-  std::string_view summary;
-  std::string_view details;
+constexpr std::size_t kLineWidth = 100;
+
+// Joins the words with blanks into lines of at most kLineWidth (a longer word
+// stands alone); each line after the first starts with indent blanks.
+std::string WrapWords(const std::vector<std::string>& words, std::size_t first_column, std::size_t indent) {
+  std::string text;
+  std::size_t column = first_column;
+  for (const std::string& word : words) {
+    if (!text.empty() && column + 1 + word.size() > kLineWidth) {
+      text += "\n" + std::string(indent, ' ');
+      column = indent;
+    } else if (!text.empty()) {
+      text += " ";
+      ++column;
+    }
+    text += word;
+    column += word.size();
+  }
+  return text;
+}
+
+std::vector<std::string> SplitWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    if (end > start) words.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+std::vector<const CliOption*> OptionsOf(CliCommand command) {
+  std::vector<const CliOption*> options;
+  for (const CliOption& option : CliOptions()) {
+    if (option.accepted_by.Contains(command)) options.push_back(&option);
+  }
+  return options;
+}
+
+// One synopsis word per option; the command's alternatives form one group
+// where the first of them stands: "(--ide SEL... | --all)".
+std::vector<std::string> OptionSynopsis(CliCommand command) {
+  std::vector<std::string> words;
+  std::string alternatives;
+  std::size_t alternatives_at = 0;
+  for (const CliOption* option : OptionsOf(command)) {
+    const std::string repeat = option->repeat == Repeat::many ? "..." : "";
+    const std::string text = OptionWithValue(*option);
+    if (option->alternative_in.Contains(command)) {
+      if (alternatives.empty()) alternatives_at = words.size();
+      alternatives += (alternatives.empty() ? "" : " | ") + text + repeat;
+    } else if (option->required_by.Contains(command)) {
+      words.push_back(text + repeat);
+    } else {
+      words.push_back("[" + text + "]" + repeat);
+    }
+  }
+  if (!alternatives.empty()) {
+    const auto at = words.begin() + static_cast<std::ptrdiff_t>(alternatives_at);
+    const auto group = SplitWords("(" + alternatives + ")");
+    words.insert(at, group.begin(), group.end());
+  }
+  return words;
+}
+
+std::string Synopsis(const CliCommandInfo& info) {
+  const std::string lead = "Usage: quaystone-cli ";
+  std::vector<std::string> words = {std::string(info.name)};
+  if (!info.arguments.empty()) words.emplace_back(info.arguments);
+  const std::vector<std::string> options = OptionSynopsis(info.command);
+  words.insert(words.end(), options.begin(), options.end());
+  return lead + WrapWords(words, lead.size(), lead.size()) + "\n";
+}
+
+struct OptionDetails {
+  std::string lines;       // one per option
+  std::string value_help;  // what their values may be
 };
 
-constexpr std::string_view kSelectorHelp =
-    "  SEL is an IDE's index as `ides` lists it, its name or its version tag,\n"
-    "  ignoring case.\n";
-
-constexpr std::array<CommandHelp, 6> kCommands = {{
-    {"ides", "ides [--json]", "the detected IDEs and what they can do",
-     "  --json    print one JSON document\n"},
-    {"components", "components --dir DIR [--ide SEL]... [--json]",
-     "each IDE's component states and options for DIR",
-     "  --dir DIR    the folder with the vendor's sources\n"
-     "  --ide SEL    only this IDE (repeatable); without it every IDE\n"
-     "  --json       print one JSON document\n"},
-    {"install",
-     "install --dir DIR [--ide SEL]... [--only NAME]... [--skip NAME]... [--win64] [--cpp-builder]\n"
-     "          [--no-browsing-path] [--no-native-look-and-feel] [--on-error continue|stop] [--log FILE]",
-     "installs the components of DIR into the IDEs",
-     "  --dir DIR                  the folder with the vendor's sources\n"
-     "  --ide SEL                  install into this IDE (repeatable); without it every IDE\n"
-     "                             that has a component to install\n"
-     "  --only NAME                install only this component and what it needs (repeatable)\n"
-     "  --skip NAME                leave out this component and what needs it (repeatable)\n"
-     "  --win64                    Compile Win64 Library\n"
-     "  --cpp-builder              Install to C++Builder\n"
-     "  --no-browsing-path         put the sources on the library path instead of the\n"
-     "                             browsing path\n"
-     "  --no-native-look-and-feel  do not use native look and feel as default\n"
-     "  --on-error continue|stop   after a package fails, go on (default) or stop the run\n"
-     "  --log FILE                 also write the log to FILE\n"
-     "  An option that an IDE cannot do is left out for that IDE.\n"},
-    {"uninstall", "uninstall (--ide SEL... | --all) [--log FILE]",
-     "removes what an install put into the IDEs",
-     "  --ide SEL     uninstall from this IDE (repeatable)\n"
-     "  --all         uninstall from every detected IDE\n"
-     "  --log FILE    also write the log to FILE\n"},
-    {"search-new-packages", "search-new-packages --dir DIR",
-     "package sources in DIR that the profile does not list",
-     "  --dir DIR    the folder with the vendor's sources\n"},
-    {"profile", "profile show|path|export [FILE]|delete", "the catalogue in use and the custom profile",
-     "  show           the catalogue in use and where it comes from\n"
-     "  path           the custom profile's path\n"
-     "  export [FILE]  write the built-in profile to FILE, by default the custom profile's path\n"
-     "  delete         delete the custom profile\n"},
-}};
+OptionDetails DescribeOptions(CliCommand command) {
+  const std::vector<const CliOption*> options = OptionsOf(command);
+  std::size_t width = 0;
+  for (const CliOption* option : options) width = std::max(width, OptionWithValue(*option).size());
+  const std::size_t help_column = 2 + width + 2;
+  std::string text;
+  std::string value_help;
+  for (const CliOption* option : options) {
+    const std::string name = OptionWithValue(*option);
+    std::string help(option->help);
+    if (option->repeat == Repeat::many) help += " (repeatable)";
+    text += "  " + name + std::string(help_column - 2 - name.size(), ' ') +
+            WrapWords(SplitWords(help), help_column, help_column) + "\n";
+    value_help += option->value_help;
+  }
+  return {text, value_help};
+}
 
 }  // namespace
 
@@ -65,7 +116,7 @@ std::string ProgramUsage() {
       "       quaystone-cli --help | --version\n"
       "\n"
       "Commands:\n";
-  for (const CommandHelp& command : kCommands) {
+  for (const CliCommandInfo& command : CliCommands()) {
     text += "  " + std::string(command.name) + std::string(22 - command.name.size(), ' ') +
             std::string(command.summary) + "\n";
   }
@@ -79,16 +130,14 @@ std::string ProgramUsage() {
 }
 
 std::string CommandUsage(std::string_view command) {
-  for (const CommandHelp& help : kCommands) {
-    if (help.name != command) continue;
-    std::string summary(help.summary);
-    summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
-    std::string text = "Usage: quaystone-cli " + std::string(help.synopsis) + "\n\n" + summary + ".\n\n" +
-                       std::string(help.details);
-    if (command == "components" || command == "install" || command == "uninstall") text += kSelectorHelp;
-    return text;
-  }
-  return {};
+  const std::optional<CliCommand> found = FindCommand(command);
+  if (!found) return {};
+  const CliCommandInfo& info = CommandInfo(*found);
+  std::string summary(info.summary);
+  summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
+  const OptionDetails details = DescribeOptions(info.command);
+  return Synopsis(info) + "\n" + summary + ".\n\n" + details.lines + std::string(info.notes) +
+         details.value_help;
 }
 
 }  // namespace quaystone

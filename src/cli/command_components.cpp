@@ -1,5 +1,3 @@
-#include <array>
-
 #include "cli/cli_arguments.h"
 #include "cli/cli_json.h"
 #include "cli/cli_session.h"
@@ -10,10 +8,9 @@
 namespace quaystone {
 
 int RunComponentsCommand(std::span<const std::string> args, CliContext& context) {
-  static constexpr std::array<OptionSpec, 3> kSpecs = {{{"--dir", true}, {"--ide", true, true}, {"--json"}}};
-  const ParsedArguments parsed = ParseArguments("components", args, kSpecs);
+  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::components), args);
   if (ShowHelpIfAsked(parsed, "components", context)) return kExitDone;
-  const std::string dir = RequiredInstallFileDir(parsed, "components");
+  const std::string dir = InstallFileDirOption(parsed);
 
   CliSession session(context.environment);
   TDxInstaller& installer = session.Installer();

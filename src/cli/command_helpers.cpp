@@ -9,8 +9,7 @@ bool ShowHelpIfAsked(const ParsedArguments& parsed, std::string_view command, Cl
   return parsed.HelpRequested();
 }
 
-std::string RequiredInstallFileDir(const ParsedArguments& parsed, std::string_view command) {
-  if (!parsed.Has("--dir")) throw UsageError(std::string(command) + ": --dir DIR is required");
+std::string InstallFileDirOption(const ParsedArguments& parsed) {
   return InstallFileDirArgument(parsed.Value("--dir"));
 }
 

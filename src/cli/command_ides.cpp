@@ -1,5 +1,3 @@
-#include <array>
-
 #include "cli/cli_arguments.h"
 #include "cli/cli_json.h"
 #include "cli/cli_session.h"
@@ -9,8 +7,7 @@
 namespace quaystone {
 
 int RunIDEsCommand(std::span<const std::string> args, CliContext& context) {
-  static constexpr std::array<OptionSpec, 1> kSpecs = {{{"--json"}}};
-  const ParsedArguments parsed = ParseArguments("ides", args, kSpecs);
+  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::ides), args);
   if (ShowHelpIfAsked(parsed, "ides", context)) return kExitDone;
   CliSession session(context.environment);
   const std::vector<IDEDescription> IDEs = DescribeIDEs(session.Installer());

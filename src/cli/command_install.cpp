@@ -1,5 +1,3 @@
-#include <array>
-
 #include "base/error.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_run.h"
@@ -19,30 +17,26 @@ OnErrorAnswer OnErrorArgument(const ParsedArguments& parsed) {
   throw UsageError("install: --on-error takes continue or stop, not \"" + value + "\"");
 }
 
+// The IDE's options as the command line's option flags change them.
 TDxInstallOptions ChosenOptions(TDxInstallOptions options, const ParsedArguments& parsed) {
-  if (parsed.Has("--win64")) options.Include(dxioCompileWin64Library);
-  if (parsed.Has("--cpp-builder")) options.Include(dxioInstallToCppBuilder);
-  if (parsed.Has("--no-browsing-path")) options.Exclude(dxioAddBrowsingPath);
-  if (parsed.Has("--no-native-look-and-feel")) options.Exclude(dxioNativeLookAndFeel);
+  for (const CliOption& option : CliOptions()) {
+    const InstallOptionEffect effect = option.install_option;
+    if (effect.change == OptionChange::none || !parsed.Has(option.name)) continue;
+    if (effect.change == OptionChange::include) {
+      options.Include(effect.option);
+    } else {
+      options.Exclude(effect.option);
+    }
+  }
   return options;
 }
 
 }  // namespace
 
 int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
-  static constexpr std::array<OptionSpec, 10> kSpecs = {{{"--dir", true},
-                                                         {"--ide", true, true},
-                                                         {"--only", true, true},
-                                                         {"--skip", true, true},
-                                                         {"--win64"},
-                                                         {"--cpp-builder"},
-                                                         {"--no-browsing-path"},
-                                                         {"--no-native-look-and-feel"},
-                                                         {"--on-error", true},
-                                                         {"--log", true}}};
-  const ParsedArguments parsed = ParseArguments("install", args, kSpecs);
+  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::install), args);
   if (ShowHelpIfAsked(parsed, "install", context)) return kExitDone;
-  const std::string dir = RequiredInstallFileDir(parsed, "install");
+  const std::string dir = InstallFileDirOption(parsed);
   RunSettings settings;
   settings.kind = RunKind::Install;
   settings.on_error = OnErrorArgument(parsed);

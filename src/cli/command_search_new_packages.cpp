@@ -1,5 +1,3 @@
-#include <array>
-
 #include "cli/cli_arguments.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
@@ -7,10 +5,9 @@
 namespace quaystone {
 
 int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& context) {
-  static constexpr std::array<OptionSpec, 1> kSpecs = {{{"--dir", true}}};
-  const ParsedArguments parsed = ParseArguments("search-new-packages", args, kSpecs);
+  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::search_new_packages), args);
   if (ShowHelpIfAsked(parsed, "search-new-packages", context)) return kExitDone;
-  const std::string dir = RequiredInstallFileDir(parsed, "search-new-packages");
+  const std::string dir = InstallFileDirOption(parsed);
 
   CliSession session(context.environment);
   session.Installer().SetInstallFileDir(dir);

@@ -1,5 +1,3 @@
-#include <array>
-
 #include "cli/cli_arguments.h"
 #include "cli/cli_run.h"
 #include "cli/cli_session.h"
@@ -9,12 +7,8 @@
 namespace quaystone {
 
 int RunUninstallCommand(std::span<const std::string> args, CliContext& context) {
-  static constexpr std::array<OptionSpec, 3> kSpecs = {{{"--ide", true, true}, {"--all"}, {"--log", true}}};
-  const ParsedArguments parsed = ParseArguments("uninstall", args, kSpecs);
+  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::uninstall), args);
   if (ShowHelpIfAsked(parsed, "uninstall", context)) return kExitDone;
-  if (parsed.Has("--ide") == parsed.Has("--all")) {
-    throw UsageError("uninstall: give either --ide SEL (one or more) or --all");
-  }
   RunSettings settings;
   settings.kind = RunKind::Uninstall;
   settings.log_file = parsed.Value("--log");

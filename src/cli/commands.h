@@ -19,9 +19,9 @@ struct CliContext {
 
 // Writes the command's help when the arguments ask for it, and answers whether they did.
 bool ShowHelpIfAsked(const ParsedArguments& parsed, std::string_view command, CliContext& context);
-// The installation file directory of --dir, which the command needs; raises a
-// UsageError without it and an Error when it is not a folder.
-std::string RequiredInstallFileDir(const ParsedArguments& parsed, std::string_view command);
+// The installation file directory of --dir (which the parser requires); raises
+// an Error when it is not a folder.
+std::string InstallFileDirOption(const ParsedArguments& parsed);
 
 // Each command gets the arguments after its name and answers the exit code.
 // Usage errors and errors before a run propagate (UsageError, Error).

@@ -3,15 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 
 namespace quaystone {
 namespace {
 
-constexpr std::array<OptionSpec, 4> kSpecs = {
-    {{"--dir", true}, {"--ide", true, true}, {"--json"}, {"--win64", false, true}}};
+using enum CliCommand;
 
-ParsedArguments Parse(std::vector<std::string> args, std::size_t max_positionals = 0) {
-  return ParseArguments("test", args, kSpecs, max_positionals);
+constexpr CliCommandInfo kTest = {.command = components, .name = "test"};
+constexpr CliCommandInfo kTestWithWords = {.command = components, .name = "test", .max_positionals = 2};
+constexpr CliCommandInfo kChoosing = {.command = uninstall, .name = "choose"};
+
+constexpr std::array<CliOption, 7> kOptions = {{
+    {.name = "--dir", .value = "DIR", .accepted_by = components},
+    {.name = "--ide",
+     .value = "SEL",
+     .repeat = Repeat::many,
+     .accepted_by = components | uninstall,
+     .alternative_in = uninstall},
+    {.name = "--json", .accepted_by = components},
+    {.name = "--win64", .repeat = Repeat::many, .accepted_by = components},
+    {.name = "--only", .value = "NAME", .accepted_by = install | profile},
+    {.name = "--all", .accepted_by = uninstall, .alternative_in = uninstall},
+    {.name = "--need", .value = "X", .accepted_by = uninstall, .required_by = uninstall},
+}};
+
+ParsedArguments Parse(std::vector<std::string> args, const CliCommandInfo& command = kTest) {
+  return ParseArguments(command, args, kOptions);
 }
 
 TEST(ParseArguments, ReadsValuesFlagsAndRepeats) {
@@ -21,8 +39,8 @@ TEST(ParseArguments, ReadsValuesFlagsAndRepeats) {
   EXPECT_EQ(parsed.Values("--ide"), (std::vector<std::string>{"d7", "RAD Studio 10.2"}));
   EXPECT_TRUE(parsed.Has("--json"));
   EXPECT_EQ(parsed.Values("--win64").size(), 2u);
-  EXPECT_FALSE(parsed.Has("--only"));
-  EXPECT_EQ(parsed.Value("--only"), "");
+  EXPECT_FALSE(Parse({}).Has("--dir"));
+  EXPECT_EQ(Parse({}).Value("--dir"), "");
   EXPECT_FALSE(parsed.HelpRequested());
 }
 
@@ -36,31 +54,60 @@ TEST(ParseArguments, HelpEndsTheReading) {
   EXPECT_TRUE(parsed.HelpRequested());
   EXPECT_TRUE(Parse({"-h"}).HelpRequested());
   EXPECT_THROW(Parse({"--bogus", "--help"}), UsageError);
+  // Help is wanted before the command's needs are: neither the required option nor an alternative.
+  EXPECT_TRUE(Parse({"--help"}, kChoosing).HelpRequested());
 }
 
 TEST(ParseArguments, PositionalsUpToTheLimit) {
-  EXPECT_EQ(Parse({"export", "--json", "file.ini"}, 2).Positionals(),
+  EXPECT_EQ(Parse({"export", "--json", "file.ini"}, kTestWithWords).Positionals(),
             (std::vector<std::string>{"export", "file.ini"}));
 }
 
 TEST(ParseArguments, RefusesWhatTheCommandDoesNotTake) {
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--only", "x"}, "test: unknown option --only"},
-      {{"--dir"}, "test: --dir needs a value"},
-      {{"--dir", "--json"}, "test: --dir needs a value"},
-      {{"--dir="}, "test: --dir needs a value"},
-      {{"--dir", "a", "--dir", "b"}, "test: --dir is given more than once"},
-      {{"--json", "--json"}, "test: --json is given more than once"},
-      {{"--json=1"}, "test: --json takes no value"},
-      {{"stray"}, "test: unexpected argument \"stray\""},
+  struct RefusedCase {
+    std::vector<std::string> args;
+    const CliCommandInfo* command;
+    std::string message;
   };
-  for (const auto& [args, message] : cases) {
+  const std::vector<RefusedCase> cases = {
+      {{"--bogus", "x"}, &kTest, "test: unknown option --bogus"},
+      // An option of other commands is named as theirs.
+      {{"--only", "x"}, &kTest, "test: unknown option --only (an option of install, profile)"},
+      {{"--dir"}, &kTest, "test: --dir needs a value"},
+      {{"--dir", "--json"}, &kTest, "test: --dir needs a value"},
+      {{"--dir="}, &kTest, "test: --dir needs a value"},
+      {{"--dir", "a", "--dir", "b"}, &kTest, "test: --dir is given more than once"},
+      {{"--dir", "a", "--dir=a"}, &kTest, "test: --dir is given more than once"},
+      {{"--json", "--json"}, &kTest, "test: --json is given more than once"},
+      {{"--json=1"}, &kTest, "test: --json takes no value"},
+      {{"stray"}, &kTest, "test: unexpected argument \"stray\""},
+      {{"a", "b", "c"}, &kTestWithWords, "test: unexpected argument \"c\""},
+      {{"--all"}, &kChoosing, "choose: --need X is required"},
+      {{"--need", "1"}, &kChoosing, "choose: give either --ide SEL (one or more) or --all"},
+      {{"--need", "1", "--all", "--ide", "0"},
+       &kChoosing,
+       "choose: give either --ide SEL (one or more) or --all"},
+  };
+  for (const RefusedCase& refused : cases) {
     try {
-      Parse(args);
-      ADD_FAILURE() << "no error for " << ::testing::PrintToString(args);
+      Parse(refused.args, *refused.command);
+      ADD_FAILURE() << "no error for " << ::testing::PrintToString(refused.args);
     } catch (const UsageError& error) {
-      EXPECT_EQ(error.what(), message);
+      EXPECT_EQ(error.what(), refused.message);
     }
+  }
+}
+
+TEST(ParseArguments, OneAlternativeIsEnoughAndMayRepeat) {
+  EXPECT_TRUE(Parse({"--need", "1", "--all"}, kChoosing).Has("--all"));
+  EXPECT_EQ(Parse({"--need", "1", "--ide", "0", "--ide", "1"}, kChoosing).Values("--ide").size(), 2u);
+}
+
+TEST(ParseArguments, ACommandAskingForAnOptionItDoesNotAcceptIsAProgramFault) {
+  const ParsedArguments parsed = Parse({"--json"});
+  for (const char* name : {"--only", "--all", "--jsn"}) {
+    EXPECT_THROW(parsed.Has(name), std::logic_error) << name;
+    EXPECT_THROW(parsed.Values(name), std::logic_error) << name;
   }
 }
 

@@ -1,0 +1,53 @@
+#include "cli/cli_command_table.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quaystone {
+namespace {
+
+constexpr std::array<CliCommandInfo, 6> kCommands = {{
+    {.command = CliCommand::ides, .name = "ides", .summary = "the detected IDEs and what they can do"},
+    {.command = CliCommand::components,
+     .name = "components",
+     .summary = "each IDE's component states and options for DIR",
+     .notes = "  Without --ide, every IDE.\n"},
+    {.command = CliCommand::install,
+     .name = "install",
+     .summary = "installs the components of DIR into the IDEs",
+     .notes = "  Without --ide, every IDE that has a component to install.\n"
+              "  An option that an IDE cannot do is left out for that IDE.\n"},
+    {.command = CliCommand::uninstall,
+     .name = "uninstall",
+     .summary = "removes what an install put into the IDEs"},
+    {.command = CliCommand::search_new_packages,
+     .name = "search-new-packages",
+     .summary = "package sources in DIR that the profile does not list"},
+    {.command = CliCommand::profile,
+     .name = "profile",
+     .arguments = "show|path|export [FILE]|delete",
+     .max_positionals = 2,
+     .summary = "the catalogue in use and the custom profile",
+     .notes = "  show           the catalogue in use and where it comes from\n"
+              "  path           the custom profile's path\n"
+              "  export [FILE]  write the built-in profile to FILE, by default the custom profile's path\n"
+              "  delete         delete the custom profile\n"},
+}};
+
+}  // namespace
+
+std::span<const CliCommandInfo> CliCommands() { return kCommands; }
+
+const CliCommandInfo& CommandInfo(CliCommand command) {
+  return *std::find_if(kCommands.begin(), kCommands.end(),
+                       [&](const CliCommandInfo& info) { return info.command == command; });
+}
+
+std::optional<CliCommand> FindCommand(std::string_view name) {
+  for (const CliCommandInfo& info : kCommands) {
+    if (info.name == name) return info.command;
+  }
+  return std::nullopt;
+}
+
+}  // namespace quaystone
