@@ -8,7 +8,8 @@ namespace {
 // Characters that a Windows file name cannot hold, the path delimiters among
 // them, and ";", which separates the masks of one listing.
 bool IsReservedCharacter(char c) {
-  return static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"/\\|?*;").find(c) != std::string_view::npos;
+  return static_cast<unsigned char>(c) < 0x20 ||
+         std::string_view("<>:\"/\\|?*;").find(c) != std::string_view::npos;
 }
 
 }  // namespace

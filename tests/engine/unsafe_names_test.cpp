@@ -19,18 +19,27 @@ TEST(CatalogueNamesTest, NamesThatCouldLeadOutOfAFolderOrWidenAMaskAreUnsafe) {
     bool safe_component;
   };
   const Case cases[] = {
-      {"dxCore", true, true},       {"ExpressGDI+ Library", true, true},
-      {"dx.Core", true, true},      {"..dxCore", true, true},
-      {" dx Core", true, true},     {".dxCore", true, true},
+      {"dxCore", true, true},
+      {"ExpressGDI+ Library", true, true},
+      {"dx.Core", true, true},
+      {"..dxCore", true, true},
+      {" dx Core", true, true},
+      {".dxCore", true, true},
       {"dx#Core[1]~$(X)%", true, true},
-      {"..", false, false},         {"", false, false},
-      {"../dxCore", false, false},  {"..\\dxCore", false, false},
-      {"Sub/dxCore", false, false}, {"Sub\\dxCore", false, false},
-      {"/dxCore", false, false},    {"C:dxCore", false, false},
+      {"..", false, false},
+      {"", false, false},
+      {"../dxCore", false, false},
+      {"..\\dxCore", false, false},
+      {"Sub/dxCore", false, false},
+      {"Sub\\dxCore", false, false},
+      {"/dxCore", false, false},
+      {"C:dxCore", false, false},
       {"OtherVendor.bpl;x", false, false},
       // Windows strips a trailing dot or blank, so these name another file.
-      {"dxCore.", false, false},    {"dxCore ", false, false},
-      {".", false, false},          {"dxCore. ", false, false},
+      {"dxCore.", false, false},
+      {"dxCore ", false, false},
+      {".", false, false},
+      {"dxCore. ", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsSafePackageBaseName(c.name), c.safe_package) << '"' << c.name << '"';
