@@ -5,23 +5,27 @@
 namespace quaystone {
 namespace {
 
-bool IsPathDelimiter(char c) { return c == '/' || c == '\\'; }
+// Characters that a Windows file name cannot hold, the path delimiters among
+// them, and ";", which separates the masks of one listing.
+bool IsReservedCharacter(char c) {
+  return static_cast<unsigned char>(c) < 0x20 ||
+         std::string_view("<>:\"/\\|?*;").find(c) != std::string_view::npos;
+}
 
 }  // namespace
 
 bool IsSafeComponentName(std::string_view Name) {
-  // Without a delimiter the only part that can be ".." is the whole name.
-  return std::none_of(Name.begin(), Name.end(), IsPathDelimiter) && Name != "..";
+  if (Name.empty() || Name == "..") return false;
+  if (Name.back() == '.' || Name.back() == ' ') return false;
+  return std::none_of(Name.begin(), Name.end(), IsReservedCharacter);
 }
 
-bool IsSafePackageBaseName(std::string_view Name) {
-  const bool wildcard_or_drive = Name.find_first_of("*?:") != std::string_view::npos;
-  return !wildcard_or_drive && IsSafeComponentName(Name);
-}
+bool IsSafePackageBaseName(std::string_view Name) { return IsSafeComponentName(Name); }
 
 std::string UnsafePackageNameText(std::string_view ComponentName, std::string_view PackageBaseName) {
   return "Skipping package \"" + std::string(PackageBaseName) + "\" of \"" + std::string(ComponentName) +
-         "\": a package name must not hold a wildcard, a path delimiter, a drive colon or \"..\"";
+         "\": a package name must be a Windows file name without \";\" (no wildcard, path delimiter, drive "
+         "colon, < > | \" or control character) and must not end with a dot or a blank";
 }
 
 }  // namespace quaystone

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "engine/dx_component_factory.h"
+#include "engine/run_folders.h"
 #include "platform/paths.h"
 
 namespace quaystone {
@@ -163,10 +164,13 @@ void TDxInstaller::CheckStopped() {
   }
 }
 
-template <typename PerIDE>
-void TDxInstaller::Run(const TDxIDEArray& IDEArray, PerIDE per_ide) {
+template <typename CheckIDE, typename PerIDE>
+void TDxInstaller::Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE per_ide) {
   SetState(dxisRunning);
   try {
+    // Every IDE before the first change of any, so that a refused one leaves
+    // the machine as it was.
+    for (const TJclBorRADToolInstallation* IDE : IDEArray) check_ide(*IDE);
     for (TJclBorRADToolInstallation* IDE : IDEArray) per_ide(IDE);
   } catch (const TDxSilentAbort&) {
     throw;  // the stop check has already brought the state back with "Finished!"
@@ -180,11 +184,16 @@ void TDxInstaller::Run(const TDxIDEArray& IDEArray, PerIDE per_ide) {
 }
 
 void TDxInstaller::Install(const TDxIDEArray& IDEArray) {
-  Run(IDEArray, [this](TJclBorRADToolInstallation* IDE) { InstallIDE(IDE); });
+  Run(
+      IDEArray,
+      [this](const TJclBorRADToolInstallation& IDE) {
+        CheckInstallFolders(IDE, FInstallFileDir, GetOptions(&IDE).Contains(dxioCompileWin64Library));
+      },
+      [this](TJclBorRADToolInstallation* IDE) { InstallIDE(IDE); });
 }
 
 void TDxInstaller::Uninstall(const TDxIDEArray& IDEArray) {
-  Run(IDEArray, [this](TJclBorRADToolInstallation* IDE) { UninstallIDE(IDE); });
+  Run(IDEArray, CheckUninstallFolders, [this](TJclBorRADToolInstallation* IDE) { UninstallIDE(IDE); });
 }
 
 void TDxInstaller::UpdateProgress(TJclBorRADToolInstallation* IDE, const TDxComponentProfile* Component,

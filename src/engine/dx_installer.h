@@ -80,8 +80,8 @@ class TDxInstaller {
   void UpdateProgress(TJclBorRADToolInstallation* IDE, const TDxComponentProfile* Component,
                       const std::string& Task, const std::string& Target);
   void UpdateProgressState(const std::string& StateText);
-  template <typename PerIDE>
-  void Run(const TDxIDEArray& IDEArray, PerIDE per_ide);
+  template <typename CheckIDE, typename PerIDE>
+  void Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE per_ide);
 
   // Installing (dx_installer_install.cpp).
   void InstallIDE(TJclBorRADToolInstallation* IDE);

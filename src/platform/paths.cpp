@@ -60,6 +60,8 @@ std::string FromFsPath(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+bool IsAbsolutePath(std::string_view path) { return !path.empty() && ToFsPath(path).is_absolute(); }
+
 bool FileExists(std::string_view path) {
   std::error_code error;
   return !path.empty() && std::filesystem::is_regular_file(ToFsPath(path), error);

@@ -29,6 +29,11 @@ std::string ChangeFileExt(std::string_view path, std::string_view extension);
 std::filesystem::path ToFsPath(std::string_view utf8);
 std::string FromFsPath(const std::filesystem::path& path);
 
+// Whether the path names the same place whatever the current folder (and, on
+// Windows, the current drive): "/x" elsewhere; on Windows C:\x or \\server\share,
+// but not x, \x or C:x.
+bool IsAbsolutePath(std::string_view path);
+
 bool FileExists(std::string_view path);       // a file, not a folder
 bool DirectoryExists(std::string_view path);  // a folder
 

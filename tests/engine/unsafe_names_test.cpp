@@ -19,17 +19,54 @@ TEST(CatalogueNamesTest, NamesThatCouldLeadOutOfAFolderOrWidenAMaskAreUnsafe) {
     bool safe_component;
   };
   const Case cases[] = {
-      {"dxCore", true, true},       {"ExpressGDI+ Library", true, true},
-      {"dx.Core", true, true},      {"..dxCore", true, true},
-      {"*", false, true},           {"dx?ore", false, true},
-      {"C:dxCore", false, true},    {"..", false, false},
-      {"../dxCore", false, false},  {"..\\dxCore", false, false},
-      {"Sub/dxCore", false, false}, {"Sub\\dxCore", false, false},
+      {"dxCore", true, true},
+      {"ExpressGDI+ Library", true, true},
+      {"dx.Core", true, true},
+      {"..dxCore", true, true},
+      {" dx Core", true, true},
+      {".dxCore", true, true},
+      {"dx#Core[1]~$(X)%", true, true},
+      {"..", false, false},
+      {"", false, false},
+      {"../dxCore", false, false},
+      {"..\\dxCore", false, false},
+      {"Sub/dxCore", false, false},
+      {"Sub\\dxCore", false, false},
       {"/dxCore", false, false},
+      {"C:dxCore", false, false},
+      {"OtherVendor.bpl;x", false, false},
+      // Windows strips a trailing dot or blank, so these name another file.
+      {"dxCore.", false, false},
+      {"dxCore ", false, false},
+      {".", false, false},
+      {"dxCore. ", false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsSafePackageBaseName(c.name), c.safe_package) << c.name;
-    EXPECT_EQ(IsSafeComponentName(c.name), c.safe_component) << c.name;
+    EXPECT_EQ(IsSafePackageBaseName(c.name), c.safe_package) << '"' << c.name << '"';
+    EXPECT_EQ(IsSafeComponentName(c.name), c.safe_component) << '"' << c.name << '"';
+  }
+}
+
+// Every character that the listing's masks (";", "*", "?"), the Windows
+// listing (its wildcards "<", ">" and '"') or Windows file names (":", "|",
+// the delimiters, control characters) treat specially, in every position.
+TEST(CatalogueNamesTest, EveryCharacterThatIsSpecialToAMaskOrAWindowsFileNameIsRefused) {
+  std::string specials = ";*?<>\"|:/\\";
+  for (char c = 1; c < 0x20; ++c) specials += c;
+  specials += '\0';
+  for (const char c : specials) {
+    const std::string character(1, c);
+    for (const std::string& name : {character, character + "dxCore", "dx" + character + "Core",
+                                    "dxCore" + character, "dxCore" + character + ".bpl"}) {
+      EXPECT_FALSE(IsSafePackageBaseName(name)) << "character code " << int(c) << " in \"" << name << '"';
+      EXPECT_FALSE(IsSafeComponentName(name)) << "character code " << int(c) << " in \"" << name << '"';
+    }
+  }
+  // The characters around them stay allowed.
+  for (const char c : std::string("!#$%&'()+,-=@[]^_`{}~\x7F\xC3\xA9")) {
+    const std::string name = "dx" + std::string(1, c) + "Core";
+    EXPECT_TRUE(IsSafePackageBaseName(name)) << name;
+    EXPECT_TRUE(IsSafeComponentName(name)) << name;
   }
 }
 
@@ -114,6 +151,39 @@ TEST_F(UnsafeNamesTest, UnsafePackageNamesTakeNoPartInInstallOrUninstall) {
   EXPECT_EQ(Recorder().Lines().back(), "Finished!");
   EXPECT_EQ(RegistryText(), registry_before);
   ExpectUnchanged(foreign);
+}
+
+// A ";" in a package name of a component that nobody selects: the listing
+// would split the uninstall's masks there, and "BPL folder + OtherVendor.bpl"
+// would be deleted on every run.
+TEST_F(UnsafeNamesTest, ASemicolonInAPackageNameDeletesNoOtherVendorsFile) {
+  WriteProfile(
+      "[ExpressCore Library]\r\n"
+      "RequiredPackages = dxCore\r\n"
+      "\r\n"
+      "[Hostile Library]\r\n"
+      "RequiredPackages = OtherVendor.bpl;x, JclVcl250.dcp;y\r\n");
+  std::map<std::string, std::string> foreign;
+  for (const std::string& folder : {bpl_, bpl_ + "/Win64", dcp_, dcp_ + "/Win64"}) {
+    for (const char* name : {"OtherVendor.bpl", "JclVcl250.dcp", "xRS25.bpl", "yRS25.dcp"}) {
+      foreign[folder + "/" + name] = "another vendor's " + folder + "/" + name;
+    }
+  }
+  for (const auto& [file, bytes] : foreign) WriteFile(file, bytes);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
+  installer.SetOptions(rs102, {dxioCompileWin64Library});
+  SelectOnly(rs102, {kCore});
+
+  installer.Install({rs102});
+  installer.Uninstall({rs102});
+
+  EXPECT_NE(installer.State(), dxisError);
+  ExpectUnchanged(foreign);
+  for (const char* name : {"OtherVendor.bpl;x", "JclVcl250.dcp;y"}) {
+    // Win32 and Win64, in the uninstall that opens the install and in the uninstall.
+    EXPECT_EQ(Recorder().Count(UnsafePackageNameText("Hostile Library", name)), 4u) << name;
+  }
 }
 
 // A component name that leads out of the installation file directory, or
