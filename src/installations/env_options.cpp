@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "installations/option_value_text.h"
 
 namespace quaystone {
 namespace {
@@ -148,30 +149,6 @@ bool IsPropertyGroup(pugi::xml_node node) {
   return node.type() == pugi::node_element && node.name() == kPropertyGroup;
 }
 
-std::string EscapeText(std::string_view value) {
-  std::string escaped;
-  for (const char c : value) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '\r':
-        // A bare carriage return would be read back as a line feed.
-        escaped += "&#13;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The blanks, line breaks included, right before pos.
@@ -194,6 +171,15 @@ struct Definition {
   pugi::xml_node group;
   pugi::xml_node property;
 };
+
+// The whole text, as MSBuild reads it: a comment or CDATA section does not end it.
+std::string ValueOf(pugi::xml_node property) {
+  std::string value;
+  for (pugi::xml_node child : property.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) value += child.value();
+  }
+  return value;
+}
 
 Definition ApplyingDefinition(pugi::xml_node project, std::string_view name, std::string_view platform) {
   Definition definition;
@@ -218,6 +204,8 @@ class EnvOptionsText::Document {
   const std::string& Text() const { return text_; }
   pugi::xml_node Project() const { return document_.document_element(); }
 
+  // The element's content as its bytes stand.
+  std::string Content(pugi::xml_node element) const;
   void ReplaceContent(pugi::xml_node element, std::string_view escaped_value);
   void InsertChild(pugi::xml_node parent, std::string_view element_text);
   void InsertAfter(pugi::xml_node sibling, std::string_view element_text);
@@ -268,12 +256,7 @@ void EnvOptionsText::Document::Parse() {
 std::optional<std::string> EnvOptionsText::Property(std::string_view name, std::string_view platform) const {
   const Definition definition = ApplyingDefinition(document_->Project(), name, platform);
   if (!definition.property) return std::nullopt;
-  // The whole text, as MSBuild reads it: a comment or CDATA section does not end it.
-  std::string value;
-  for (pugi::xml_node child : definition.property.children()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) value += child.value();
-  }
-  return value;
+  return ValueOf(definition.property);
 }
 
 void EnvOptionsText::SetProperty(std::string_view name, std::string_view platform, std::string_view value,
@@ -283,13 +266,17 @@ void EnvOptionsText::SetProperty(std::string_view name, std::string_view platfor
   const Definition current = ApplyingDefinition(project, name, platform);
   const bool in_place =
       place == NewOptionPlace::FirstUnconditionalGroup || IsPlatformGroup(current.group, platform);
+  // The list's foreign entries keep their bytes, also in a definition that
+  // overrides the one they come from.
+  const std::string content = current.property ? OptionListContent(document.Content(current.property),
+                                                                   ValueOf(current.property), value)
+                                               : EscapeOptionText(value);
   if (current.property && in_place) {
-    document.ReplaceContent(current.property, EscapeText(value));
+    document.ReplaceContent(current.property, content);
     return;
   }
 
-  const std::string property_text =
-      "<" + std::string(name) + ">" + EscapeText(value) + "</" + std::string(name) + ">";
+  const std::string property_text = "<" + std::string(name) + ">" + content + "</" + std::string(name) + ">";
   // A new definition must come after the one that applies now to override it.
   pugi::xml_node target;
   pugi::xml_node last_group;
@@ -330,6 +317,11 @@ void EnvOptionsText::Document::ReplaceContent(pugi::xml_node element, std::strin
   } else {
     Splice(extent.start_tag_end, extent.content_end, escaped_value);
   }
+}
+
+std::string EnvOptionsText::Document::Content(pugi::xml_node element) const {
+  const ElementExtent extent = ExtentOf(text_, element);
+  return text_.substr(extent.start_tag_end, extent.content_end - extent.start_tag_end);
 }
 
 std::string EnvOptionsText::Document::ChildIndent(pugi::xml_node parent) const {
