@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quaystone {
@@ -116,9 +117,10 @@ std::optional<std::vector<Unit>> Units(std::string_view content) {
     const std::string_view rest = content.substr(pos);
     std::string_view closing;
     Unit::Kind kind = Unit::Markup;
-    std::size_t inner = 0;
+    std::size_t inner = 2;  // where the markup's own text starts
     if (rest.starts_with("<!--")) {
       closing = "-->";
+      inner = 4;
     } else if (rest.starts_with("<![CDATA[")) {
       closing = "]]>";
       kind = Unit::Data;
@@ -128,7 +130,7 @@ std::optional<std::vector<Unit>> Units(std::string_view content) {
     } else {
       return std::nullopt;  // an element: not a value of text
     }
-    const std::size_t found = rest.find(closing, 2);
+    const std::size_t found = rest.find(closing, inner);
     if (found == std::string_view::npos) return std::nullopt;
     const std::string_view raw = rest.substr(0, found + closing.size());
     units.push_back({kind, raw, kind == Unit::Data ? WithLineFeeds(rest.substr(inner, found - inner)) : ""});
@@ -303,6 +305,12 @@ std::optional<std::string> SplicedList(std::string_view content, std::string_vie
 
 std::string EscapeOptionText(std::string_view value) {
   std::string escaped;
+  // A reader drops character data of blanks alone, so such a value is written
+  // as character references.
+  if (!value.empty() && std::all_of(value.begin(), value.end(), IsBlank)) {
+    for (const char c : value) escaped += "&#" + std::to_string(static_cast<int>(c)) + ";";
+    return escaped;
+  }
   for (const char c : value) {
     switch (c) {
       case '&':

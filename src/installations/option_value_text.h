@@ -10,7 +10,9 @@ namespace quaystone {
 // element's tags. Content in, content out: the XML document around it is the
 // option-file editor's business.
 
-// The value written as character data: "&", "<", ">" and carriage returns escaped.
+// The value written as character data: "&", "<", ">" and carriage returns
+// escaped; a value of blanks alone as character references, as a reader drops
+// blanks alone.
 std::string EscapeOptionText(std::string_view value);
 
 // The value that an XML reader takes from the content: entities decoded,

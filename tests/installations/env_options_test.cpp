@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <random>
 
 #include "base/error.h"
 #include "installations/option_file.h"
@@ -180,6 +182,8 @@ TEST(EnvOptionsText, ForeignEntriesOfAnEditedListKeepTheirBytes) {
       // A ";" inside a CDATA section: its entries can only be kept as a whole.
       {"a CDATA section split by the edit", "<![CDATA[a;/x]]>;b", "a;b", "a;b"},
       {"a CDATA section kept whole", "<![CDATA[a;b]]>;c", "a;b;c;/x", "<![CDATA[a;b]]>;c;/x"},
+      // Character data of blanks alone would be read as no value at all.
+      {"a value of blanks alone", "a; ", " ", "&#32;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,6 +194,28 @@ TEST(EnvOptionsText, ForeignEntriesOfAnEditedListKeepTheirBytes) {
     options.SetProperty("Path", "Win32", c.value, NewOptionPlace::PlatformGroup);
     EXPECT_EQ(options.Text(), Replaced(before, ">" + c.content + "<", ">" + c.after + "<"));
     EXPECT_EQ(options.Property("Path", "Win32"), c.value);
+  }
+}
+
+// Lists made of the pieces that real files and hand edits hold, edited as a
+// run does (an entry added at the end, the first one taken out): the file
+// always reads back as the list written.
+TEST(EnvOptionsText, EveryEditedListReadsBackAsWritten) {
+  const char* const pieces[] = {"a",    "b",    ";", "&amp;",           "&xxe;",         "&#59;", "<!--c-->",
+                                "\r\n", "&lt;", " ", "<![CDATA[x;y]]>", "<![CDATA[z]]>", "  "};
+  std::mt19937 random(1);
+  for (int round = 0; round < 3000; ++round) {
+    std::string content;
+    for (int count = static_cast<int>(random() % 8); count > 0; --count) {
+      content += pieces[random() % std::size(pieces)];
+    }
+    EnvOptionsText options("<Project><PropertyGroup><P>" + content + "</P></PropertyGroup></Project>", "f");
+    const std::string old_value = options.Property("P", "Win32").value();
+    const std::size_t first_end = old_value.find(';');
+    const std::string value =
+        random() % 2 || first_end == std::string::npos ? old_value + ";/x" : old_value.substr(first_end + 1);
+    options.SetProperty("P", "Win32", value, NewOptionPlace::FirstUnconditionalGroup);
+    ASSERT_EQ(options.Property("P", "Win32"), value) << content << " became " << options.Text();
   }
 }
 
