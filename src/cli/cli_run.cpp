@@ -39,9 +39,22 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     if (!log_file) throw Error("Cannot write the log file " + settings.log_file);
   }
 
-  ProgressLogWriter writer(out, log_file.is_open() ? &log_file : nullptr);
   ProgressIndicator indicator(err, environment.error_is_terminal,
                               CountPackageSteps(installer, IDEArray, settings.kind));
+  // Said at once, so that one who watches the run knows; the exit code says it
+  // again at the end, for scripts.
+  auto report_log_failure = [&](const std::string& reason) {
+    indicator.Hide();
+    err << "Cannot write the log file " << settings.log_file << ": " << reason
+        << "; the log goes on on standard output only." << std::endl;
+  };
+  ProgressLogWriter writer(out, log_file.is_open() ? &log_file : nullptr, report_log_failure);
+  auto log_lost = [&] {
+    if (!log_file.is_open()) return writer.LogFailed();
+    log_file.close();
+    if (log_file.fail() && !writer.LogFailed()) report_log_failure("closing it failed");
+    return log_file.fail() || writer.LogFailed();
+  };
   int package_errors = 0;
   RunHooks hooks(installer);
   installer.SetOnUpdateProgress([&](TJclBorRADToolInstallation* IDE, const TDxComponentProfile* Component,
@@ -77,9 +90,14 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
   } catch (const std::exception& error) {
     indicator.Finish();  // the message must not land on the indicator's line
     err << error.what() << std::endl;
+    log_lost();
     return kExitStoppedOrFailed;
   }
   indicator.Finish();
+  if (log_lost()) {
+    err << "The log file " << settings.log_file << " is incomplete." << std::endl;
+    return kExitStoppedOrFailed;
+  }
   return exit_code;
 }
 

@@ -21,10 +21,10 @@ void TDxInstaller::UninstallIDE(TJclBorRADToolInstallation* IDE) {
 
   const std::string install_dir = GetIDEEnvironmentVariable(*IDE, "DXVCL");
   if (install_dir.empty()) return;
-  std::string library_folder = GetInstallLibraryDir(install_dir, IDE, bpWin32);
+  const std::string library_folder = GetInstallLibraryDir(install_dir, IDE, bpWin32);
   const std::string sources_folder = GetInstallSourcesDir(install_dir);
-  auto remove_library_paths = [&](TJclBDSPlatform IDEPlatform) {
-    IDE->RemoveFromLibrarySearchPath(library_folder, IDEPlatform);
+  auto remove_library_paths = [&](const std::string& platform_library_folder, TJclBDSPlatform IDEPlatform) {
+    IDE->RemoveFromLibrarySearchPath(platform_library_folder, IDEPlatform);
     IDE->RemoveFromLibrarySearchPath(sources_folder, IDEPlatform);
     IDE->RemoveFromLibraryBrowsingPath(sources_folder, IDEPlatform);
     TJclBDSInstallation* rad_studio = AsRADStudio(*IDE);
@@ -32,20 +32,19 @@ void TDxInstaller::UninstallIDE(TJclBorRADToolInstallation* IDE) {
     // refuses the C++ paths of a platform it cannot build for, which would end
     // every uninstall of such an IDE before "DXVCL" is deleted.
     if (rad_studio && IDESupportsCppBuilder(*IDE) && CppBuilderCoversPlatform(*IDE, IDEPlatform)) {
-      rad_studio->RemoveFromCppLibraryPath(library_folder, IDEPlatform);
+      rad_studio->RemoveFromCppLibraryPath(platform_library_folder, IDEPlatform);
       rad_studio->RemoveFromCppLibraryPath(sources_folder, IDEPlatform);
       rad_studio->RemoveFromCppBrowsingPath(sources_folder, IDEPlatform);
     }
   };
 
   UpdateProgress(IDE, nullptr, "Deleting", "Installation Files");
+  // The path entries go before the folder: a setting that cannot be written
+  // ends the run, and it must not leave a search path naming a deleted folder.
+  remove_library_paths(library_folder, bpWin32);
+  if (IDESupportsWin64(*IDE)) remove_library_paths(GetInstallLibraryDir(install_dir, IDE, bpWin64), bpWin64);
   UpdateProgressState("Deleting Directory: " + ExcludeTrailingPathDelimiter(library_folder));
   DeleteDirTree(library_folder);
-  remove_library_paths(bpWin32);
-  if (IDESupportsWin64(*IDE)) {
-    library_folder = GetInstallLibraryDir(install_dir, IDE, bpWin64);
-    remove_library_paths(bpWin64);
-  }
   const std::string library_root = GetInstallLibraryDir(install_dir, nullptr, bpWin32);
   if (IsDirEmptyExcept(library_root, sources_folder)) {
     UpdateProgressState("Deleting Directory: " + ExcludeTrailingPathDelimiter(sources_folder));

@@ -1,7 +1,10 @@
 #include "installations/env_options.h"
 
+#include <pugixml.hpp>
+
 #include "base/error.h"
 #include "base/text.h"
+#include "installations/option_value_text.h"
 
 namespace quaystone {
 namespace {
@@ -146,30 +149,6 @@ bool IsPropertyGroup(pugi::xml_node node) {
   return node.type() == pugi::node_element && node.name() == kPropertyGroup;
 }
 
-std::string EscapeText(std::string_view value) {
-  std::string escaped;
-  for (const char c : value) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '\r':
-        // A bare carriage return would be read back as a line feed.
-        escaped += "&#13;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The blanks, line breaks included, right before pos.
@@ -193,6 +172,15 @@ struct Definition {
   pugi::xml_node property;
 };
 
+// The whole text, as MSBuild reads it: a comment or CDATA section does not end it.
+std::string ValueOf(pugi::xml_node property) {
+  std::string value;
+  for (pugi::xml_node child : property.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) value += child.value();
+  }
+  return value;
+}
+
 Definition ApplyingDefinition(pugi::xml_node project, std::string_view name, std::string_view platform) {
   Definition definition;
   for (pugi::xml_node group : project.children()) {
@@ -209,7 +197,33 @@ Definition ApplyingDefinition(pugi::xml_node project, std::string_view name, std
 
 }  // namespace
 
-EnvOptionsText::EnvOptionsText(std::string text, std::string file_name)
+class EnvOptionsText::Document {
+ public:
+  Document(std::string text, std::string file_name);
+
+  const std::string& Text() const { return text_; }
+  pugi::xml_node Project() const { return document_.document_element(); }
+
+  // The element's content as its bytes stand.
+  std::string Content(pugi::xml_node element) const;
+  void ReplaceContent(pugi::xml_node element, std::string_view escaped_value);
+  void InsertChild(pugi::xml_node parent, std::string_view element_text);
+  void InsertAfter(pugi::xml_node sibling, std::string_view element_text);
+  std::string GroupText(std::string_view condition, std::string_view property_text) const;
+
+ private:
+  void Parse();
+  void Splice(std::size_t start, std::size_t end, std::string_view replacement);
+  std::string ChildIndent(pugi::xml_node parent) const;
+
+  std::string text_;
+  std::string file_name_;
+  pugi::xml_document document_;
+  std::string newline_;
+  std::string indent_unit_;
+};
+
+EnvOptionsText::Document::Document(std::string text, std::string file_name)
     : text_(std::move(text)), file_name_(std::move(file_name)) {
   Parse();
   newline_ = text_.find("\r\n") != std::string::npos ? "\r\n" : "\n";
@@ -219,7 +233,14 @@ EnvOptionsText::EnvOptionsText(std::string text, std::string file_name)
   if (indent_unit_.empty()) indent_unit_ = "    ";
 }
 
-void EnvOptionsText::Parse() {
+EnvOptionsText::EnvOptionsText(std::string text, std::string file_name)
+    : document_(std::make_unique<Document>(std::move(text), std::move(file_name))) {}
+
+EnvOptionsText::~EnvOptionsText() = default;
+
+const std::string& EnvOptionsText::Text() const { return document_->Text(); }
+
+void EnvOptionsText::Document::Parse() {
   const pugi::xml_parse_result result =
       document_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!result) {
@@ -233,29 +254,29 @@ void EnvOptionsText::Parse() {
 }
 
 std::optional<std::string> EnvOptionsText::Property(std::string_view name, std::string_view platform) const {
-  const Definition definition = ApplyingDefinition(document_.document_element(), name, platform);
+  const Definition definition = ApplyingDefinition(document_->Project(), name, platform);
   if (!definition.property) return std::nullopt;
-  // The whole text, as MSBuild reads it: a comment or CDATA section does not end it.
-  std::string value;
-  for (pugi::xml_node child : definition.property.children()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) value += child.value();
-  }
-  return value;
+  return ValueOf(definition.property);
 }
 
 void EnvOptionsText::SetProperty(std::string_view name, std::string_view platform, std::string_view value,
                                  NewOptionPlace place) {
-  const pugi::xml_node project = document_.document_element();
+  Document& document = *document_;
+  const pugi::xml_node project = document.Project();
   const Definition current = ApplyingDefinition(project, name, platform);
   const bool in_place =
       place == NewOptionPlace::FirstUnconditionalGroup || IsPlatformGroup(current.group, platform);
+  // The list's foreign entries keep their bytes, also in a definition that
+  // overrides the one they come from.
+  const std::string content = current.property ? OptionListContent(document.Content(current.property),
+                                                                   ValueOf(current.property), value)
+                                               : EscapeOptionText(value);
   if (current.property && in_place) {
-    ReplaceContent(current.property, EscapeText(value));
+    document.ReplaceContent(current.property, content);
     return;
   }
 
-  const std::string property_text =
-      "<" + std::string(name) + ">" + EscapeText(value) + "</" + std::string(name) + ">";
+  const std::string property_text = "<" + std::string(name) + ">" + content + "</" + std::string(name) + ">";
   // A new definition must come after the one that applies now to override it.
   pugi::xml_node target;
   pugi::xml_node last_group;
@@ -269,25 +290,25 @@ void EnvOptionsText::SetProperty(std::string_view name, std::string_view platfor
     if (wanted && after_current) target = group;
   }
   if (target) {
-    InsertChild(target, property_text);
+    document.InsertChild(target, property_text);
     return;
   }
   const std::string condition =
       place == NewOptionPlace::PlatformGroup ? "'$(Platform)'=='" + std::string(platform) + "'" : "";
-  const std::string group_text = GroupText(condition, property_text);
+  const std::string group_text = document.GroupText(condition, property_text);
   if (last_group) {
-    InsertAfter(last_group, group_text);
+    document.InsertAfter(last_group, group_text);
   } else {
-    InsertChild(project, group_text);
+    document.InsertChild(project, group_text);
   }
 }
 
-void EnvOptionsText::Splice(std::size_t start, std::size_t end, std::string_view replacement) {
+void EnvOptionsText::Document::Splice(std::size_t start, std::size_t end, std::string_view replacement) {
   text_.replace(start, end - start, replacement);
   Parse();
 }
 
-void EnvOptionsText::ReplaceContent(pugi::xml_node element, std::string_view escaped_value) {
+void EnvOptionsText::Document::ReplaceContent(pugi::xml_node element, std::string_view escaped_value) {
   const ElementExtent extent = ExtentOf(text_, element);
   if (extent.self_closed) {
     // "<Name/>" becomes "<Name>value</Name>": the start tag keeps its bytes.
@@ -298,11 +319,16 @@ void EnvOptionsText::ReplaceContent(pugi::xml_node element, std::string_view esc
   }
 }
 
-std::string EnvOptionsText::ChildIndent(pugi::xml_node parent) const {
+std::string EnvOptionsText::Document::Content(pugi::xml_node element) const {
+  const ElementExtent extent = ExtentOf(text_, element);
+  return text_.substr(extent.start_tag_end, extent.content_end - extent.start_tag_end);
+}
+
+std::string EnvOptionsText::Document::ChildIndent(pugi::xml_node parent) const {
   return LineIndent(text_, ExtentOf(text_, parent).start) + indent_unit_;
 }
 
-void EnvOptionsText::InsertChild(pugi::xml_node parent, std::string_view element_text) {
+void EnvOptionsText::Document::InsertChild(pugi::xml_node parent, std::string_view element_text) {
   pugi::xml_node last_child = parent.last_child();
   while (last_child && last_child.type() != pugi::node_element) last_child = last_child.previous_sibling();
   if (last_child) {
@@ -324,14 +350,15 @@ void EnvOptionsText::InsertChild(pugi::xml_node parent, std::string_view element
          closes_on_own_line ? child : child + newline_ + parent_indent);
 }
 
-void EnvOptionsText::InsertAfter(pugi::xml_node sibling, std::string_view element_text) {
+void EnvOptionsText::Document::InsertAfter(pugi::xml_node sibling, std::string_view element_text) {
   const ElementExtent extent = ExtentOf(text_, sibling);
   std::string leading(BlanksBefore(text_, extent.start));
   if (leading.find('\n') == std::string::npos) leading = newline_ + LineIndent(text_, extent.start);
   Splice(extent.end, extent.end, leading + std::string(element_text));
 }
 
-std::string EnvOptionsText::GroupText(std::string_view condition, std::string_view property_text) const {
+std::string EnvOptionsText::Document::GroupText(std::string_view condition,
+                                                std::string_view property_text) const {
   // Groups are children of <Project>: one indentation step deep, properties two.
   const std::string condition_attribute =
       condition.empty() ? std::string() : " Condition=\"" + std::string(condition) + "\"";

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <memory>
 #include <optional>
-#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 
@@ -24,8 +24,9 @@ class EnvOptionsText {
   EnvOptionsText(std::string text, std::string file_name);
   EnvOptionsText(const EnvOptionsText&) = delete;
   EnvOptionsText& operator=(const EnvOptionsText&) = delete;
+  ~EnvOptionsText();
 
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const;
 
   // The value of the property (names ignore case) when building for platform
   // ("Win32", "Win64"): the last definition that applies, as in MSBuild, where
@@ -45,19 +46,9 @@ class EnvOptionsText {
                    NewOptionPlace place);
 
  private:
-  void Parse();
-  void Splice(std::size_t start, std::size_t end, std::string_view replacement);
-  void ReplaceContent(pugi::xml_node element, std::string_view escaped_value);
-  void InsertChild(pugi::xml_node parent, std::string_view element_text);
-  void InsertAfter(pugi::xml_node sibling, std::string_view element_text);
-  std::string ChildIndent(pugi::xml_node parent) const;
-  std::string GroupText(std::string_view condition, std::string_view property_text) const;
-
-  std::string text_;
-  std::string file_name_;
-  pugi::xml_document document_;
-  std::string newline_;
-  std::string indent_unit_;
+  // The text with its parsed XML tree; the XML parser stays out of this header.
+  class Document;
+  std::unique_ptr<Document> document_;
 };
 
 }  // namespace quaystone

@@ -1,6 +1,5 @@
 #include <functional>
 
-#include "base/error.h"
 #include "base/text.h"
 #include "installations/installation.h"
 #include "installations/package_source.h"
@@ -15,16 +14,9 @@ constexpr std::string_view kPackageCache = "Package Cache";
 
 using LineWriter = std::function<void(const std::string&)>;
 
-// Runs a change of the IDE's settings; a store that cannot be written counts
-// as a failed change, reported with the store's own message.
-bool Changed(const LineWriter& write, const std::function<bool()>& change) {
-  try {
-    return change();
-  } catch (const Error& error) {
-    write(error.what());
-    return false;
-  }
-}
+// A store that cannot be written raises its own error (naming the file or
+// key), and it is not caught here: taken as a mere "failed" answer, it let an
+// uninstall go on to delete the files of a package that was still registered.
 
 // Deletes the values of the section whose names, with the IDE's variables
 // expanded, are the binary's path, ignoring case. keep is a name left alone.
@@ -45,11 +37,8 @@ void CleanPackageCache(TJclConfigData& config, const std::string& binary, const 
   const std::string file_name = ExtractFileName(binary);
   write("Cleaning package cache for " + file_name);
   const std::string section = std::string(kPackageCache) + "\\" + file_name;
-  const bool cleaned = Changed(write, [&] {
-    config.DeleteSection(section);
-    return !config.SectionExists(section);
-  });
-  write(cleaned ? "Cleaning ok" : "Cleaning failed");
+  config.DeleteSection(section);
+  write(config.SectionExists(section) ? "Cleaning failed" : "Cleaning ok");
 }
 
 bool HasPackageCache(const TJclBorRADToolInstallation& ide) {
@@ -72,15 +61,13 @@ bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName,
       Description.empty() ? ChangeFileExt(ExtractFileName(binary), "") : Description;
   const TVariableExpander variables = Variables(bpWin32);
   TJclConfigData& config = ConfigData();
-  const bool registered = Changed(write, [&] {
-    // The same binary under another spelling, or disabled, would keep the
-    // IDE from loading this entry.
-    RemovePackageEntries(config, kKnownPackages, binary, variables, binary);
-    RemovePackageEntries(config, kDisabledPackages, binary, variables);
-    config.WriteString(kKnownPackages, binary, description);
-    return config.ValueExists(kKnownPackages, binary) &&
-           config.ReadString(kKnownPackages, binary) == description;
-  });
+  // The same binary under another spelling, or disabled, would keep the IDE
+  // from loading this entry.
+  RemovePackageEntries(config, kKnownPackages, binary, variables, binary);
+  RemovePackageEntries(config, kDisabledPackages, binary, variables);
+  config.WriteString(kKnownPackages, binary, description);
+  const bool registered =
+      config.ValueExists(kKnownPackages, binary) && config.ReadString(kKnownPackages, binary) == description;
   WriteOutput(registered ? "Registration ok" : "Registration failed");
   RefreshIdePackages();
   return registered;
@@ -94,11 +81,9 @@ bool TJclBorRADToolInstallation::UnregisterPackage(const std::string& BinaryFile
   const TVariableExpander variables = Variables(bpWin32);
   const std::string binary = variables.Expand(BinaryFileName);
   TJclConfigData& config = ConfigData();
-  const bool removed = Changed(write, [&] {
-    const bool known = RemovePackageEntries(config, kKnownPackages, binary, variables);
-    const bool disabled = RemovePackageEntries(config, kDisabledPackages, binary, variables);
-    return known || disabled;
-  });
+  const bool known = RemovePackageEntries(config, kKnownPackages, binary, variables);
+  const bool disabled = RemovePackageEntries(config, kDisabledPackages, binary, variables);
+  const bool removed = known || disabled;
   WriteOutput(removed ? "Unregistration ok" : "Unregistration failed");
   RefreshIdePackages();
   return removed;

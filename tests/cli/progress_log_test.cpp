@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
+#include <vector>
 
 #include "cli/progress_indicator.h"
 
@@ -56,6 +58,39 @@ TEST(ProgressLogWriter, AFirstStepWithoutTargetAddsNoSeparator) {
   ProgressLogWriter writer(out);
   writer.UpdateProgress("Delphi 7", nullptr, "Deleting", "");
   EXPECT_EQ(out.str(), "> Delphi 7 > Deleting\n");
+}
+
+// Takes room characters, then refuses every write, as a file on a full disk.
+class FullAfter : public std::streambuf {
+ public:
+  explicit FullAfter(std::size_t room) : room_(room) {}
+  std::string taken;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    if (taken.size() == room_) return traits_type::eof();
+    taken += traits_type::to_char_type(c);
+    return c;
+  }
+
+ private:
+  std::size_t room_;
+};
+
+TEST(ProgressLogWriter, TheFirstLineThatTheLogFileRefusesIsReportedOnceAndTheOutputGoesOn) {
+  FullAfter full(12);
+  std::ostream log_file(&full);
+  std::ostringstream out;
+  std::vector<std::string> failures;
+  ProgressLogWriter writer(out, &log_file, [&](const std::string& reason) { failures.push_back(reason); });
+  for (const char* line : {"first line", "second line", "third line", "Finished!"}) {
+    writer.UpdateProgressState(line);
+    EXPECT_EQ(writer.LogFailed(), line != std::string("first line")) << line;
+  }
+  EXPECT_EQ(failures.size(), 1u);
+  EXPECT_EQ(full.taken, "first line\ns");  // cut inside the line, as a disk that fills does
+  EXPECT_EQ(out.str(), "first line\nsecond line\nthird line\nFinished!\n");
 }
 
 TEST(ProgressIndicator, CountsStepsOnOneLineAndLeavesNothingBehind) {

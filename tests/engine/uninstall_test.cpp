@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "base/error.h"
 #include "engine_fixture.h"
+#include "platform/file_io.h"
 
 namespace quaystone::testing {
 namespace {
@@ -213,6 +216,65 @@ TEST_F(UninstallTest, AnIdeWithoutTheWin64CppBuilderPersonalityInstallsAndUninst
             (Lines{"new: " + dcp + NativePath("Win64/dxCore.o"),
                    "new: " + dcp + NativePath("Win64/dxGDIPlus.o"), "new: " + dcp + "dxCore.obj",
                    "new: " + dcp + "dxCoreReg.obj", "new: " + dcp + "dxGDIPlus.obj"}));
+}
+
+// A setting that cannot be written ends the run with the store's error, and
+// nothing that the setting still refers to is deleted after it: not the
+// files of a package that stays registered, not a library folder that stays
+// on the search path; "DXVCL" stays, so that a next uninstall finishes.
+TEST_F(UninstallTest, ASettingThatCannotBeWrittenEndsTheRunBeforeAnythingItNamesIsDeleted) {
+  BuildMachine({{SandboxIde::Delphi7, false, false, {}}});
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* d7 = Ide("Delphi 7");
+  installer.Install({d7});
+  const std::string design_bpl =
+      IncludeTrailingPathDelimiter(d7->GetBPLOutputPath(bpWin32)) + "dcldxCoreD7.bpl";
+  const std::string library = VendorPath("Library/Delphi 7");
+  ASSERT_TRUE(FileExists(design_bpl));
+
+  struct Case {
+    const char* name;
+    std::size_t failing_after;  // the write after this many "Deleing DCP Files" lines fails
+    bool design_kept;           // dcldxCore is still registered, and its files are there
+  };
+  // In this order: the first case leaves the machine as the install left it.
+  const Case cases[] = {
+      {"the first registered package (dcldxCore; dxCore is run-time, never registered)", 0, true},
+      {"the first path removal, after the last of the 3 packages", 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder().Clear();
+    std::size_t dcp_lines = 0;
+    if (c.failing_after == 0) FailNextAtomicWriteAt(AtomicWriteStep::ReplaceTarget);
+    Recorder().on_state_text = [&](const std::string& text) {
+      if (text.starts_with("Deleing DCP Files: ") && ++dcp_lines == c.failing_after)
+        FailNextAtomicWriteAt(AtomicWriteStep::ReplaceTarget);
+    };
+    try {
+      installer.Uninstall({d7});
+      ADD_FAILURE() << "the uninstall ended without an error";
+    } catch (const Error& error) {
+      EXPECT_NE(std::string(error.what()).find(Machine().registry_file), std::string::npos) << error.what();
+    }
+    Recorder().on_state_text = nullptr;
+    FailNextAtomicWriteAt(AtomicWriteStep::None);
+
+    EXPECT_EQ(UserValue(d7, "Known Packages", design_bpl).has_value(), c.design_kept);
+    EXPECT_EQ(FileExists(design_bpl), c.design_kept);
+    const Lines& lines = Recorder().Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                              return line.starts_with("Deleing BPL Files: ") &&
+                                     line.ends_with(NativePath("/dcldxCoreD7.*"));
+                            }),
+              c.design_kept ? 0 : 1);
+    EXPECT_TRUE(DirectoryExists(library));
+    EXPECT_NE(PathList(d7, IdePathList::LibrarySearch, bpWin32).registry->find(library), std::string::npos);
+    EXPECT_EQ(UserValue(d7, "Environment Variables", "DXVCL"), Machine().vendor_folder);
+    EXPECT_EQ(installer.State(), dxisNormal);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <random>
 
 #include "base/error.h"
 #include "installations/option_file.h"
@@ -155,6 +157,81 @@ INSTANTIATE_TEST_SUITE_P(
                  "<Project>\n    <PropertyGroup>\n        <DelphiLibraryPath>/x</DelphiLibraryPath>\n"
                  "    </PropertyGroup>\n</Project>"}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return "Case" + std::to_string(info.index); });
+
+// A list that a run edits holds entries of others: an entity, a comment, a
+// CDATA section stay as they were written, whether the run adds an entry or
+// takes one out beside them.
+TEST(EnvOptionsText, ForeignEntriesOfAnEditedListKeepTheirBytes) {
+  struct Case {
+    const char* what;
+    std::string content;  // of <Path> in the Win32 group
+    std::string value;    // the list the run writes
+    std::string after;    // the content then
+  };
+  const Case cases[] = {
+      {"an undeclared entity, entry added", "a;&xxe;;b", "a;&xxe;;b;/x", "a;&xxe;;b;/x"},
+      {"an undeclared entity, entry removed", "&xxe;;/x;c", "&xxe;;c", "&xxe;;c"},
+      {"predefined and numeric entities", "a&amp;b;&#x41;&#66;", "a&b;AB;/x", "a&amp;b;&#x41;&#66;;/x"},
+      {"a comment", "a;<!-- mine -->b", "a;b;/x", "a;<!-- mine -->b;/x"},
+      {"a comment beside the entry removed", "a;<!-- mine -->/x;b", "a;b", "a;<!-- mine -->b"},
+      {"a comment after the last entry removed", "a;/x<!-- mine -->", "a", "a<!-- mine -->"},
+      {"a CDATA section", "<![CDATA[c&d]]>;a", "c&d;a;/x", "<![CDATA[c&d]]>;a;/x"},
+      {"CR LF inside the list", "a;\r\n        b", "a;\n        b;/x", "a;\r\n        b;/x"},
+      {"a list of only a comment", "<!-- empty -->", "/x", "<!-- empty -->/x"},
+      {"an entry that the run adds is escaped", "a", "a;/x&<y>", "a;/x&amp;&lt;y&gt;"},
+      // A ";" inside a CDATA section: its entries can only be kept as a whole.
+      {"a CDATA section split by the edit", "<![CDATA[a;/x]]>;b", "a;b", "a;b"},
+      {"a CDATA section kept whole", "<![CDATA[a;b]]>;c", "a;b;c;/x", "<![CDATA[a;b]]>;c;/x"},
+      // Character data of blanks alone would be read as no value at all.
+      {"a value of blanks alone", "a; ", " ", "&#32;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before =
+        "<Project>\n    <PropertyGroup Condition=\"'$(Platform)'=='Win32'\">\n        <Path>" + c.content +
+        "</Path>\n    </PropertyGroup>\n</Project>\n";
+    EnvOptionsText options(before, "EnvOptions.proj");
+    options.SetProperty("Path", "Win32", c.value, NewOptionPlace::PlatformGroup);
+    EXPECT_EQ(options.Text(), Replaced(before, ">" + c.content + "<", ">" + c.after + "<"));
+    EXPECT_EQ(options.Property("Path", "Win32"), c.value);
+  }
+}
+
+// Lists made of the pieces that real files and hand edits hold, edited as a
+// run does (an entry added at the end, the first one taken out): the file
+// always reads back as the list written.
+TEST(EnvOptionsText, EveryEditedListReadsBackAsWritten) {
+  const char* const pieces[] = {"a",    "b",    ";", "&amp;",           "&xxe;",         "&#59;", "<!--c-->",
+                                "\r\n", "&lt;", " ", "<![CDATA[x;y]]>", "<![CDATA[z]]>", "  "};
+  std::mt19937 random(1);
+  for (int round = 0; round < 3000; ++round) {
+    std::string content;
+    for (int count = static_cast<int>(random() % 8); count > 0; --count) {
+      content += pieces[random() % std::size(pieces)];
+    }
+    EnvOptionsText options("<Project><PropertyGroup><P>" + content + "</P></PropertyGroup></Project>", "f");
+    const std::string old_value = options.Property("P", "Win32").value();
+    const std::size_t first_end = old_value.find(';');
+    const std::string value =
+        random() % 2 || first_end == std::string::npos ? old_value + ";/x" : old_value.substr(first_end + 1);
+    options.SetProperty("P", "Win32", value, NewOptionPlace::FirstUnconditionalGroup);
+    ASSERT_EQ(options.Property("P", "Win32"), value) << content << " became " << options.Text();
+  }
+}
+
+// A definition that overrides another for the platform starts from the
+// other's bytes.
+TEST(EnvOptionsText, AnOverridingDefinitionKeepsTheBytesOfTheEntriesItTakesOver) {
+  const std::string before =
+      "<Project>\n    <PropertyGroup>\n        <Path>&xxe;;<!-- c -->a</Path>\n    </PropertyGroup>\n"
+      "    <PropertyGroup Condition=\"'$(Platform)'=='Win32'\">\n        <Other/>\n    </PropertyGroup>\n"
+      "</Project>\n";
+  EnvOptionsText options(before, "EnvOptions.proj");
+  options.SetProperty("Path", "Win32", "&xxe;;a;/x", NewOptionPlace::PlatformGroup);
+  EXPECT_EQ(options.Text(),
+            Replaced(before, "<Other/>", "<Other/>\n        <Path>&xxe;;<!-- c -->a;/x</Path>"));
+  EXPECT_EQ(options.Property("Path", "Win64"), "&xxe;;a");
+}
 
 TEST(EnvOptionsText, RejectsTextThatIsNoProjectNamingTheFile) {
   for (const char* text : {"", "not xml at all", "<Project><PropertyGroup></Project>", "<Other/>"}) {

@@ -273,6 +273,21 @@ TEST_F(RadStudio102, AddsTheCppPathsToThePlatformsGroup) {
   EXPECT_EQ(machine_.Stored("C++\\Paths\\Win64", "LibraryPath"), "");
 }
 
+// The user's own entries keep their spelling through an install and an
+// uninstall: the option file ends as it began, byte for byte.
+TEST_F(RadStudio102, AnAddedAndRemovedFolderLeavesTheUsersEntriesAsWritten) {
+  const std::string before =
+      Replaced(kRadStudio102Options, "$(BDS)\\Imports<",
+               "$(BDS)\\Imports;&xxe;;<!-- mine -->C:\\A&amp;B;<![CDATA[C:\\<odd>]]><");
+  WriteFile(machine_.option_file(), before);
+  EXPECT_TRUE(ide_.AddToLibrarySearchPath("/vendor/lib", bpWin32));
+  EXPECT_EQ(ReadFile(machine_.option_file()), Replaced(before, "]]><", "]]>;/vendor/lib<"));
+  EXPECT_EQ(machine_.Stored("Library\\Win32", "Search Path"),
+            "$(BDSLIB)\\$(Platform)\\release;$(BDS)\\Imports;&xxe;;C:\\A&B;C:\\<odd>;/vendor/lib");
+  EXPECT_TRUE(ide_.RemoveFromLibrarySearchPath("/vendor/lib", bpWin32));
+  EXPECT_EQ(ReadFile(machine_.option_file()), before);
+}
+
 TEST_F(RadStudio102, AFolderAlreadyListedChangesNothing) {
   const std::string registry = ReadFile(machine_.registry_file());
   EXPECT_FALSE(ide_.AddToLibrarySearchPath("$(bds)/imports", bpWin32));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+#include "base/error.h"
 #include "installations/installation.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -160,14 +162,34 @@ TEST_F(Register, AutoSuffixIsThePackageVersionOfTheIde) {
   }
 }
 
-TEST_F(Register, AStoreThatCannotBeWrittenFailsTheRegistration) {
-  FailNextAtomicWriteAt(AtomicWriteStep::ReplaceTarget);
-  EXPECT_FALSE(ide_->RegisterPackage(Package("dclPack"), dir_ / "bpl", "Pack"));
-  ASSERT_EQ(lines_.size(), 5u);
-  EXPECT_EQ(lines_[2], "Registering package " + (dir_ / "bpl/dclPack.bpl"));
-  EXPECT_NE(lines_[3].find("registry.reg"), std::string::npos) << "the store's own message names its file";
-  EXPECT_EQ(lines_[4], "Registration failed");
-  EXPECT_TRUE(Names("Known Packages").empty());
+// A write that fails is an error of its own that names the store's file, not
+// a "failed" answer: the caller must not go on as if nothing was at stake.
+TEST_F(Register, AStoreThatCannotBeWrittenRaisesAnErrorNamingItsFile) {
+  const std::string registered = dir_ / "bpl/dclOld.bpl";
+  ide_->ConfigData().WriteString("Known Packages", registered, "Old");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* last_line;
+  };
+  const Case cases[] = {
+      {"register", [&] { ide_->RegisterPackage(Package("dclPack"), dir_ / "bpl", "Pack"); },
+       "Registering package "},
+      {"unregister", [&] { ide_->UnregisterPackage(registered); }, "Removing from registry package "},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    FailNextAtomicWriteAt(AtomicWriteStep::ReplaceTarget);
+    try {
+      c.change();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const Error& error) {
+      EXPECT_NE(std::string(error.what()).find("registry.reg"), std::string::npos) << error.what();
+    }
+    ASSERT_FALSE(lines_.empty()) << c.what;
+    EXPECT_TRUE(lines_.back().starts_with(c.last_line)) << c.what << ": " << lines_.back();
+    EXPECT_EQ(Names("Known Packages"), Lines{registered}) << c.what;
+  }
 }
 
 TEST_F(Register, UnregisteringRemovesEveryEntryOfTheBinary) {
