@@ -445,6 +445,38 @@ TEST(RegistryFileStore, AnInterruptedWriteLeavesTheOldFileAndTheRegistryAgreeing
   EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("new")));
 }
 
+TEST(RegistryFileStore, AStrayByteChangesNoOtherLetterAndAChangeKeepsEveryOtherLineByteForByte) {
+  TempDir dir;
+  const std::string path = dir / "registry.reg";
+  const std::string before_count = std::string(kHeader) +
+                                   "[HKEY_CURRENT_USER\\Software\\Q]\r\n"
+                                   "\"Author\"=\"J\xC3\xBCrgen M\xC3\xBCller \xE5\x90\x8D\"\r\n"
+                                   "; Caf\xE9\r\n"
+                                   "\"Stray\"=\"Caf\xE9\"\r\n";
+  const std::string after_count = "\r\n"
+                                  "[HKEY_CURRENT_USER\\Software\\Caf\xE9]\r\n"
+                                  "\"Name\"=\"\xC3\xA4\xE4\"\r\n"
+                                  "\r\n";
+  WriteFile(path, before_count + "\"Count\"=dword:00000001\r\n" + after_count);
+  const auto registry = OpenRegistryFile(path);
+  EXPECT_EQ(Shown(registry->ReadValue(CU, "Software\\Q", "Author")), Shown(Text("Jürgen Müller 名")));
+  EXPECT_EQ(Shown(registry->ReadValue(CU, "Software\\Q", "Stray")), Shown(Text("Café")));
+  EXPECT_EQ(Shown(registry->ReadValue(CU, "Software\\Café", "Name")), Shown(Text("ää")));
+
+  registry->WriteValue(CU, "Software\\Q", "Count", Number(2));
+  EXPECT_EQ(ReadFile(path), before_count + "\"Count\"=dword:00000002\r\n" + after_count);
+
+  // A value that a run changes is written as UTF-8.
+  registry->WriteValue(CU, "Software\\Q", "Stray", Text("Café!"));
+  EXPECT_EQ(ReadFile(path), std::string(kHeader) +
+                                "[HKEY_CURRENT_USER\\Software\\Q]\r\n"
+                                "\"Author\"=\"J\xC3\xBCrgen M\xC3\xBCller \xE5\x90\x8D\"\r\n"
+                                "; Caf\xE9\r\n"
+                                "\"Stray\"=\"Caf\xC3\xA9!\"\r\n"
+                                "\"Count\"=dword:00000002\r\n" +
+                                after_count);
+}
+
 TEST(RegistryFileStore, AMalformedFileNamesItsPath) {
   TempDir dir;
   const std::string path = dir / "registry.reg";
