@@ -38,6 +38,9 @@ class RegistryFile {
   // UTF-8 without byte-order mark, CR LF line ends.
   std::string Serialize() const;
 
+  // Whether the file holds any key at all.
+  bool HasKeys() const { return !keys_.empty(); }
+
   // As in Registry; key paths are relative to the hive, "" is the hive itself.
   bool KeyExists(RegistryHive hive, std::string_view key) const;
   std::vector<std::string> SubKeyNames(RegistryHive hive, std::string_view key) const;
@@ -74,7 +77,12 @@ class RegistryFile {
 // registry. Every change is written through at once with WriteFileAtomically
 // (creating the file's folder where needed); a change that leaves the content as
 // it was writes nothing. Reads pick up what another process wrote to the file
-// since; a change always starts from the file's current content.
+// since; a change always starts from the file's current content, and holds the
+// lock file path + ".lock" from reading it to writing it, so that changes of
+// two processes never write over each other. A file that held keys and has
+// since become empty (another program writing it in place, say) is an error
+// naming it, never read as an empty registry and written back. The run lock
+// file is path + ".run.lock".
 std::unique_ptr<Registry> OpenRegistryFile(std::string path);
 
 }  // namespace quaystone

@@ -438,7 +438,9 @@ TEST(RegistryFileStore, AnInterruptedWriteLeavesTheOldFileAndTheRegistryAgreeing
         ErrorMessageOf([&] { registry->WriteValue(LM, "SOFTWARE\\Q", "N", Text("new")); });
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_EQ(ReadFile(path), old_text);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    // No temporary file left: only the file and the lock that its changes take.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+    EXPECT_TRUE(std::filesystem::exists(ToFsPath(path + ".lock")));
     EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("old")));
   }
   registry->WriteValue(LM, "SOFTWARE\\Q", "N", Text("new"));
