@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/encoding.h"
 #include "base/error.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 
@@ -477,6 +479,45 @@ TEST(RegistryFileStore, AStrayByteChangesNoOtherLetterAndAChangeKeepsEveryOtherL
                                 "\"Stray\"=\"Caf\xC3\xA9!\"\r\n"
                                 "\"Count\"=dword:00000002\r\n" +
                                 after_count);
+}
+
+TEST(RegistryFileStore, AFileThatBecameEmptyOrUnreadableIsNeverWrittenBack) {
+  // What a run saw when another program wrote the file in place.
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"blank lines", "\r\n\r\n"},
+      {"only the header", std::string(kHeader)},
+      {"cut inside a line", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"N\"=\"cu"},
+  };
+  for (const auto& [name, foreign] : cases) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string path = dir / "registry.reg";
+    WriteFile(path, std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"N\"=\"1\"\r\n\r\n");
+    const auto registry = OpenRegistryFile(path);
+    EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("1")));
+    WriteFile(path, foreign);
+
+    const std::string message = ErrorMessageOf([&] { registry->WriteValue(LM, "SOFTWARE\\Q", "M", Text("2")); });
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(path), foreign);
+    EXPECT_NE(ErrorMessageOf([&] { registry->ReadValue(LM, "SOFTWARE\\Q", "N"); }).find(path), std::string::npos);
+  }
+}
+
+TEST(RegistryFileStore, AChangeWaitsForTheFileLockThatAnotherProcessHolds) {
+  TempDir dir;
+  const std::string path = dir / "registry.reg";
+  const std::string before = std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"N\"=\"1\"\r\n\r\n";
+  WriteFile(path, before);
+  const auto registry = OpenRegistryFile(path);
+  auto held = LockFileExclusively(path + ".lock");
+  std::jthread change([&] { registry->WriteValue(LM, "SOFTWARE\\Q", "N", Text("2")); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(ReadFile(path), before);
+  held.reset();
+  change.join();
+  EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("2")));
 }
 
 TEST(RegistryFileStore, AMalformedFileNamesItsPath) {
