@@ -63,16 +63,17 @@ std::size_t DecodeUtf8At(std::string_view text, std::size_t pos, char32_t& cp) {
   return length;
 }
 
-// Each byte that starts no valid sequence becomes U+FFFD, so that the text is
-// UTF-8 whatever the file held and reads the same once written back.
-std::string WithInvalidUtf8Replaced(std::string_view bytes) {
+// Valid UTF-8 sequences as they stand; each byte that starts none is passed
+// to invalid_byte, which appends what it stands for.
+template <typename InvalidByte>
+std::string DecodeUtf8Leniently(std::string_view bytes, InvalidByte invalid_byte) {
   std::string text;
   text.reserve(bytes.size());
   for (std::size_t pos = 0; pos < bytes.size();) {
     char32_t cp;
     const std::size_t length = DecodeUtf8At(bytes, pos, cp);
     if (length == 0) {
-      AppendUtf8(text, kReplacement);
+      invalid_byte(text, bytes.substr(pos, 1));
       ++pos;
     } else {
       text.append(bytes.substr(pos, length));
@@ -80,6 +81,21 @@ std::string WithInvalidUtf8Replaced(std::string_view bytes) {
     }
   }
   return text;
+}
+
+// Under a UTF-8 mark each byte that starts no valid sequence becomes U+FFFD,
+// so that the text is UTF-8 whatever the file held and reads the same once
+// written back.
+std::string WithInvalidUtf8Replaced(std::string_view bytes) {
+  return DecodeUtf8Leniently(bytes, [](std::string& text, std::string_view) { AppendUtf8(text, kReplacement); });
+}
+
+// Without a mark each such byte is read as Windows-1252: one stray byte in a
+// file must not change how every other letter of it reads.
+std::string Utf8WithWindows1252Bytes(std::string_view bytes) {
+  return DecodeUtf8Leniently(bytes, [](std::string& text, std::string_view byte) {
+    text += Windows1252ToUtf8(byte);
+  });
 }
 
 }  // namespace
@@ -166,7 +182,7 @@ std::string DecodeText(std::string_view bytes, UnmarkedText unmarked) {
     return WithInvalidUtf8Replaced(bytes.substr(kUtf8Mark.size()));
   if (bytes.substr(0, kUtf16LeMark.size()) == kUtf16LeMark)
     return Utf16LeToUtf8(bytes.substr(kUtf16LeMark.size()));
-  if (unmarked == UnmarkedText::Utf8ElseWindows1252 && IsValidUtf8(bytes)) return std::string(bytes);
+  if (unmarked == UnmarkedText::Utf8ElseWindows1252) return Utf8WithWindows1252Bytes(bytes);
   return Windows1252ToUtf8(bytes);
 }
 

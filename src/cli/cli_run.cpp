@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "cli/progress_indicator.h"
 #include "cli/progress_log.h"
+#include "platform/run_lock.h"
 
 namespace quaystone {
 namespace {
@@ -87,6 +88,11 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     exit_code = package_errors > 0 ? kExitPackageErrors : kExitDone;
   } catch (const TDxSilentAbort&) {
     exit_code = kExitStoppedOrFailed;
+  } catch (const RunLockTaken& error) {
+    // Another run holds the machine: nothing has changed, as with bad input.
+    indicator.Finish();
+    err << error.what() << std::endl;
+    return kExitBadUsage;
   } catch (const std::exception& error) {
     indicator.Finish();  // the message must not land on the indicator's line
     err << error.what() << std::endl;

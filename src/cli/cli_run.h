@@ -22,10 +22,11 @@ struct RunSettings {
 
 // Runs an Install or Uninstall over IDEArray with the progress log on out, and
 // answers the exit code: kExitIDERunning before anything changes when a
-// detected IDE runs; kExitStoppedOrFailed for a stopped run (quietly) or one
-// that an error ended (its message on err), and for one whose log file lost
-// lines (said on err at once and at the end); kExitPackageErrors when a
-// package failed; else kExitDone.
+// detected IDE runs; kExitBadUsage, with the message naming the holder, when
+// another run holds the machine's run lock; kExitStoppedOrFailed for a stopped
+// run (quietly) or one that an error ended (its message on err), and for one
+// whose log file lost lines (said on err at once and at the end);
+// kExitPackageErrors when a package failed; else kExitDone.
 int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSettings& settings,
                std::ostream& out, std::ostream& err, const CliEnvironment& environment);
 

@@ -4,6 +4,7 @@
 #include "engine/dx_component_factory.h"
 #include "engine/run_folders.h"
 #include "platform/paths.h"
+#include "platform/run_lock.h"
 
 namespace quaystone {
 namespace {
@@ -24,7 +25,8 @@ const char* StateText(TDxInstallerState state) {
 
 }  // namespace
 
-TDxInstaller::TDxInstaller(Registry& registry) : FIDEs(std::make_unique<TDxIDEs>(registry)) {
+TDxInstaller::TDxInstaller(Registry& registry)
+    : FRegistry(registry), FIDEs(std::make_unique<TDxIDEs>(registry)) {
   for (int index = 0; index < FIDEs->Count(); ++index) {
     FIDEs->Installations(index)->SetOutputCallback(
         [this](const std::string& line) { UpdateProgressState(line); });
@@ -166,6 +168,10 @@ void TDxInstaller::CheckStopped() {
 
 template <typename CheckIDE, typename PerIDE>
 void TDxInstaller::Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE per_ide) {
+  // One run at a time on a machine: two runs interleaving their reads and
+  // writes of the same settings lose registrations, or register a package
+  // that the other deletes. Taken before anything changes, held to the end.
+  const std::unique_ptr<FileLock> run_lock = TakeRunLock(FRegistry);
   SetState(dxisRunning);
   try {
     // Every IDE before the first change of any, so that a refused one leaves

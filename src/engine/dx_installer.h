@@ -62,7 +62,9 @@ class TDxInstaller {
 
   // A run over the IDEs; returns when it finished, or raises TDxSilentAbort
   // when it was stopped. Any other error ends the run and propagates; the
-  // state is then back at dxisNormal without a "Finished!".
+  // state is then back at dxisNormal without a "Finished!". A run holds the
+  // machine's run lock throughout; when another run holds it, it raises
+  // RunLockTaken before it changes anything, in state dxisNormal.
   void Install(const TDxIDEArray& IDEArray);
   void Uninstall(const TDxIDEArray& IDEArray);
   // Asks the running run to stop at its next stop check.
@@ -96,6 +98,7 @@ class TDxInstaller {
   void UninstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
                         const TDxComponentProfile* Component, const std::string& PackageBaseName);
 
+  Registry& FRegistry;  // the machine's; its run lock guards each run
   std::unique_ptr<TDxIDEs> FIDEs;
   std::unique_ptr<TDxProfile> FProfile;
   std::string FInstallFileDir;

@@ -45,6 +45,12 @@ class Registry {
   virtual bool DeleteValue(RegistryHive hive, std::string_view key, std::string_view name) = 0;
   // Deletes the key with all its subkeys and values.
   virtual bool DeleteKey(RegistryHive hive, std::string_view key) = 0;
+
+  // The lock file that a run holds while it changes the machine that this
+  // registry stands for (see TakeRunLock). By default, the one in the user's
+  // application-data folder, as for the real registry; a registry file has
+  // its own beside it, so that sandboxes stay apart.
+  virtual std::string RunLockFile() const;
 };
 
 // The machine's registry: the real one on Windows; elsewhere the registry file

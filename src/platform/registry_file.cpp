@@ -303,6 +303,26 @@ std::string FormatValue(std::string_view name, const RegistryValue& value) {
 
 bool IsBlankLine(std::string_view line) { return Trim(line).empty(); }
 
+// The file's lines, read as text, and as the bytes that are written back where
+// no change touches them: in an unmarked file, a byte outside UTF-8 in one
+// value stays as the user's file had it, and every other line keeps its bytes.
+// A marked file declares its encoding and is written back as UTF-8 without the
+// mark, so its kept lines are the text, as are those of the old format, which
+// is written in the new one.
+struct FileLines {
+  std::vector<std::string> text;
+  std::vector<std::string> kept;
+};
+
+FileLines SplitFileLines(std::string_view bytes) {
+  FileLines lines{SplitLines(DecodeText(bytes, UnmarkedText::Utf8ElseWindows1252)), {}};
+  const bool marked = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE");
+  const bool old_format = !lines.text.empty() && TrimRight(lines.text[0]) == kVersion4Header;
+  // Line ends are single bytes that the decoding keeps, so both splits agree.
+  lines.kept = marked || old_format ? lines.text : SplitLines(bytes);
+  return lines;
+}
+
 }  // namespace
 
 // A value, or a comment or blank line, inside a key's section.
@@ -362,7 +382,9 @@ RegistryFile& RegistryFile::operator=(RegistryFile&&) noexcept = default;
 
 RegistryFile RegistryFile::Parse(std::string_view bytes, std::string file_name) {
   RegistryFile file(std::move(file_name));
-  const std::vector<std::string> lines = SplitLines(DecodeText(bytes, UnmarkedText::Utf8ElseWindows1252));
+  const FileLines file_lines = SplitFileLines(bytes);
+  const std::vector<std::string>& lines = file_lines.text;
+  const std::vector<std::string>& kept = file_lines.kept;
   if (std::all_of(lines.begin(), lines.end(), IsBlankLine)) return file;
   try {
     const std::string first = TrimRight(lines[0]);
@@ -372,7 +394,7 @@ RegistryFile RegistryFile::Parse(std::string_view bytes, std::string file_name) 
                                  "\" or \"" + std::string(kVersion4Header) + "\"");
     }
     // A file of the old format is written in the new one, whose hex(2) data is UTF-16.
-    file.header_line_ = regedit4 ? std::string(kVersion5Header) : lines[0];
+    file.header_line_ = regedit4 ? std::string(kVersion5Header) : kept[0];
     file.preamble_.clear();
 
     Key* section = nullptr;
@@ -380,12 +402,12 @@ RegistryFile RegistryFile::Parse(std::string_view bytes, std::string file_name) 
       const std::string trimmed = Trim(lines[i]);
       if (trimmed.empty() || trimmed[0] == ';') {
         if (section) {
-          section->entries.push_back(Entry::Trivia(lines[i]));
+          section->entries.push_back(Entry::Trivia(kept[i]));
         } else {
-          file.preamble_.push_back(lines[i]);
+          file.preamble_.push_back(kept[i]);
         }
       } else if (trimmed[0] == '[') {
-        section = &file.OpenSection(trimmed, lines[i], i);
+        section = &file.OpenSection(trimmed, kept[i], i);
       } else {
         if (!section) throw MalformedLine(i, "a value stands before the first key");
         ParsedValue parsed = ParseValue(lines, i, regedit4);
@@ -395,7 +417,7 @@ RegistryFile RegistryFile::Parse(std::string_view bytes, std::string file_name) 
         entry.value = std::move(parsed.value);
         entry.type_tag = std::move(parsed.type_tag);
         if (!(regedit4 && parsed.text_as_hex)) {
-          entry.lines.assign(lines.begin() + i, lines.begin() + parsed.last_line_index + 1);
+          entry.lines.assign(kept.begin() + i, kept.begin() + parsed.last_line_index + 1);
         }
         i = parsed.last_line_index;
         // As when the file is imported, a value named twice takes its last data.

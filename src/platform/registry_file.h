@@ -16,9 +16,10 @@ namespace quaystone {
 // exports ("Windows Registry Editor Version 5.00" or "REGEDIT4", keys in
 // brackets, "name"="text", dword:, hex(2): and the other hex types).
 //
-// Lines that no change touches are written back as they were read, comments and
-// blank lines included, so an unchanged UTF-8 file with CR LF line ends
-// serialises to its own bytes. Keys and values keep file order; new ones go
+// Lines that no change touches are written back byte for byte as they were
+// read, comments and blank lines included, so an unchanged UTF-8 file with
+// CR LF line ends serialises to its own bytes; so do the lines of an unmarked
+// file that holds a byte outside UTF-8 (read as Windows-1252, alone). Keys and values keep file order; new ones go
 // last. A key named only as the parent of another exists where it first
 // appears. Values of types that the system does not read (hex:, hex(7):, ...)
 // are kept as they stand.
@@ -31,11 +32,14 @@ class RegistryFile {
   RegistryFile& operator=(RegistryFile&&) noexcept;
 
   // Reads UTF-8 with or without byte-order mark, UTF-16LE with mark, CR LF or
-  // LF. Empty bytes are an empty registry. Raises an Error naming the file and
+  // LF; in an unmarked file each byte outside a UTF-8 sequence is Windows-1252. Empty bytes are an empty registry. Raises an Error naming the file and
   // the line of the first malformed line.
   static RegistryFile Parse(std::string_view bytes, std::string file_name);
   // UTF-8 without byte-order mark, CR LF line ends.
   std::string Serialize() const;
+
+  // Whether the file holds any key at all.
+  bool HasKeys() const { return !keys_.empty(); }
 
   // As in Registry; key paths are relative to the hive, "" is the hive itself.
   bool KeyExists(RegistryHive hive, std::string_view key) const;
@@ -73,7 +77,12 @@ class RegistryFile {
 // registry. Every change is written through at once with WriteFileAtomically
 // (creating the file's folder where needed); a change that leaves the content as
 // it was writes nothing. Reads pick up what another process wrote to the file
-// since; a change always starts from the file's current content.
+// since; a change always starts from the file's current content, and holds the
+// lock file path + ".lock" from reading it to writing it, so that changes of
+// two processes never write over each other. A file that held keys and has
+// since become empty (another program writing it in place, say) is an error
+// naming it, never read as an empty registry and written back. The run lock
+// file is path + ".run.lock".
 std::unique_ptr<Registry> OpenRegistryFile(std::string path);
 
 }  // namespace quaystone

@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/registry_file.h"
 
@@ -87,6 +88,8 @@ class FileRegistry final : public Registry {
     return Change([&](RegistryFile& content) { return content.DeleteKey(hive, key); });
   }
 
+  std::string RunLockFile() const override { return path_ + ".run.lock"; }
+
  private:
   // The stamp is taken before reading, so a change made while reading shows
   // as a newer stamp at the next call. Bytes equal to those last parsed or
@@ -97,8 +100,15 @@ class FileRegistry final : public Registry {
     const FileStamp stamp = StampOf(fs_path_);
     std::string bytes = stamp.exists ? ReadFileBytes(path_) : std::string();
     if (!stamp_ || bytes != content_bytes_) {
-      content_ = RegistryFile::Parse(bytes, path_);
+      RegistryFile parsed = RegistryFile::Parse(bytes, path_);
+      if (had_keys_ && !parsed.HasKeys()) {
+        throw Error("the registry file " + path_ +
+                    " has become empty since Quaystone read it (is another program writing it?); Quaystone "
+                    "neither reads nor writes it until it holds its keys again, so that no setting is lost");
+      }
+      content_ = std::move(parsed);
       content_bytes_ = std::move(bytes);
+      had_keys_ = content_.HasKeys();
     }
     stamp_ = stamp;
     stamp_too_recent_ = TooRecentToTell(stamp);
@@ -113,6 +123,7 @@ class FileRegistry final : public Registry {
   // answers whether the change changed something.
   template <typename ChangeFunction>
   bool Change(ChangeFunction change) {
+    const std::unique_ptr<FileLock> lock = LockFileExclusively(path_ + ".lock");
     Load();
     try {
       if (!change(content_)) return false;
@@ -120,6 +131,7 @@ class FileRegistry final : public Registry {
       CreateFolder();
       WriteFileAtomically(path_, bytes);
       content_bytes_ = std::move(bytes);
+      had_keys_ = content_.HasKeys();
     } catch (...) {
       stamp_.reset();  // the content in memory may no longer match the file
       throw;
@@ -150,6 +162,9 @@ class FileRegistry final : public Registry {
   // The stamp was taken so soon after the file's last write that a later
   // write may not change it: the next read looks at the bytes.
   mutable bool stamp_too_recent_ = false;
+  // The content last read or written held keys: an empty file now is not
+  // the machine's registry but one caught while another program writes it.
+  mutable bool had_keys_ = false;
 };
 
 }  // namespace

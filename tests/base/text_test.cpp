@@ -48,6 +48,25 @@ TEST(Encoding, MarksSelectTheEncoding) {
   EXPECT_EQ(DecodeText("\xE4", UnmarkedText::Utf8ElseWindows1252), "\xC3\xA4");
 }
 
+TEST(Encoding, UnmarkedTextReadsOnlyTheBytesOutsideUtf8AsWindows1252) {
+  const std::pair<std::string, std::string> cases[] = {
+      // A stray byte beside UTF-8 letters changes only itself.
+      {"J\xC3\xBCrgen \xE5\x90\x8D Caf\xE9", "J\xC3\xBCrgen \xE5\x90\x8D Caf\xC3\xA9"},
+      // A lead byte whose sequence is cut short, by the end or by a line end.
+      {"\xC3", "\xC3\x83"},
+      {"\xE5\x90\n\xC3\xA4", "\xC3\xA5\xC2\x90\n\xC3\xA4"},
+      // A continuation byte alone, and Windows-1252's euro sign.
+      {"\xA9\x80", "\xC2\xA9\xE2\x82\xAC"},
+      // An overlong form and a surrogate are no UTF-8.
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+  };
+  for (const auto& [bytes, text] : cases) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(DecodeText(bytes, UnmarkedText::Utf8ElseWindows1252), text);
+  }
+}
+
 TEST(Encoding, Utf16RoundTripKeepsAstralCharacters) {
   const std::string text = "RAD \xC3\xA4 \xF0\x9F\x98\x80";
   EXPECT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le(text)), text);

@@ -333,7 +333,8 @@ inline std::map<std::string, std::string> EngineTest::MachineSnapshot() const {
       it.disable_recursion_pending();
       continue;
     }
-    if (it->is_regular_file() && it->path().extension() != ".exe") {
+    // Lock files hold no settings: they stay once a run or a change has taken them.
+    if (it->is_regular_file() && it->path().extension() != ".exe" && it->path().extension() != ".lock") {
       files[FromFsPath(it->path())] = ReadFile(FromFsPath(it->path()));
     }
   }

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/encoding.h"
 #include "base/error.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 
@@ -438,11 +440,84 @@ TEST(RegistryFileStore, AnInterruptedWriteLeavesTheOldFileAndTheRegistryAgreeing
         ErrorMessageOf([&] { registry->WriteValue(LM, "SOFTWARE\\Q", "N", Text("new")); });
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_EQ(ReadFile(path), old_text);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    // No temporary file left: only the file and the lock that its changes take.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+    EXPECT_TRUE(std::filesystem::exists(ToFsPath(path + ".lock")));
     EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("old")));
   }
   registry->WriteValue(LM, "SOFTWARE\\Q", "N", Text("new"));
   EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("new")));
+}
+
+TEST(RegistryFileStore, AStrayByteChangesNoOtherLetterAndAChangeKeepsEveryOtherLineByteForByte) {
+  TempDir dir;
+  const std::string path = dir / "registry.reg";
+  const std::string before_count = std::string(kHeader) +
+                                   "[HKEY_CURRENT_USER\\Software\\Q]\r\n"
+                                   "\"Author\"=\"J\xC3\xBCrgen M\xC3\xBCller \xE5\x90\x8D\"\r\n"
+                                   "; Caf\xE9\r\n"
+                                   "\"Stray\"=\"Caf\xE9\"\r\n";
+  const std::string after_count = "\r\n"
+                                  "[HKEY_CURRENT_USER\\Software\\Caf\xE9]\r\n"
+                                  "\"Name\"=\"\xC3\xA4\xE4\"\r\n"
+                                  "\r\n";
+  WriteFile(path, before_count + "\"Count\"=dword:00000001\r\n" + after_count);
+  const auto registry = OpenRegistryFile(path);
+  EXPECT_EQ(Shown(registry->ReadValue(CU, "Software\\Q", "Author")), Shown(Text("Jürgen Müller 名")));
+  EXPECT_EQ(Shown(registry->ReadValue(CU, "Software\\Q", "Stray")), Shown(Text("Café")));
+  EXPECT_EQ(Shown(registry->ReadValue(CU, "Software\\Café", "Name")), Shown(Text("ää")));
+
+  registry->WriteValue(CU, "Software\\Q", "Count", Number(2));
+  EXPECT_EQ(ReadFile(path), before_count + "\"Count\"=dword:00000002\r\n" + after_count);
+
+  // A value that a run changes is written as UTF-8.
+  registry->WriteValue(CU, "Software\\Q", "Stray", Text("Café!"));
+  EXPECT_EQ(ReadFile(path), std::string(kHeader) +
+                                "[HKEY_CURRENT_USER\\Software\\Q]\r\n"
+                                "\"Author\"=\"J\xC3\xBCrgen M\xC3\xBCller \xE5\x90\x8D\"\r\n"
+                                "; Caf\xE9\r\n"
+                                "\"Stray\"=\"Caf\xC3\xA9!\"\r\n"
+                                "\"Count\"=dword:00000002\r\n" +
+                                after_count);
+}
+
+TEST(RegistryFileStore, AFileThatBecameEmptyOrUnreadableIsNeverWrittenBack) {
+  // What a run saw when another program wrote the file in place.
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"blank lines", "\r\n\r\n"},
+      {"only the header", std::string(kHeader)},
+      {"cut inside a line", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"N\"=\"cu"},
+  };
+  for (const auto& [name, foreign] : cases) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string path = dir / "registry.reg";
+    WriteFile(path, std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"N\"=\"1\"\r\n\r\n");
+    const auto registry = OpenRegistryFile(path);
+    EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("1")));
+    WriteFile(path, foreign);
+
+    const std::string message = ErrorMessageOf([&] { registry->WriteValue(LM, "SOFTWARE\\Q", "M", Text("2")); });
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(path), foreign);
+    EXPECT_NE(ErrorMessageOf([&] { registry->ReadValue(LM, "SOFTWARE\\Q", "N"); }).find(path), std::string::npos);
+  }
+}
+
+TEST(RegistryFileStore, AChangeWaitsForTheFileLockThatAnotherProcessHolds) {
+  TempDir dir;
+  const std::string path = dir / "registry.reg";
+  const std::string before = std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"N\"=\"1\"\r\n\r\n";
+  WriteFile(path, before);
+  const auto registry = OpenRegistryFile(path);
+  auto held = LockFileExclusively(path + ".lock");
+  std::jthread change([&] { registry->WriteValue(LM, "SOFTWARE\\Q", "N", Text("2")); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(ReadFile(path), before);
+  held.reset();
+  change.join();
+  EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("2")));
 }
 
 TEST(RegistryFileStore, AMalformedFileNamesItsPath) {

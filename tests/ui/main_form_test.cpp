@@ -10,6 +10,8 @@
 
 #include "catalogue/dx_profile.h"
 #include "main_form_driver.h"
+#include "platform/file_lock.h"
+#include "platform/processes.h"
 #include "platform/shell_open.h"
 #include "ui/dx_action_button.h"
 #include "ui/dx_progress_form.h"
@@ -334,6 +336,25 @@ TEST_F(MainFormTest, AnUnexpectedErrorIsReportedAndTheMainWindowComesBack) {
   EXPECT_EQ(form_->ProgressForm().BtnAction->text(), "&Close");
   EXPECT_NE(LogLines(*form_->ProgressForm().ProgressLogs).back(), "Finished!");
   EXPECT_EQ(form_->Installer().State(), dxisNormal);
+}
+
+TEST_F(MainFormTest, ARunWhileAnotherHoldsTheMachineShowsWhoHoldsItAndChangesNothing) {
+  ChooseVendorFolder();
+  const std::string registry_before = testing::ReadFile(machine_.sandbox().registry_file);
+  const std::unique_ptr<FileLock> other_run =
+      TryLockFileExclusively(machine_.registry().RunLockFile(), std::to_string(CurrentProcessId()) + "\n");
+  ASSERT_TRUE(other_run);
+  MessageSeen seen;
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok, &seen));
+
+  form_->BtnRun->click();
+
+  EXPECT_EQ(seen.icon, QMessageBox::Critical);
+  EXPECT_TRUE(seen.text.contains(QString::fromStdString("(process " + std::to_string(CurrentProcessId()) + ")")))
+      << seen.text.toStdString();
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(form_->Installer().State(), dxisNormal);
+  EXPECT_EQ(testing::ReadFile(machine_.sandbox().registry_file), registry_before);
 }
 
 // The Tools page on the built-in catalogue: no custom profile at start.

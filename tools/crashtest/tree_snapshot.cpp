@@ -40,6 +40,8 @@ TreeSnapshot SnapshotTree(const std::string& root) {
   TreeSnapshot snapshot;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.is_directory() && !entry.is_symlink()) continue;
+    // The registry's lock files hold no settings; they stay once a run has taken them.
+    if (entry.path().extension() == ".lock") continue;
     const std::string relative = fs::relative(entry.path(), root).generic_string();
     snapshot.files[relative] = entry.is_symlink()
                                    ? HashBytes("link:" + fs::read_symlink(entry.path()).string())

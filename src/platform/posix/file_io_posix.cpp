@@ -66,12 +66,33 @@ std::string FolderOf(const std::string& path) {
   return parent.empty() ? std::string(".") : FromFsPath(parent);
 }
 
-// The permissions of the file being replaced; empty when it is new, so that the
-// new file gets the ones that the umask gives.
-std::optional<mode_t> ExistingMode(const std::string& path) {
+// The owner, group and permissions of the file being replaced.
+struct FileOwnership {
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+};
+
+// Empty when the file is new, so that it gets this process's owner and the
+// permissions that the umask gives.
+std::optional<FileOwnership> ExistingOwnership(const std::string& path) {
   struct stat target;
   if (::stat(path.c_str(), &target) != 0) return std::nullopt;
-  return target.st_mode & 07777;
+  return FileOwnership{target.st_uid, target.st_gid, static_cast<mode_t>(target.st_mode & 07777)};
+}
+
+// Gives the new file the owner, group and mode of the one it replaces: a run
+// as root must not leave the user's own settings file root's, unreadable to
+// them. The owner goes first, because a change of owner clears the set-id bits.
+bool TakeOverOwnership(int fd, const std::optional<FileOwnership>& ownership) {
+  if (!ownership) return true;
+  struct stat created;
+  if (::fstat(fd, &created) != 0) return false;
+  if ((created.st_uid != ownership->owner || created.st_gid != ownership->group) &&
+      ::fchown(fd, ownership->owner, ownership->group) != 0) {
+    return false;
+  }
+  return ::fchmod(fd, ownership->mode) == 0;
 }
 
 // Opens a new file with a unique name beside the target (see
@@ -118,7 +139,7 @@ std::string ReadFileBytes(std::string_view path) {
 void WriteFileAtomically(std::string_view path, std::string_view bytes) {
   const std::string target(path);
   const std::string folder = FolderOf(target);
-  const std::optional<mode_t> mode = ExistingMode(target);
+  const std::optional<FileOwnership> ownership = ExistingOwnership(target);
   std::string temporary;
 
   auto fail = [&](const char* doing) {
@@ -137,9 +158,12 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
     fail(doing);
   };
 
-  if (InjectedFailure(AtomicWriteStep::WriteContent) || !WriteAll(file.get(), bytes) ||
-      (mode && ::fchmod(file.get(), *mode) != 0)) {
+  if (InjectedFailure(AtomicWriteStep::WriteContent) || !WriteAll(file.get(), bytes)) {
     fail_and_remove("writing the temporary file");
+  }
+  // Rather no write than one that takes the file from its owner.
+  if (!TakeOverOwnership(file.get(), ownership)) {
+    fail_and_remove("giving the temporary file the owner, group and permissions of the file it replaces");
   }
   if (InjectedFailure(AtomicWriteStep::FlushContent) || ::fsync(file.get()) != 0 || file.Close() != 0) {
     fail_and_remove("flushing the temporary file to disk");

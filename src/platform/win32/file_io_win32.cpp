@@ -41,6 +41,26 @@ win32::Handle CreateTemporaryBeside(const std::string& target, std::string& temp
   return win32::Handle();
 }
 
+// Puts the temporary file in the target's place. An existing target is
+// replaced with ReplaceFileW, which gives the new file the old one's owner,
+// access list and attributes: a run from an elevated prompt must not leave the
+// user's settings file to the administrators.
+bool ReplaceKeepingSecurity(const std::string& target, const std::string& temporary) {
+  const std::wstring target_path = win32::FilePath(target);
+  const std::wstring temporary_path = win32::FilePath(temporary);
+  if (::GetFileAttributesW(target_path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (::ReplaceFileW(target_path.c_str(), temporary_path.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                       nullptr, nullptr)) {
+      return true;
+    }
+    // With this error and no backup, the old file is already gone and the new
+    // one still has its temporary name: finish with a plain rename.
+    if (::GetLastError() != ERROR_UNABLE_TO_MOVE_REPLACEMENT) return false;
+  }
+  return ::MoveFileExW(temporary_path.c_str(), target_path.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 }  // namespace
 
 std::string ReadFileBytes(std::string_view path) {
@@ -90,9 +110,7 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
   }
   file.Close();
   // A read-only target refuses to be replaced, as it should: the caller sees why.
-  if (InjectedFailure(AtomicWriteStep::ReplaceTarget) ||
-      !::MoveFileExW(win32::FilePath(temporary).c_str(), win32::FilePath(target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (InjectedFailure(AtomicWriteStep::ReplaceTarget) || !ReplaceKeepingSecurity(target, temporary)) {
     fail_and_remove("renaming the temporary file over it");
   }
   RemoveLeftoverTemporaries(target);
