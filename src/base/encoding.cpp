@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr char32_t kReplacement = 0xFFFD;
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -128,12 +129,15 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string Utf16LeToUtf8(std::string_view bytes) {
+namespace {
+
+std::string Utf16ToUtf8(std::string_view bytes, bool big_endian) {
   std::string out;
   out.reserve(bytes.size());
+  const std::size_t low_byte = big_endian ? 1 : 0;
   auto unit_at = [&](std::size_t i) {
-    return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return static_cast<char16_t>(static_cast<unsigned char>(bytes[i + low_byte]) |
+                                 (static_cast<unsigned char>(bytes[i + 1 - low_byte]) << 8));
   };
   const std::size_t units = bytes.size() / 2;
   for (std::size_t i = 0; i < units; ++i) {
@@ -151,6 +155,11 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
   if (bytes.size() % 2 != 0) AppendUtf8(out, kReplacement);
   return out;
 }
+
+}  // namespace
+
+std::string Utf16LeToUtf8(std::string_view bytes) { return Utf16ToUtf8(bytes, false); }
+std::string Utf16BeToUtf8(std::string_view bytes) { return Utf16ToUtf8(bytes, true); }
 
 std::string Utf8ToUtf16Le(std::string_view utf8) {
   std::string out;
@@ -184,6 +193,12 @@ std::string DecodeText(std::string_view bytes, UnmarkedText unmarked) {
     return Utf16LeToUtf8(bytes.substr(kUtf16LeMark.size()));
   if (unmarked == UnmarkedText::Utf8ElseWindows1252) return Utf8WithWindows1252Bytes(bytes);
   return Windows1252ToUtf8(bytes);
+}
+
+std::string DecodeSourceText(std::string_view bytes) {
+  if (bytes.substr(0, kUtf16BeMark.size()) == kUtf16BeMark)
+    return Utf16BeToUtf8(bytes.substr(kUtf16BeMark.size()));
+  return DecodeText(bytes, UnmarkedText::Windows1252);
 }
 
 }  // namespace quaystone

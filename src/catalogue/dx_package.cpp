@@ -1,8 +1,7 @@
 #include "catalogue/dx_package.h"
 
-#include "base/encoding.h"
 #include "base/text.h"
-#include "platform/file_io.h"
+#include "installations/package_source.h"
 #include "platform/paths.h"
 
 namespace quaystone {
@@ -41,40 +40,35 @@ std::string DescriptionFromLine(const std::string& Line) {
 
 }  // namespace
 
-TDxPackage::TDxPackage(const std::string& FullFileName)
-    : TDxPackage(FullFileName, ChangeFileExt(ExtractFileName(FullFileName), ""), true) {}
+TDxPackage::TDxPackage(const std::string& FullFileName, const CompilerSymbols& Symbols)
+    : TDxPackage(FullFileName, ChangeFileExt(ExtractFileName(FullFileName), ""), true, Symbols) {}
 
-TDxPackage::TDxPackage(const std::string& FullFileName, const std::string& BaseName, bool NamesAreSafe)
+TDxPackage::TDxPackage(const std::string& FullFileName, const std::string& BaseName, bool NamesAreSafe,
+                       const CompilerSymbols& Symbols)
     : FFullFileName(FullFileName),
       FName(ChangeFileExt(ExtractFileName(FullFileName), "")),
       FBaseName(BaseName),
       FCategory(CategoryFromName(FName)),
       FExists(NamesAreSafe && FileExists(FullFileName)) {
-  if (FExists) ReadPackageInfo();
+  if (FExists) ReadPackageInfo(Symbols);
 }
 
-void TDxPackage::ReadPackageInfo() {
+void TDxPackage::ReadPackageInfo(const CompilerSymbols& Symbols) {
   // The IDE writes package sources in the ANSI code page or with a byte-order mark.
-  const std::string text = DecodeText(ReadFileBytes(FFullFileName), UnmarkedText::Windows1252);
-  bool in_requires = false;
+  const std::string text = ReadPackageSourceText(FFullFileName);
+  // A line-by-line reading would take a conditional or commented entry for a
+  // package that the compiler requires, or miss one that it does.
+  FRequires = ParseRequiresClause(text, Symbols);
+  // The directives are read line by line as the IDE writes them, up to the
+  // line that opens the requires clause.
   for (const std::string& line : SplitLines(text)) {
-    if (!in_requires) {
-      if (Contains(line, "{$DESCRIPTION '")) {
-        FDescription = DescriptionFromLine(line);
-      } else if (Contains(line, "{$DESIGNONLY")) {
-        FUsage = dxpuDesigntimeOnly;
-      } else if (Contains(line, "{$RUNONLY")) {
-        FUsage = dxpuRuntimeOnly;
-      } else if (Trim(line) == "requires") {
-        in_requires = true;
-      }
-      continue;
-    }
-    // The IDE writes one required package a line: a comma after each but the last, a semicolon after that.
-    if (Contains(line, ",")) {
-      FRequires.push_back(Trim(ReplaceFirst(line, ",", "")));
-    } else {
-      FRequires.push_back(Trim(ReplaceFirst(line, ";", "")));
+    if (Contains(line, "{$DESCRIPTION '")) {
+      FDescription = DescriptionFromLine(line);
+    } else if (Contains(line, "{$DESIGNONLY")) {
+      FUsage = dxpuDesigntimeOnly;
+    } else if (Contains(line, "{$RUNONLY")) {
+      FUsage = dxpuRuntimeOnly;
+    } else if (Trim(line) == "requires") {
       break;
     }
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_types.h"
+#include "installations/pascal_conditionals.h"
 
 namespace quaystone {
 
@@ -14,13 +15,15 @@ class TDxComponent;
 class TDxPackage {
  public:
   // Reads the file where it exists; a file that exists but cannot be read
-  // raises an Error naming it.
-  explicit TDxPackage(const std::string& FullFileName);
+  // raises an Error naming it. The requires clause is read as a compiler with
+  // Symbols reads it (without any, only the branches of undefined symbols count).
+  explicit TDxPackage(const std::string& FullFileName, const CompilerSymbols& Symbols = {});
   // A package named by a catalogue entry: BaseName is the entry's name for
   // it. Where the entry's names are unsafe for file operations
   // (catalogue_names.h), the file is not looked at and the package does not
   // exist.
-  TDxPackage(const std::string& FullFileName, const std::string& BaseName, bool NamesAreSafe);
+  TDxPackage(const std::string& FullFileName, const std::string& BaseName, bool NamesAreSafe,
+             const CompilerSymbols& Symbols = {});
   TDxPackage(const TDxPackage&) = delete;
   TDxPackage& operator=(const TDxPackage&) = delete;
 
@@ -32,6 +35,8 @@ class TDxPackage {
   TDxPackageCategory Category() const { return FCategory; }
   const std::string& Description() const { return FDescription; }
   TDxPackageUsage Usage() const { return FUsage; }
+  // The requires clause as the compiler reads it: comments skipped,
+  // conditional branches evaluated, entries up to the ";".
   const std::vector<std::string>& Requires() const { return FRequires; }
   bool Exists() const { return FExists; }
   // From the component's required packages (true) or its optional ones.
@@ -42,7 +47,7 @@ class TDxPackage {
   const std::vector<TDxComponent*>& DependentComponents() const { return FDependentComponents; }
 
  private:
-  void ReadPackageInfo();
+  void ReadPackageInfo(const CompilerSymbols& Symbols);
 
   std::string FFullFileName;
   std::string FName;

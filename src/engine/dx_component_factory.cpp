@@ -95,9 +95,13 @@ void TDxComponentFactory::BuildPackageList(TDxComponent& Component, const TJclBo
                                            const std::vector<std::string>& BaseNames, bool IsRequired) const {
   const std::string& component_name = Component.Profile().ComponentName();
   for (const std::string& base_name : BaseNames) {
-    auto package = std::make_unique<TDxPackage>(
-        TDxProfile::GetPackageFullFileName(FInstaller->InstallFileDir(), component_name, base_name, IDE),
-        base_name, IsSafeComponentName(component_name) && IsSafePackageBaseName(base_name));
+    const std::string file_name =
+        TDxProfile::GetPackageFullFileName(FInstaller->InstallFileDir(), component_name, base_name, IDE);
+    // Read once for the catalogue: with the Win32 compiler's symbols, since
+    // every package is compiled for Win32.
+    auto package = std::make_unique<TDxPackage>(file_name, base_name,
+                                                IsSafeComponentName(component_name) && IsSafePackageBaseName(base_name),
+                                                IDE.PackageCompileSymbols(file_name, bpWin32));
     package->SetRequired(IsRequired);
     Component.Packages().push_back(std::move(package));
   }

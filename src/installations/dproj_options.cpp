@@ -1,9 +1,13 @@
 #include "installations/dproj_options.h"
 
+#include <map>
+#include <optional>
+
 #include <pugixml.hpp>
 
 #include "base/error.h"
 #include "base/text.h"
+#include "installations/msbuild_conditions.h"
 #include "platform/file_io.h"
 
 namespace quaystone {
@@ -12,18 +16,52 @@ namespace {
 constexpr std::string_view kUnitSearchPath = "DCC_UnitSearchPath";
 constexpr std::string_view kDefines = "DCC_Define";
 
-bool Applies(const pugi::xml_node& node, std::string_view platform_name) {
-  const pugi::xml_attribute condition = node.attribute("Condition");
-  return !condition || FindText(condition.value(), platform_name) != std::string::npos;
-}
-
-std::string ReplaceEveryText(std::string text, std::string_view what, std::string_view with) {
-  const std::string upper_what = UpperCase(what);
-  for (std::size_t pos = UpperCase(text).find(upper_what); pos != std::string::npos;
-       pos = UpperCase(text).find(upper_what, pos + with.size())) {
-    text.replace(pos, what.size(), with);
+// The project's properties as MSBuild evaluates them, names without regard
+// to case; the global ones (Platform, Config) cannot be changed by the project.
+class ProjectProperties {
+ public:
+  void SetGlobal(const std::string& name, const std::string& value) {
+    values_[UpperCase(name)] = value;
+    globals_.push_back(UpperCase(name));
   }
-  return text;
+  void Set(std::string_view name, const std::string& value) {
+    const std::string key = UpperCase(name);
+    for (const std::string& global : globals_) {
+      if (global == key) return;
+    }
+    values_[key] = value;
+  }
+  std::optional<std::string> Find(std::string_view name) const {
+    const auto found = values_.find(UpperCase(name));
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+  }
+  bool Holds(const pugi::xml_node& node) const {
+    const pugi::xml_attribute condition = node.attribute("Condition");
+    return !condition || EvaluateMsBuildCondition(condition.value(), [this](std::string_view name) {
+             return Find(name).value_or(std::string());
+           });
+  }
+  // A property's text with the project's properties expanded; references to
+  // others stay for the IDE's variables.
+  std::string Expand(std::string_view text) const {
+    return ExpandMsBuildProperties(text, [this](std::string_view name) { return Find(name); });
+  }
+
+ private:
+  std::map<std::string, std::string> values_;
+  std::vector<std::string> globals_;
+};
+
+// Release where the project has that configuration (a command-line build of
+// an installed package is a release build); else the project's own default.
+bool HasReleaseConfiguration(const pugi::xml_node& project) {
+  for (const pugi::xml_node& items : project.children("ItemGroup")) {
+    for (const pugi::xml_node& item : items.children("BuildConfiguration")) {
+      if (SameText(item.attribute("Include").value(), "Release")) return true;
+    }
+  }
+  return false;
 }
 
 std::vector<std::string> ExpandedList(const std::string& value, const TVariableExpander& variables) {
@@ -49,20 +87,21 @@ TDprojOptions ParseDprojOptions(std::string_view xml, std::string_view platform_
     throw Error("The project file " + file_name + " is not valid XML (" + parsed.description() +
                 " at offset " + std::to_string(parsed.offset) + ")");
   }
-  std::string unit_search_path;
-  std::string defines;
-  for (const pugi::xml_node& group : document.document_element().children("PropertyGroup")) {
-    if (!Applies(group, platform_name)) continue;
+  const pugi::xml_node project = document.document_element();
+  ProjectProperties properties;
+  properties.SetGlobal("Platform", std::string(platform_name));
+  if (HasReleaseConfiguration(project)) properties.SetGlobal("Config", "Release");
+  // In document order, as MSBuild's property pass does: a property set by an
+  // earlier group makes the conditions of later ones ('$(Base)'!='') true.
+  for (const pugi::xml_node& group : project.children("PropertyGroup")) {
+    if (!properties.Holds(group)) continue;
     for (const pugi::xml_node& property : group.children()) {
-      if (!Applies(property, platform_name)) continue;
-      const std::string_view name = property.name();
-      std::string* value = SameText(name, kUnitSearchPath) ? &unit_search_path
-                           : SameText(name, kDefines)      ? &defines
-                                                           : nullptr;
-      if (!value) continue;
-      *value = ReplaceEveryText(property.text().get(), "$(" + std::string(name) + ")", *value);
+      if (property.type() != pugi::node_element || !properties.Holds(property)) continue;
+      properties.Set(property.name(), properties.Expand(property.text().get()));
     }
   }
+  const std::string unit_search_path = properties.Find(kUnitSearchPath).value_or(std::string());
+  const std::string defines = properties.Find(kDefines).value_or(std::string());
   return {ExpandedList(unit_search_path, variables), ExpandedList(defines, variables)};
 }
 

@@ -15,13 +15,15 @@ struct TDprojOptions {
   std::vector<std::string> Defines;
 };
 
-// Evaluates the project's property groups simply: a group (or property)
-// counts when it has no condition or when its condition names the platform
-// ("'$(Platform)'=='Win32'", "'$(Base_Win32)'!=''"). A later value replaces an
-// earlier one, a reference to the property itself ($(DCC_Define)) standing for
-// the earlier value. The IDE's variables are then expanded in each list entry;
-// entries that still hold an unknown $(...) are dropped, as are empty ones.
-// file_name only names the project in the Error that malformed XML raises.
+// Evaluates the project's property groups as MSBuild does for a build of
+// the platform: groups and properties in document order, each condition with
+// the properties set so far ('$(Base)'!='', '$(Base_Win32)'!='', '$(Cfg_2)'!=''),
+// the configuration Release where the project has one, else the project's
+// default. $(Name) of a project property is its value so far (an undefined one
+// stays for the IDE's variables). The IDE's variables are then expanded in
+// each list entry; entries that still hold an unknown $(...) are dropped, as
+// are empty ones. file_name only names the project in the Error that
+// malformed XML raises.
 TDprojOptions ParseDprojOptions(std::string_view xml, std::string_view platform_name,
                                 const TVariableExpander& variables, const std::string& file_name);
 

@@ -7,6 +7,8 @@
 namespace quaystone {
 namespace {
 
+constexpr int kFirstUnifiedVersion = 37;
+
 struct BdsRelease {
   const char* tool;
   const char* release;
@@ -46,6 +48,10 @@ std::string VersionTag(TJclBorRADToolKind kind, int version) {
     case brBorlandDevStudio:
       if (version == 1) return "cs1";
       if (version >= 7 && version <= 12) return "d" + std::to_string(version + 7);
+      // From BDS 37 (RAD Studio 13) on, the IDE, its compiler and its package
+      // version carry one number, and the vendor names its packages after it
+      // (dcldxCoreRS37.dpk).
+      if (version >= kFirstUnifiedVersion) return "d" + std::to_string(version);
       return "d" + std::to_string(version + 6);
   }
   return {};

@@ -11,7 +11,7 @@ namespace quaystone {
 // whose part before the first dot is not a whole number gives 0.
 int VersionNumberOfKeyName(std::string_view key_name);
 
-// The short version tag: "d7", "c6", "cs1", "d25" ...
+// The short version tag: "d7", "c6", "cs1", "d25", "d37" ...
 std::string VersionTag(TJclBorRADToolKind kind, int version);
 
 // The display name, for example "Delphi 7", "RAD Studio 10.2", "Delphi 2007".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "installations/compiler_versions.h"
 #include "installations/config_data.h"
 #include "installations/env_options.h"
 #include "installations/file_content_cache.h"
 #include "installations/installation_types.h"
+#include "installations/pascal_conditionals.h"
 #include "installations/variables.h"
 #include "platform/registry.h"
 
@@ -126,6 +129,21 @@ class TJclBorRADToolInstallation {
   bool CompileDelphiPackage(const std::string& PackageName, const std::string& BPLPath,
                             const std::string& DCPPath, const std::string& ExtraOptions);
 
+  // Package sources as the IDE's compiler reads them
+  // (installation_package_source.cpp). The Delphi compiler that the IDE
+  // ships; none where this is not known.
+  std::optional<CompilerRelease> DelphiCompilerRelease() const;
+  // The symbols that a compile of the package for the platform starts from:
+  // the compiler's own, the defines of the package's project file (.dproj)
+  // and the -D defines of the extra options of the package's last compile
+  // for that platform.
+  CompilerSymbols PackageCompileSymbols(const std::string& PackageName, TJclBDSPlatform Platform) const;
+  // The binary that compiling the package for the platform writes into
+  // BPLPath: the source's name, the library suffix that the compiler applies
+  // ({$LIBSUFFIX AUTO} gives the compiler's package version), ".bpl".
+  std::string PackageBinaryFileName(const std::string& PackageName, const std::string& BPLPath,
+                                    TJclBDSPlatform Platform) const;
+
   // Known packages (installation_packages.cpp).
   bool RegisterPackage(const std::string& PackageName, const std::string& BPLPath,
                        const std::string& Description);
@@ -142,6 +160,10 @@ class TJclBorRADToolInstallation {
   Registry& registry_;
 
  private:
+  // Keeps the -D defines of a compile's extra options for PackageCompileSymbols.
+  void RememberExtraDefines(const std::string& PackageName, TJclBDSPlatform Platform,
+                            const std::string& ExtraOptions);
+
   TJclBorRADToolKind kind_;
   std::string base_key_;
   std::string version_key_;
@@ -151,6 +173,9 @@ class TJclBorRADToolInstallation {
   bool ide_packages_stale_ = true;
   TOutputCallback output_callback_;
   TJclDCC dcc_;
+  // Per platform and package source (upper case): the -D defines of the
+  // extra options that its last compile passed.
+  std::map<std::pair<TJclBDSPlatform, std::string>, std::vector<std::string>> extra_defines_;
 };
 
 // An IDE of the RAD Studio family (BDS).

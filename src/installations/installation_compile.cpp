@@ -124,6 +124,8 @@ bool TJclBorRADToolInstallation::CompileDelphiPackage(const std::string& Package
     command_line += " ";
   command_line += ExtraOptions;
 
+  RememberExtraDefines(PackageName, compiler.Platform, ExtraOptions);
+
   // The compiler would read a .cfg of the package's name beside the source
   // and let its options override the ones given here.
   SetAsideFile configuration(ChangeFileExt(PackageName, ".cfg"));

@@ -2,7 +2,6 @@
 
 #include "base/text.h"
 #include "installations/installation.h"
-#include "installations/package_source.h"
 #include "platform/paths.h"
 
 namespace quaystone {
@@ -50,13 +49,17 @@ bool HasPackageCache(const TJclBorRADToolInstallation& ide) {
 bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName, const std::string& BPLPath,
                                                  const std::string& Description) {
   const LineWriter write = [this](const std::string& line) { WriteOutput(line); };
-  const TLibSuffix suffix = ReadLibSuffix(PackageName);
-  const std::string binary =
-      IncludeTrailingPathDelimiter(BPLPath) + ChangeFileExt(ExtractFileName(PackageName), "") +
-      (suffix.Auto ? PackageVersionOfTag(IDEVersionNumberStr()) : suffix.Text) + ".bpl";
+  const std::string binary = PackageBinaryFileName(PackageName, BPLPath, bpWin32);
   if (HasPackageCache(*this)) CleanPackageCache(ConfigData(), binary, write);
 
   WriteOutput("Registering package " + binary);
+  // An entry for a file that the compiler did not write would make the IDE
+  // complain at every start and leave the components out.
+  if (!FileExists(binary)) {
+    WriteOutput("The package binary " + binary + " does not exist");
+    WriteOutput("Registration failed");
+    return false;
+  }
   const std::string description =
       Description.empty() ? ChangeFileExt(ExtractFileName(binary), "") : Description;
   const TVariableExpander variables = Variables(bpWin32);

@@ -3,71 +3,53 @@
 #include "base/encoding.h"
 #include "base/text.h"
 #include "platform/file_io.h"
-#include "platform/paths.h"
 
 namespace quaystone {
 namespace {
 
-constexpr std::string_view kDirective = "{$LIBSUFFIX";
-
-bool BehindLineComment(std::string_view text, std::size_t pos) {
-  const std::size_t line_start = text.find_last_of("\r\n", pos == 0 ? 0 : pos - 1);
-  const std::size_t from = line_start == std::string_view::npos || pos == 0 ? 0 : line_start + 1;
-  return text.substr(from, pos - from).find("//") != std::string_view::npos;
-}
-
-// A Pascal string after its opening quote, where '' stands for one quote.
-std::string QuotedText(std::string_view text, std::size_t pos) {
-  std::string value;
-  while (pos < text.size()) {
-    if (text[pos] == '\'') {
-      if (pos + 1 < text.size() && text[pos + 1] == '\'') {
-        value.push_back('\'');
-        pos += 2;
-        continue;
-      }
-      break;
-    }
-    value.push_back(text[pos++]);
-  }
-  return value;
+bool IsIdentifier(const PascalToken& token) { return token.kind == PascalToken::Kind::Identifier; }
+bool IsSymbol(const PascalToken& token, std::string_view symbol) {
+  return token.kind == PascalToken::Kind::Symbol && token.text == symbol;
 }
 
 }  // namespace
 
-TLibSuffix ParseLibSuffix(std::string_view source_text) {
-  const std::string upper = UpperCase(source_text);
+TLibSuffix ParseLibSuffix(std::string_view source_text, const CompilerSymbols& symbols) {
   TLibSuffix suffix;
-  for (std::size_t pos = upper.find(kDirective); pos != std::string::npos;
-       pos = upper.find(kDirective, pos + 1)) {
-    if (BehindLineComment(source_text, pos)) continue;
-    std::size_t at = pos + kDirective.size();
-    if (at < source_text.size() && source_text[at] != ' ' && source_text[at] != '\t') continue;
-    while (at < source_text.size() && (source_text[at] == ' ' || source_text[at] == '\t')) ++at;
-    if (at < source_text.size() && source_text[at] == '\'') {
-      suffix.Declared = true;
-      suffix.Text = QuotedText(source_text, at + 1);
-      return suffix;
-    }
-    const std::size_t end = source_text.find_first_of("} \t\r\n", at);
-    if (SameText(source_text.substr(at, end - at), "AUTO")) {
-      suffix.Declared = true;
-      suffix.Auto = true;
-      return suffix;
-    }
+  for (const PascalToken& token : ActivePascalTokens(source_text, symbols)) {
+    if (token.kind != PascalToken::Kind::Directive || token.text != "LIBSUFFIX") continue;
+    const std::string value = DirectiveText(token.argument);
+    suffix.Declared = true;
+    // A quoted 'AUTO' is a suffix like any other text.
+    suffix.Auto = SameText(value, "AUTO") && token.argument.front() != '\'';
+    suffix.Text = suffix.Auto ? std::string() : value;
   }
   return suffix;
 }
 
-TLibSuffix ReadLibSuffix(const std::string& package_file_name) {
-  if (!FileExists(package_file_name)) return {};
-  return ParseLibSuffix(DecodeText(ReadFileBytes(package_file_name), UnmarkedText::Windows1252));
+std::vector<std::string> ParseRequiresClause(std::string_view source_text, const CompilerSymbols& symbols) {
+  std::vector<PascalToken> tokens = ActivePascalTokens(source_text, symbols);
+  std::erase_if(tokens, [](const PascalToken& token) { return token.kind == PascalToken::Kind::Directive; });
+  std::size_t at = 0;
+  while (at < tokens.size() && !(IsIdentifier(tokens[at]) && SameText(tokens[at].text, "requires"))) ++at;
+  std::vector<std::string> names;
+  if (at == tokens.size()) return names;
+  ++at;
+  while (at < tokens.size() && IsIdentifier(tokens[at])) {
+    std::string name = tokens[at++].text;
+    while (at + 1 < tokens.size() && IsSymbol(tokens[at], ".") && IsIdentifier(tokens[at + 1])) {
+      name += "." + tokens[at + 1].text;
+      at += 2;
+    }
+    names.push_back(std::move(name));
+    if (at >= tokens.size() || !IsSymbol(tokens[at], ",")) break;
+    ++at;
+  }
+  return names;
 }
 
-std::string PackageVersionOfTag(std::string_view version_tag) {
-  const std::size_t digits = version_tag.find_first_of("0123456789");
-  if (digits == std::string_view::npos) return {};
-  return std::string(version_tag.substr(digits)) + "0";
+std::string ReadPackageSourceText(const std::string& package_file_name) {
+  return DecodeSourceText(ReadFileBytes(package_file_name));
 }
 
 }  // namespace quaystone

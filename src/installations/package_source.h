@@ -2,6 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "installations/pascal_conditionals.h"
 
 namespace quaystone {
 
@@ -14,18 +17,19 @@ struct TLibSuffix {
   std::string Text;  // the quoted text; empty for AUTO
 };
 
-// The first {$LIBSUFFIX ...} directive of the source text (the directive name
-// in any case, as the compiler reads it); directives behind "//" on their line
-// are comments and do not count.
-TLibSuffix ParseLibSuffix(std::string_view source_text);
+// The {$LIBSUFFIX ...} directive that the compiler applies when it builds the
+// source with these symbols: the last one outside comments and inactive
+// conditional branches.
+TLibSuffix ParseLibSuffix(std::string_view source_text, const CompilerSymbols& symbols);
 
-// The package source's declared suffix, read from the file (UTF-8 or UTF-16LE
-// with a byte-order mark, else Windows-1252). A file that does not exist
-// declares none; one that cannot be read raises an Error naming it.
-TLibSuffix ReadLibSuffix(const std::string& package_file_name);
+// The names of the requires clause as the compiler reads it with these
+// symbols: comments skipped, conditional branches evaluated, entries
+// (dotted names allowed) up to the ";". A malformed clause ends at the first
+// token that does not fit.
+std::vector<std::string> ParseRequiresClause(std::string_view source_text, const CompilerSymbols& symbols);
 
-// The compiler's package version for an IDE's version tag: the tag's number
-// followed by "0" ("d25" gives "250", "d19" gives "190", "d7" gives "70").
-std::string PackageVersionOfTag(std::string_view version_tag);
+// A package source's text as the compiler reads its encoding; one that cannot
+// be read raises an Error naming it.
+std::string ReadPackageSourceText(const std::string& package_file_name);
 
 }  // namespace quaystone

@@ -94,6 +94,12 @@ TEST(DxPackageTest, MissingFileGivesDefaultsWithoutError) {
   EXPECT_EQ(TDxPackage(dir / "Folder.dpk").Name(), "Folder");
 }
 
+// UTF-16LE bytes with each pair swapped.
+std::string BigEndian(std::string utf16le) {
+  for (std::size_t i = 0; i + 1 < utf16le.size(); i += 2) std::swap(utf16le[i], utf16le[i + 1]);
+  return utf16le;
+}
+
 TEST(DxPackageTest, ReadsDescriptionUsageAndRequiresInEveryEncoding) {
   const std::string crlf_source = IdeLayout("{$DESCRIPTION 'ExpressCore Library'}\r\n{$DESIGNONLY}\r\n");
   std::string lf_source = crlf_source;
@@ -113,6 +119,9 @@ TEST(DxPackageTest, ReadsDescriptionUsageAndRequiresInEveryEncoding) {
        {"Biblioth\xC3\xA8que \xE2\x82\xAC", dxpuRuntimeOnly, core_requires}},
       {"UTF-16LE mark",
        "\xFF\xFE" + Utf8ToUtf16Le(accented),
+       {"Biblioth\xC3\xA8que \xE2\x82\xAC", dxpuRuntimeOnly, core_requires}},
+      {"UTF-16BE mark",
+       "\xFE\xFF" + BigEndian(Utf8ToUtf16Le(accented)),
        {"Biblioth\xC3\xA8que \xE2\x82\xAC", dxpuRuntimeOnly, core_requires}},
       {"Windows-1252",
        IdeLayout("{$DESCRIPTION 'Biblioth\xE8que \x80'}\r\n{$RUNONLY}\r\n"),
@@ -155,30 +164,72 @@ TEST(DxPackageTest, ScanFollowsTheLinesAsTheIdeWritesThem) {
       {"directives are case-sensitive",
        "{$designonly}\r\n{$Description 'a'}\r\n",
        {"", dxpuDesigntimeAndRuntime, {}}},
-      {"requires clause on one line", "requires rtl, vcl;\r\n", {"", dxpuDesigntimeAndRuntime, {}}},
-      {"Requires in other capitals", "Requires\r\n  rtl;\r\n", {"", dxpuDesigntimeAndRuntime, {}}},
-      {"indented requires with tabs",
-       " \trequires \r\n\trtl,\r\n\tvcl;\r\ncontains\r\n  a,\r\n  b;\r\n",
-       {"", dxpuDesigntimeAndRuntime, {"rtl", "vcl"}}},
-      {"directive inside requires is a name",
-       "requires\r\n  rtl,\r\n{$RUNONLY}\r\n",
-       {"", dxpuDesigntimeAndRuntime, {"rtl", "{$RUNONLY}"}}},
-      {"blank line ends the clause",
-       "requires\r\n  rtl,\r\n\r\n  vcl;\r\n",
-       {"", dxpuDesigntimeAndRuntime, {"rtl", ""}}},
-      {"semicolon on a line of its own",
-       "requires\r\n  rtl,\r\n  vcl\r\n  ;\r\n",
-       {"", dxpuDesigntimeAndRuntime, {"rtl", "vcl"}}},
-      {"clause cut off by the end of the file",
-       "requires\r\n  rtl,\r\n  vcl,",
-       {"", dxpuDesigntimeAndRuntime, {"rtl", "vcl"}}},
-      {"lone CR ends lines", "requires\r  rtl,\r  vcl;\r", {"", dxpuDesigntimeAndRuntime, {"rtl", "vcl"}}},
+      {"directives after the requires line are not read",
+       "requires\r\n  rtl;\r\n{$RUNONLY}\r\n",
+       {"", dxpuDesigntimeAndRuntime, {"rtl"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     WriteFile(dir / "p.dpk", c.source);
     EXPECT_EQ(InfoOf(TDxPackage(dir / "p.dpk")), c.expected);
+  }
+}
+
+// The symbols of RAD Studio 10.2's Win32 compiler.
+CompilerSymbols Win32Of102() {
+  return {{"VER320", "MSWINDOWS", "WIN32", "CPUX86", "CPU32BITS", "CONDITIONALEXPRESSIONS", "UNICODE"}, 32.0};
+}
+
+TEST(DxPackageTest, RequiresAsTheCompilerReadsThem) {
+  const struct {
+    const char* what;
+    const char* clause;
+    Names expected;
+  } cases[] = {
+      {"one entry a line", "requires\r\n  rtl,\r\n  vcl,\r\n  dxCoreRS25;\r\n", {"rtl", "vcl", "dxCoreRS25"}},
+      {"on one line", "requires rtl, vcl;\r\n", {"rtl", "vcl"}},
+      {"other capitals", "Requires\r\n  rtl;\r\n", {"rtl"}},
+      {"dotted names", "requires\r\n  Vcl.Imaging,\r\n  rtl;\r\n", {"Vcl.Imaging", "rtl"}},
+      {"blank lines and a semicolon of its own",
+       "requires\r\n  rtl,\r\n\r\n  vcl\r\n  ;\r\ncontains\r\n  a;\r\n",
+       {"rtl", "vcl"}},
+      {"line comment after an entry", "requires\r\n  rtl, // runtime\r\n  vcl;\r\n", {"rtl", "vcl"}},
+      {"entries commented out",
+       "requires\r\n  rtl,\r\n  { dxOld, }\r\n  (* dxGone, *)\r\n  // dxLine,\r\n  vcl;\r\n",
+       {"rtl", "vcl"}},
+      {"inactive branch",
+       "requires\r\n  rtl\r\n  {$IFNDEF MSWINDOWS}\r\n  , fmx\r\n  {$ENDIF}\r\n  , qsBaseRS25;\r\n",
+       {"rtl", "qsBaseRS25"}},
+      {"active branch",
+       "requires\r\n  rtl\r\n  {$IFDEF VER320}\r\n  , qsBaseRS25\r\n  {$ENDIF}\r\n  ;\r\n",
+       {"rtl", "qsBaseRS25"}},
+      {"else branch",
+       "requires\r\n  rtl,\r\n{$IF CompilerVersion >= 35.0}\r\n  qsNew\r\n{$ELSE}\r\n  qsOld\r\n{$IFEND}\r\n  ;\r\n",
+       {"rtl", "qsOld"}},
+      {"elseif branch",
+       "requires\r\n  {$IF Defined(WIN64)} a {$ELSEIF Defined(CPUX86) and (RTLVersion > 30)} b {$ELSE} c {$ENDIF};\r\n",
+       {"b"}},
+      {"an expression that cannot be evaluated counts as false",
+       "requires\r\n  rtl{$IF Declared(TFoo) or UnknownName}, qsFoo{$ELSE}, qsBar{$IFEND};\r\n",
+       {"rtl", "qsBar"}},
+      {"a DEFINE before the clause",
+       "{$DEFINE QS_EXTRA}\r\nrequires\r\n  rtl{$IFDEF QS_EXTRA}, qsExtra{$ENDIF};\r\n",
+       {"rtl", "qsExtra"}},
+      {"nested branches",
+       "requires\r\n  rtl{$IFDEF WIN32}{$IFDEF NOPE}, a{$ELSE}, b{$ENDIF}{$ELSE}, c{$ENDIF};\r\n",
+       {"rtl", "b"}},
+      {"the word inside a comment or string is not the clause",
+       "{ requires x; }\r\nconst S = 'requires y;';\r\nrequires\r\n  rtl;\r\n",
+       {"rtl"}},
+      {"cut off by the end of the file", "requires\r\n  rtl,\r\n  vcl,", {"rtl", "vcl"}},
+      {"no clause", "contains\r\n  a;\r\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "p.dpk", std::string("package p;\r\n\r\n") + c.clause);
+    EXPECT_EQ(TDxPackage(dir / "p.dpk", Win32Of102()).Requires(), c.expected);
   }
 }
 

@@ -82,6 +82,8 @@ TEST(SourceLayoutTest, PackageNamesCarryTheIDESuffix) {
       {brBorlandDevStudio, "12.0", "RS19", "dclcxGridRS19.dpk"},
       {brBorlandDevStudio, "14.0", "RS20", "dclcxGridRS20.dpk"},
       {brBorlandDevStudio, "18.0", "RS24", "dclcxGridRS24.dpk"},
+      {brBorlandDevStudio, "23.0", "RS29", "dclcxGridRS29.dpk"},
+      {brBorlandDevStudio, "37.0", "RS37", "dclcxGridRS37.dpk"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version_key);

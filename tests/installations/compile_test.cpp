@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "platform/registry_file.h"
 #include "support/helper_program.h"
+#include "support/ide_written_dproj.h"
 #include "support/native_path.h"
 #include "support/scoped_variable.h"
 #include "support/temp_dir.h"
@@ -117,24 +118,7 @@ TEST_F(Compile, RuntimeLibraryFolderFollowsTheIdeFamilyAndVersion) {
 
 TEST_F(Compile, RunsTheChosenCompilerWithExactArgumentsInThePackageFolder) {
   InstallCompiler("child_echo", "dcc64.exe");
-  WriteFile(ChangeFileExt(package_, ".dproj"),
-            R"(<Project xmlns="http://schemas.microsoft.com/developer/msbuild/2003">
-  <PropertyGroup>
-    <DCC_UnitSearchPath>$(BDS)/source;..\common\;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>
-    <DCC_Define>RELEASE;$(DCC_Define)</DCC_Define>
-  </PropertyGroup>
-  <PropertyGroup Condition="'$(Base)'!=''">
-    <DCC_Define>DEBUG;$(DCC_Define)</DCC_Define>
-  </PropertyGroup>
-  <PropertyGroup Condition="'$(Platform)'=='Win32'">
-    <DCC_UnitSearchPath>win32only</DCC_UnitSearchPath>
-  </PropertyGroup>
-  <PropertyGroup Condition="'$(Base_Win64)'!=''">
-    <DCC_UnitSearchPath>$(NOT_DEFINED_ANYWHERE)/x;64 bit;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>
-    <DCC_Define>WIN64_BUILD;$(DCC_Define)</DCC_Define>
-  </PropertyGroup>
-</Project>
-)");
+  WriteFile(ChangeFileExt(package_, ".dproj"), testing::IdeWrittenDproj());
   ide_->SetDCC(ide_->DCC64());
 
   EXPECT_TRUE(CompileWithEcho(R"( -$D- -Q -U"/src dir" )"));

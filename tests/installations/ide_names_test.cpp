@@ -34,7 +34,8 @@ TEST(IdeNames, RadStudioVersions) {
       {22, "RAD Studio 11", "d28"},
       {23, "RAD Studio 12", "d29"},
       {24, "RAD Studio 24.0", "d30"},
-      {37, "RAD Studio 13", "d43"},
+      {37, "RAD Studio 13", "d37"},
+      {38, "RAD Studio 38.0", "d38"},
   };
   const TJclBorPersonalities all = {bpDelphi32, bpBCBuilder32};
   for (const BdsCase& c : cases) {

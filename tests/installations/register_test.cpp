@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -48,6 +49,9 @@ class Register : public ::testing::Test {
     return file;
   }
 
+  // What the compiler would have written into the BPL folder.
+  void Compiled(const std::string& binary) { WriteFile(binary, "dccsim package binary\r\n"); }
+
   std::vector<std::string> Names(const char* section) const { return ide_->ConfigData().ValueNames(section); }
 
   TempDir dir_;
@@ -65,6 +69,8 @@ TEST_F(Register, EntersTheBinaryWithItsDescriptionAfterCleaningTheCache) {
   ide_->ConfigData().WriteString("Disabled Packages", bpl + NativePath("/DCLSYNRS25.BPL"),
                                  "was switched off");
   EXPECT_EQ(ide_->IdePackages().Count(), 0);
+  Compiled(bpl + NativePath("/dclSynRS25.bpl"));
+  Compiled(root_ + NativePath("/bin/dclOld.bpl"));
 
   EXPECT_TRUE(ide_->RegisterPackage(Package("dclSynRS25"), bpl, "SynEdit design-time"));
 
@@ -92,26 +98,56 @@ TEST_F(Register, EntersTheBinaryWithItsDescriptionAfterCleaningTheCache) {
   EXPECT_EQ(ide_->ConfigData().ReadString("Known Packages", root_ + NativePath("/bin/dclOld.bpl")), "dclOld");
 }
 
-TEST_F(Register, NamesTheBinaryWithTheDeclaredLibrarySuffix) {
+TEST_F(Register, NamesTheBinaryWithTheLibrarySuffixThatTheCompilerApplies) {
   struct Case {
     const char* directives;
     const char* binary;
   };
+  // BDS 19 (RAD Studio 10.2): VER320, package version 250.
   const Case cases[] = {
       {"", "dclPack.bpl"},
       {"{$LIBSUFFIX '250'}", "dclPack250.bpl"},
-      {"{$LIBSUFFIX 'XE2'}\r\n{$LIBSUFFIX '999'}", "dclPackXE2.bpl"},
       {"{$LIBSUFFIX AUTO}", "dclPack250.bpl"},
       {"{$libsuffix auto}", "dclPack250.bpl"},
+      {"(*$LIBSUFFIX AUTO*)", "dclPack250.bpl"},
+      {"{$LIBSUFFIX 'AUTO'}", "dclPackAUTO.bpl"},
       {"{$LIBSUFFIX '_o''k'}", "dclPack_o'k.bpl"},
-      {"// {$LIBSUFFIX 'commented'}\r\n{$LIBSUFFIXES 'other'}", "dclPack.bpl"},
+      {"{$LIBSUFFIXES 'other'}", "dclPack.bpl"},
+      // The last directive wins.
+      {"{$LIBSUFFIX 'XE2'}\r\n{$LIBSUFFIX '999'}", "dclPack999.bpl"},
+      // Comments of the three kinds hide a directive.
+      {"// {$LIBSUFFIX 'line'}", "dclPack.bpl"},
+      {"{ {$LIBSUFFIX 'brace'} }", "dclPack.bpl"},
+      {"(* {$LIBSUFFIX 'paren'} *)", "dclPack.bpl"},
+      {"{$LIBSUFFIX '1'} // {$LIBSUFFIX '2'}", "dclPack1.bpl"},
+      // Conditional branches, with the compiler's own symbols.
+      {"{$IFDEF VER320}{$LIBSUFFIX '250'}{$ELSE}{$LIBSUFFIX 'other'}{$ENDIF}", "dclPack250.bpl"},
+      {"{$IFDEF VER350}{$LIBSUFFIX '280'}{$ENDIF}", "dclPack.bpl"},
+      {"{$IFNDEF WIN32}{$LIBSUFFIX '64'}{$ELSE}{$LIBSUFFIX '32'}{$ENDIF}", "dclPack32.bpl"},
+      {"{$IF CompilerVersion >= 32}{$LIBSUFFIX AUTO}{$IFEND}", "dclPack250.bpl"},
+      {"{$IF CompilerVersion >= 35}{$LIBSUFFIX AUTO}{$ELSE}{$LIBSUFFIX '_old'}{$IFEND}", "dclPack_old.bpl"},
+      {"{$IF Defined(MSWINDOWS) and not Defined(CPUX64)}{$LIBSUFFIX 'x86'}{$ENDIF}", "dclPackx86.bpl"},
+      {"{$DEFINE MYSUFFIX}\r\n{$IFDEF MYSUFFIX}{$LIBSUFFIX 'mine'}{$ENDIF}", "dclPackmine.bpl"},
   };
   for (const Case& c : cases) {
     lines_.clear();
-    EXPECT_TRUE(ide_->RegisterPackage(Package("dclPack", c.directives), dir_ / "bpl", "Pack"));
+    Compiled(dir_ / "bpl/" + c.binary);
+    EXPECT_TRUE(ide_->RegisterPackage(Package("dclPack", c.directives), dir_ / "bpl", "Pack")) << c.directives;
     EXPECT_EQ(lines_.at(2), "Registering package " + (dir_ / "bpl/") + c.binary) << c.directives;
     ide_->ConfigData().DeleteSection("Known Packages");
+    std::filesystem::remove(ToFsPath(dir_ / "bpl/" + c.binary));
   }
+}
+
+TEST_F(Register, ABinaryThatTheCompilerDidNotWriteIsNotRegistered) {
+  // An entry for a file that is not there would have the IDE complain at
+  // every start; the line names the file that was looked for.
+  EXPECT_FALSE(ide_->RegisterPackage(Package("dclPack", "{$LIBSUFFIX '250'}"), dir_ / "bpl", "Pack"));
+  const std::string expected = dir_ / "bpl/dclPack250.bpl";
+  EXPECT_EQ(lines_, (Lines{"Cleaning package cache for dclPack250.bpl", "Cleaning ok",
+                           "Registering package " + expected, "The package binary " + expected + " does not exist",
+                           "Registration failed"}));
+  EXPECT_TRUE(Names("Known Packages").empty());
 }
 
 TEST_F(Register, ReadsTheSuffixOfRealPackageSources) {
@@ -126,6 +162,7 @@ TEST_F(Register, ReadsTheSuffixOfRealPackageSources) {
   };
   for (const auto& [name, suffix] : cases) {
     lines_.clear();
+    Compiled(dir_ / "bpl/" + name + suffix + ".bpl");
     EXPECT_TRUE(ide_->RegisterPackage(folder + name + ".dpk", dir_ / "bpl", ""));
     EXPECT_EQ(lines_.at(2), "Registering package " + (dir_ / "bpl/") + name + suffix + ".bpl");
   }
@@ -140,7 +177,12 @@ TEST_F(Register, AutoSuffixIsThePackageVersionOfTheIde) {
     bool cleans_cache;
   };
   const Case cases[] = {
+      {brBorlandDevStudio, "SOFTWARE\\Embarcadero\\BDS", "37.0", "dclPack370.bpl", true},
+      {brBorlandDevStudio, "SOFTWARE\\Embarcadero\\BDS", "23.0", "dclPack290.bpl", true},
       {brBorlandDevStudio, "SOFTWARE\\Embarcadero\\BDS", "22.0", "dclPack280.bpl", true},
+      {brBorlandDevStudio, "SOFTWARE\\Embarcadero\\BDS", "21.0", "dclPack270.bpl", true},
+      // RAD Studio 2007 (d11) kept the package version of 2006.
+      {brBorlandDevStudio, "SOFTWARE\\Borland\\BDS", "5.0", "dclPack100.bpl", true},
       // BDS 12 is XE5, package version 190: its tag skips the unlucky 13.
       {brBorlandDevStudio, "SOFTWARE\\Embarcadero\\BDS", "12.0", "dclPack190.bpl", true},
       {brBorlandDevStudio, "SOFTWARE\\Borland\\BDS", "3.0", "dclPack90.bpl", true},
@@ -151,6 +193,7 @@ TEST_F(Register, AutoSuffixIsThePackageVersionOfTheIde) {
   for (const Case& c : cases) {
     Open(c.kind, c.base_key, c.version);
     lines_.clear();
+    Compiled(dir_ / "bpl/" + c.binary);
     EXPECT_TRUE(ide_->RegisterPackage(Package("dclPack", "{$LIBSUFFIX AUTO}"), dir_ / "bpl", "Pack"));
     const Lines registering = {"Registering package " + (dir_ / "bpl/") + c.binary, "Registration ok"};
     if (c.cleans_cache) {
@@ -167,6 +210,7 @@ TEST_F(Register, AutoSuffixIsThePackageVersionOfTheIde) {
 TEST_F(Register, AStoreThatCannotBeWrittenRaisesAnErrorNamingItsFile) {
   const std::string registered = dir_ / "bpl/dclOld.bpl";
   ide_->ConfigData().WriteString("Known Packages", registered, "Old");
+  Compiled(dir_ / "bpl/dclPack.bpl");
   struct Case {
     const char* what;
     std::function<void()> change;

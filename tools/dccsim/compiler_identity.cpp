@@ -1,64 +1,38 @@
 #include "compiler_identity.h"
 
-#include <array>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <string_view>
 
 #include "base/text.h"
 #include "compile_error.h"
 #include "file_lookup.h"
+#include "installations/compiler_versions.h"
 #include "platform/paths.h"
 
 namespace quaystone::dccsim {
 namespace {
 
-struct VersionFacts {
-  int ide_version;
-  const char* compiler_version;
-  const char* package_version;
-  const char* vendor;
-  const char* copyright_year;
+// The banner's copyright year per version; the compiler and package
+// versions come from the core's table, which Quaystone names package
+// binaries after.
+const std::map<int, const char*> kRadStudioYears = {
+    {3, "2004"},  {4, "2005"},  {5, "2007"},  {6, "2008"},  {7, "2009"},  {8, "2010"},  {9, "2011"},
+    {10, "2012"}, {11, "2013"}, {12, "2013"}, {14, "2014"}, {15, "2014"}, {16, "2015"}, {17, "2015"},
+    {18, "2016"}, {19, "2017"}, {20, "2018"}, {21, "2020"}, {22, "2021"}, {23, "2024"}, {37, "2025"},
+};
+const std::map<int, const char*> kClassicYears = {
+    {2, "1996"}, {3, "1997"}, {4, "1998"}, {5, "1999"}, {6, "2001"}, {7, "2002"},
 };
 
-constexpr std::array kRadStudioVersions = {
-    VersionFacts{3, "17.0", "90", "Borland", "2004"},
-    VersionFacts{4, "18.0", "100", "Borland", "2005"},
-    VersionFacts{5, "18.5", "100", "CodeGear", "2007"},
-    VersionFacts{6, "20.0", "120", "CodeGear", "2008"},
-    VersionFacts{7, "21.0", "140", "Embarcadero", "2009"},
-    VersionFacts{8, "22.0", "150", "Embarcadero", "2010"},
-    VersionFacts{9, "23.0", "160", "Embarcadero", "2011"},
-    VersionFacts{10, "24.0", "170", "Embarcadero", "2012"},
-    VersionFacts{11, "25.0", "180", "Embarcadero", "2013"},
-    VersionFacts{12, "26.0", "190", "Embarcadero", "2013"},
-    VersionFacts{14, "27.0", "200", "Embarcadero", "2014"},
-    VersionFacts{15, "28.0", "210", "Embarcadero", "2014"},
-    VersionFacts{16, "29.0", "220", "Embarcadero", "2015"},
-    VersionFacts{17, "30.0", "230", "Embarcadero", "2015"},
-    VersionFacts{18, "31.0", "240", "Embarcadero", "2016"},
-    VersionFacts{19, "32.0", "250", "Embarcadero", "2017"},
-    VersionFacts{20, "33.0", "260", "Embarcadero", "2018"},
-    VersionFacts{21, "34.0", "270", "Embarcadero", "2020"},
-    VersionFacts{22, "35.0", "280", "Embarcadero", "2021"},
-    VersionFacts{23, "36.0", "290", "Embarcadero", "2024"},
-    VersionFacts{37, "37.0", "370", "Embarcadero", "2025"},
-};
+constexpr const char* kUnknownYear = "2017";
+const CompilerRelease kUnknownRelease{"32.0", ""};
 
-constexpr std::array kClassicVersions = {
-    VersionFacts{2, "9.0", "20", "Borland", "1996"},  VersionFacts{3, "10.0", "30", "Borland", "1997"},
-    VersionFacts{4, "12.0", "40", "Borland", "1998"}, VersionFacts{5, "13.0", "50", "Borland", "1999"},
-    VersionFacts{6, "14.0", "60", "Borland", "2001"}, VersionFacts{7, "15.0", "70", "Borland", "2002"},
-};
-
-constexpr VersionFacts kUnknownVersion{0, "32.0", "", "Embarcadero", "2017"};
-
-template <std::size_t N>
-const VersionFacts* FindVersion(const std::array<VersionFacts, N>& table, int version) {
-  for (const VersionFacts& facts : table) {
-    if (facts.ide_version == version) return &facts;
-  }
-  return nullptr;
+std::string_view RadStudioVendor(int version) {
+  if (version <= 4) return "Borland";
+  if (version <= 6) return "CodeGear";
+  return "Embarcadero";
 }
 
 // "19.0" gives 19; names that are not digits and dots give 0.
@@ -114,46 +88,36 @@ CompilerIdentity IdentifyCompiler(const std::string& program_path,
   // tells them apart where the file system ignores case.
   identity.classic = HasEntryNamedExactly(identity.root, "Lib") &&
                      !HasEntryNamedExactly(identity.root, "lib") && DirectoryExists(identity.root + "Lib");
-  const VersionFacts* facts = nullptr;
-  if (identity.classic) {
-    identity.ide_version = ClassicVersionFromName(root_name);
-    facts = FindVersion(kClassicVersions, identity.ide_version);
-  } else {
-    identity.ide_version = RadStudioVersionFromName(root_name);
-    facts = FindVersion(kRadStudioVersions, identity.ide_version);
-  }
-  if (!facts) {
+  const std::map<int, const char*>& years = identity.classic ? kClassicYears : kRadStudioYears;
+  identity.ide_version =
+      identity.classic ? ClassicVersionFromName(root_name) : RadStudioVersionFromName(root_name);
+  std::optional<CompilerRelease> release =
+      FindCompilerRelease(identity.classic ? brDelphi : brBorlandDevStudio, identity.ide_version);
+  const auto year = years.find(identity.ide_version);
+  if (!release || year == years.end()) {
     identity.ide_version = 0;
-    facts = &kUnknownVersion;
+    release = kUnknownRelease;
   }
-  identity.compiler_version = facts->compiler_version;
-  identity.package_version = facts->package_version;
-  identity.compiler_version_number = std::stod(identity.compiler_version);
+  identity.compiler_version = release->compiler_version;
+  identity.package_version = release->package_version;
+  identity.compiler_version_number = release->CompilerVersionNumber();
 
+  const std::string_view vendor = identity.classic ? "Borland" : RadStudioVendor(identity.ide_version);
   if (identity.classic) {
-    identity.banner.push_back(std::string("Borland Delphi Version ") + facts->compiler_version);
+    identity.banner.push_back("Borland Delphi Version " + identity.compiler_version);
   } else {
-    identity.banner.push_back(std::string(facts->vendor) + " Delphi for " + identity.platform_name +
-                              " compiler version " + facts->compiler_version);
+    identity.banner.push_back(std::string(identity.ide_version == 0 ? "Embarcadero" : vendor) + " Delphi for " +
+                              identity.platform_name + " compiler version " + identity.compiler_version);
   }
-  identity.banner.push_back(std::string("Copyright (c) 1983,") + facts->copyright_year + " " +
-                            CopyrightHolder(facts->vendor));
+  const char* copyright_year = identity.ide_version == 0 ? kUnknownYear : year->second;
+  identity.banner.push_back(std::string("Copyright (c) 1983,") + copyright_year + " " +
+                            CopyrightHolder(identity.ide_version == 0 ? "Embarcadero" : vendor));
 
   identity.runtime_library_folders = {
       NativePath(identity.root + "lib/" + LowerCase(identity.platform_name) + "/release"),
       identity.root + "lib"};
 
-  std::string version_symbol = "VER" + identity.compiler_version;
-  version_symbol.erase(version_symbol.find('.'), 1);
-  identity.predefined_symbols = {version_symbol, "MSWINDOWS", "ASSEMBLER"};
-  if (identity.win64) {
-    identity.predefined_symbols.insert(identity.predefined_symbols.end(), {"WIN64", "CPUX64", "CPU64BITS"});
-  } else {
-    identity.predefined_symbols.insert(identity.predefined_symbols.end(),
-                                       {"WIN32", "CPUX86", "CPU386", "CPU32BITS"});
-  }
-  if (identity.compiler_version_number >= 14) identity.predefined_symbols.push_back("CONDITIONALEXPRESSIONS");
-  if (identity.compiler_version_number >= 20) identity.predefined_symbols.push_back("UNICODE");
+  identity.predefined_symbols = PredefinedSymbols(*release, identity.win64);
   return identity;
 }
 

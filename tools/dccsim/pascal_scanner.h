@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "installations/pascal_tokens.h"
 #include "source_location.h"
 
 namespace quaystone::dccsim {
@@ -44,17 +45,13 @@ struct ScannedSource {
   int error_count = 0;
 };
 
-// The text of a directive's argument: a quoted Pascal string without its
-// quotes ('' stands for one quote), else the argument trimmed.
-std::string DirectiveText(std::string_view argument);
-
 // Reads a Pascal source as the compiler does: comments { }, (* *) and //,
 // strings, and the directives. It follows {$IFDEF}, {$IFNDEF}, {$IF},
 // {$ELSEIF}, {$ELSE}, {$ENDIF}, {$IFEND} ({$IFOPT} counts as false), keeps
 // {$DEFINE} and {$UNDEF}, reads {$I} / {$INCLUDE} files in place and reports
 // {$MESSAGE [HINT|WARN|ERROR|FATAL] 'text'}. Everything in an inactive branch
-// is skipped. The text is UTF-8 or UTF-16LE with a byte-order mark, else
-// Windows-1252. display_name names the file in messages. A fatal message or a
+// is skipped. The text is UTF-8, UTF-16LE or UTF-16BE with a byte-order
+// mark, else Windows-1252. display_name names the file in messages. A fatal message or a
 // missing include file raises a CompileError with the message line.
 ScannedSource ScanSource(const std::string& path, const std::string& display_name,
                          const ScanSettings& settings);

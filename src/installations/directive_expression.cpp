@@ -1,13 +1,14 @@
-#include "directive_expression.h"
+#include "installations/directive_expression.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/text.h"
 
-namespace quaystone::dccsim {
+namespace quaystone {
 namespace {
 
 struct ExpressionToken {
@@ -37,7 +38,10 @@ std::vector<ExpressionToken> Tokenize(std::string_view text) {
       while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
         ++end;
       const std::string digits(text.substr(i, end - i));
-      tokens.push_back({ExpressionToken::Kind::Number, digits, std::stod(digits)});
+      // from_chars, not stod: the user's locale may use a decimal comma.
+      double number = 0;
+      std::from_chars(digits.data(), digits.data() + digits.size(), number);
+      tokens.push_back({ExpressionToken::Kind::Number, digits, number});
       i = end;
     } else {
       std::string symbol(1, c);
@@ -178,4 +182,4 @@ bool EvaluateCondition(std::string_view expression, const std::function<bool(std
   return ConditionParser(expression, defined, compiler_version).Evaluate();
 }
 
-}  // namespace quaystone::dccsim
+}  // namespace quaystone

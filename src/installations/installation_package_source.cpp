@@ -1,0 +1,79 @@
+#include <algorithm>
+
+#include "base/text.h"
+#include "installations/dproj_options.h"
+#include "installations/installation.h"
+#include "installations/package_source.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+#include "platform/windows_command_line.h"
+
+namespace quaystone {
+namespace {
+
+constexpr const char* kPlatformNames[] = {"Win32", "Win64", "OSX32"};
+
+std::pair<TJclBDSPlatform, std::string> CompileKey(TJclBDSPlatform Platform, const std::string& PackageName) {
+  return {Platform, UpperCase(PackageName)};
+}
+
+}  // namespace
+
+std::optional<CompilerRelease> TJclBorRADToolInstallation::DelphiCompilerRelease() const {
+  return FindCompilerRelease(RadToolKind(), IDEVersionNumber());
+}
+
+CompilerSymbols TJclBorRADToolInstallation::PackageCompileSymbols(const std::string& PackageName,
+                                                                  TJclBDSPlatform Platform) const {
+  CompilerSymbols symbols;
+  if (const std::optional<CompilerRelease> release = DelphiCompilerRelease()) {
+    symbols.defines = PredefinedSymbols(*release, Platform == bpWin64);
+    symbols.compiler_version = release->CompilerVersionNumber();
+  }
+  const std::string project_file = ChangeFileExt(PackageName, ".dproj");
+  if (FileExists(project_file)) {
+    const TDprojOptions options = ReadDprojOptions(project_file, kPlatformNames[Platform], Variables(Platform));
+    symbols.defines.insert(symbols.defines.end(), options.Defines.begin(), options.Defines.end());
+  }
+  const auto extra = extra_defines_.find(CompileKey(Platform, PackageName));
+  if (extra != extra_defines_.end()) {
+    symbols.defines.insert(symbols.defines.end(), extra->second.begin(), extra->second.end());
+  }
+  return symbols;
+}
+
+std::string TJclBorRADToolInstallation::PackageBinaryFileName(const std::string& PackageName,
+                                                              const std::string& BPLPath,
+                                                              TJclBDSPlatform Platform) const {
+  std::string suffix;
+  if (FileExists(PackageName)) {
+    const TLibSuffix declared =
+        ParseLibSuffix(ReadPackageSourceText(PackageName), PackageCompileSymbols(PackageName, Platform));
+    const std::optional<CompilerRelease> release = DelphiCompilerRelease();
+    suffix = !declared.Auto ? declared.Text : release ? release->package_version : std::string();
+  }
+  return IncludeTrailingPathDelimiter(BPLPath) + ChangeFileExt(ExtractFileName(PackageName), "") + suffix +
+         ".bpl";
+}
+
+void TJclBorRADToolInstallation::RememberExtraDefines(const std::string& PackageName, TJclBDSPlatform Platform,
+                                                      const std::string& ExtraOptions) {
+  std::vector<std::string> defines;
+  // The program-name rule would take the first option as a program name.
+  const std::vector<std::string> arguments = SplitWindowsCommandLine("dcc " + ExtraOptions);
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool define_switch =
+        argument.size() > 2 && (argument[0] == '-' || argument[0] == '/') && (argument[1] == 'D' || argument[1] == 'd');
+    if (!define_switch) continue;
+    std::size_t start = 2;
+    while (start <= argument.size()) {
+      const std::size_t end = std::min(argument.find(';', start), argument.size());
+      if (end > start) defines.push_back(argument.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  extra_defines_[CompileKey(Platform, PackageName)] = std::move(defines);
+}
+
+}  // namespace quaystone
