@@ -31,6 +31,21 @@ TDxInstallOptions ChosenOptions(TDxInstallOptions options, const ParsedArguments
   return options;
 }
 
+// The arguments that ask for this install again, less the IDEs and the log:
+// what completes the run when it does not finish.
+std::vector<std::string> RepeatArguments(const ParsedArguments& parsed, const std::string& dir) {
+  std::vector<std::string> words{"--dir", dir};
+  for (const CliOption& option : CliOptions()) {
+    if (!option.accepted_by.Contains(CliCommand::install)) continue;
+    if (option.name == "--dir" || option.name == "--ide" || option.name == "--log") continue;
+    for (const std::string& value : parsed.Values(option.name)) {
+      words.emplace_back(option.name);
+      if (!option.value.empty()) words.push_back(value);
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
 int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
@@ -41,6 +56,7 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
   settings.kind = RunKind::Install;
   settings.on_error = OnErrorArgument(parsed);
   settings.log_file = parsed.Value("--log");
+  settings.install_arguments = RepeatArguments(parsed, dir);
 
   CliSession session(context.environment);
   TDxInstaller& installer = session.Installer();

@@ -167,7 +167,10 @@ template <typename PerIDE>
 void TDxInstaller::Run(const TDxIDEArray& IDEArray, PerIDE per_ide) {
   SetState(dxisRunning);
   try {
-    for (TJclBorRADToolInstallation* IDE : IDEArray) per_ide(IDE);
+    for (TJclBorRADToolInstallation* IDE : IDEArray) {
+      FRunIDE = IDE;
+      per_ide(IDE);
+    }
   } catch (const TDxSilentAbort&) {
     throw;  // the stop check has already brought the state back with "Finished!"
   } catch (...) {

@@ -176,7 +176,16 @@ TEST_F(CliInstallTest, OnErrorStopEndsTheRunAtTheNextPackageStep) {
   const CliResult result = Cli({"install", "--dir", Vendor(), "--ide", "d7", "--ide", "d25", "--only",
                                 "ExpressCore Library", "--on-error", "stop"});
   EXPECT_EQ(result.exit_code, kExitStoppedOrFailed);
-  EXPECT_EQ(result.err, "");  // a stopped run ends quietly
+  // Delphi 7 is named as the IDE left half done; the command to complete
+  // the run repeats the options given, for both IDEs.
+  EXPECT_EQ(result.err,
+            "The run was stopped.\n"
+            "Delphi 7 (d7) is left half-installed.\n"
+            "Not reached: RAD Studio 10.2 (d25).\n"
+            "To complete the install: quaystone-cli install --dir \"" +
+                Vendor() +
+                "\" --only \"ExpressCore Library\" --on-error stop --ide d7 --ide d25\n"
+                "To remove what it installed: quaystone-cli uninstall --ide d7\n");
   const std::vector<std::string> log = LogLinesOf(result);
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
