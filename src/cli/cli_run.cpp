@@ -6,6 +6,7 @@
 #include "cli/progress_indicator.h"
 #include "cli/progress_log.h"
 #include "cli/stopped_run_report.h"
+#include "engine/running_ides.h"
 
 namespace quaystone {
 namespace {
@@ -30,8 +31,8 @@ class RunHooks {
 
 int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSettings& settings,
                std::ostream& out, std::ostream& err, const CliEnvironment& environment) {
-  if (installer.IDEs().AnyInstanceRunning()) {
-    err << "Please close all running IDEs." << std::endl;
+  if (const std::string running = RunningIDEsMessage(installer.IDEs()); !running.empty()) {
+    err << running << std::endl;
     return kExitIDERunning;
   }
   std::ofstream log_file;

@@ -244,14 +244,16 @@ TEST_F(CliInstallTest, ARunningIDEStopsARunBeforeAnythingChanges) {
   const std::string registry_before = RegistryText();
   const std::string log_file = dir_ / "run.log";
   {
-    RunningProgram ide(sandbox_.ide_roots[2] + "bin/bds.exe", dir_ / "release");
+    const std::string running_exe = sandbox_.ide_roots[2] + "bin/bds.exe";
+    RunningProgram ide(running_exe, dir_ / "release");
     for (const auto& args :
          std::vector<std::vector<std::string>>{{"install", "--dir", Vendor(), "--ide", "d7", "--only",
                                                 "ExpressCore Library", "--log", log_file},
                                                {"uninstall", "--all", "--log", log_file}}) {
       const CliResult result = Cli(args);
       EXPECT_EQ(result.exit_code, kExitIDERunning) << args[0];
-      EXPECT_EQ(result.err, "Please close all running IDEs.\n");
+      EXPECT_EQ(result.err,
+                "Please close all running IDEs.\nRAD Studio 10.2 is running: " + running_exe + "\n");
       EXPECT_EQ(result.out, "");
     }
   }
