@@ -132,8 +132,34 @@ TEST_F(CliInstallTest, OnlyAndSkipCarryTheChangeToWhatDependsOnIt) {
   // Unticking the core unticks everything that needs it: nothing is left to install.
   const CliResult nothing = Cli({"install", "--dir", Vendor(), "--skip", "ExpressCore Library"});
   EXPECT_EQ(nothing.exit_code, kExitBadUsage);
-  EXPECT_NE(nothing.err.find("Nothing to install"), std::string::npos) << nothing.err;
+  EXPECT_EQ(nothing.err, "Nothing to install: no component of " + Vendor() + " is selected for the IDEs\n");
   EXPECT_EQ(nothing.out, "");
+}
+
+TEST_F(CliInstallTest, AFolderWithoutTheComponentsNamesTheFolderNearItThatHasThem) {
+  const std::string machine = ExcludeTrailingPathDelimiter(ExtractFilePath(Vendor()));
+  const std::string empty = dir_ / "empty";
+  WriteFile(empty + "/.keep", "");
+  struct Case {
+    std::string dir;
+    std::string message;
+  };
+  const std::string found_in = "Nothing to install: no component of the catalogue was found in ";
+  for (const Case& test_case : {
+           // a component's own folder: the parent holds them
+           Case{Vendor() + "/ExpressCore Library", found_in + Vendor() +
+                                                       "/ExpressCore Library; the component folders are in " +
+                                                       Vendor() + " (--dir \"" + Vendor() + "\")\n"},
+           // the folder above the vendor's tree: a sub-folder holds them
+           Case{machine, found_in + machine + "; the component folders are in " + Vendor() + " (--dir \"" +
+                             Vendor() + "\")\n"},
+           Case{empty, found_in + empty + "\n"},
+       }) {
+    const CliResult result = Cli({"install", "--dir", test_case.dir});
+    EXPECT_EQ(result.exit_code, kExitBadUsage);
+    EXPECT_EQ(result.err, test_case.message);
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 TEST_F(CliInstallTest, OptionsReachEachIDEAsFarAsItCanDoThem) {

@@ -110,6 +110,25 @@ TEST_F(CliReportsTest, SearchNewPackagesSaysSoWhenThereIsNoneKeepingTheOutputAnE
   EXPECT_EQ(result.err, "No package source in " + Vendor() + " is missing from the profile.\n");
 }
 
+TEST_F(CliReportsTest, WithoutAnIDEEachCommandOnIDEsNamesTheRegistryFileReadAndAPPDATA) {
+  WriteFile(sandbox_.registry_file, "Windows Registry Editor Version 5.00\r\n");
+  const std::string with_app_data = "No IDE was found in the registry file " + sandbox_.registry_file +
+                                    "; APPDATA is " + sandbox_.app_data_folder + ".\n";
+  const std::string without_app_data =
+      "No IDE was found in the registry file " + sandbox_.registry_file + "; APPDATA is not set.\n";
+  const std::vector<std::vector<std::string>> commands = {
+      {"ides"}, {"components", "--dir", Vendor()}, {"install", "--dir", Vendor()}, {"uninstall", "--all"}};
+  for (const std::string* expected : {&with_app_data, &without_app_data}) {
+    if (expected == &without_app_data) extra_environment_ = {{"APPDATA", ""}};
+    for (const auto& args : commands) {
+      const CliResult result = Cli(args);
+      SCOPED_TRACE(args[0]);
+      EXPECT_EQ(result.err.rfind(*expected, 0), 0u) << result.err;
+    }
+  }
+  EXPECT_EQ(Cli({"ides"}).out, "No IDE is installed.\n");
+}
+
 TEST_F(CliReportsTest, ProfileExportAndShowTheBuiltInCatalogue) {
   const std::string file = dir_ / "exported.ini";
   const CliResult exported = Cli({"profile", "export", file});
