@@ -3,12 +3,14 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "base/error.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_command_table.h"
 #include "cli/cli_usage.h"
 #include "cli/commands.h"
+#include "cli/did_you_mean.h"
 #include "util/app_version.h"
 
 namespace quaystone {
@@ -34,6 +36,14 @@ CommandFunction CommandFunctionOf(CliCommand command) {
   return nullptr;
 }
 
+std::string UnknownCommandMessage(const std::string& name) {
+  std::vector<std::string_view> names{"help"};
+  for (const CliCommandInfo& command : CliCommands()) names.push_back(command.name);
+  const std::string closest = ClosestName(name, names);
+  return "quaystone-cli: unknown command \"" + name + "\"; " +
+         (closest.empty() ? "quaystone-cli --help lists the commands" : "did you mean " + closest + "?");
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -48,14 +58,28 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitDone;
   }
   if (first == "--version") {
-    out << GetAppVersionText() << "\n";
+    out << "quaystone-cli " << GetAppVersionNumber() << "\n";
     return kExitDone;
   }
-  const std::optional<CliCommand> found = FindCommand(first);
-  if (!found) {
-    err << "quaystone-cli: unknown command \"" << first << "\"; quaystone-cli --help lists the commands"
-        << std::endl;
+  // "help COMMAND" is "COMMAND --help"; "help" alone the program's help.
+  const bool help = first == "help";
+  if (help && args.size() == 1) {
+    out << ProgramUsage();
+    return kExitDone;
+  }
+  if (help && args.size() > 2) {
+    err << "quaystone-cli: help takes one command, not \"" << args[2] << "\"" << std::endl;
     return kExitBadUsage;
+  }
+  const std::string& name = help ? args[1] : first;
+  const std::optional<CliCommand> found = FindCommand(name);
+  if (!found) {
+    err << UnknownCommandMessage(name) << std::endl;
+    return kExitBadUsage;
+  }
+  if (help) {
+    out << CommandUsage(name);
+    return kExitDone;
   }
   CliContext context{out, err, environment};
   try {

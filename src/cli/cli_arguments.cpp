@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "cli/did_you_mean.h"
+
 namespace quaystone {
 namespace {
 
 bool LooksLikeOption(std::string_view arg) { return arg.size() > 1 && arg.starts_with("--"); }
 
-std::string UnknownOptionMessage(std::string_view name, const CliOption* elsewhere) {
+std::string UnknownOptionMessage(std::string_view name, const CliOption* elsewhere,
+                                 const std::vector<std::string_view>& accepted) {
   std::string message = "unknown option " + std::string(name);
-  if (!elsewhere) return message;
+  if (!elsewhere) {
+    const std::string closest = ClosestName(name, accepted);
+    return closest.empty() ? message : message + "; did you mean " + closest + "?";
+  }
   std::string owners;
   for (const CliCommandInfo& other : CliCommands()) {
     if (!elsewhere->accepted_by.Contains(other.command)) continue;
@@ -96,7 +102,9 @@ ParsedArguments ParseArguments(const CliCommandInfo& command, std::span<const st
     const std::string name = arg.substr(0, equals);
     const CliOption* option = FindOption(options, name);
     if (!option || !option->accepted_by.Contains(command.command)) {
-      throw UsageError(prefix + UnknownOptionMessage(name, option));
+      std::vector<std::string_view> names = parsed.accepted_;
+      names.emplace_back("--help");
+      throw UsageError(prefix + UnknownOptionMessage(name, option, names));
     }
     const bool takes_value = !option->value.empty();
     if (option->repeat == Repeat::once && parsed.Has(name)) {

@@ -12,7 +12,7 @@ constexpr std::string_view kSelectorHelp =
     "  SEL is an IDE's index as `ides` lists it, its name or its version tag,\n"
     "  ignoring case.\n";
 
-constexpr std::array<CliOption, 12> kOptions = {{
+constexpr std::array<CliOption, 13> kOptions = {{
     {.name = "--dir",
      .value = "DIR",
      .accepted_by = components | install | search_new_packages,
@@ -61,6 +61,7 @@ constexpr std::array<CliOption, 12> kOptions = {{
      .accepted_by = install | uninstall,
      .help = "also write the log to FILE"},
     {.name = "--json", .accepted_by = ides | components, .help = "print one JSON document"},
+    {.name = "--force", .accepted_by = profile, .help = "let export overwrite a file that exists"},
 }};
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "cli/progress_indicator.h"
 #include "cli/progress_log.h"
 #include "platform/run_lock.h"
+#include "cli/stopped_run_report.h"
+#include "engine/running_ides.h"
 
 namespace quaystone {
 namespace {
@@ -30,8 +32,8 @@ class RunHooks {
 
 int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSettings& settings,
                std::ostream& out, std::ostream& err, const CliEnvironment& environment) {
-  if (installer.IDEs().AnyInstanceRunning()) {
-    err << "Please close all running IDEs." << std::endl;
+  if (const std::string running = RunningIDEsMessage(installer.IDEs()); !running.empty()) {
+    err << running << std::endl;
     return kExitIDERunning;
   }
   std::ofstream log_file;
@@ -57,9 +59,12 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     return log_file.fail() || writer.LogFailed();
   };
   int package_errors = 0;
+  const TJclBorRADToolInstallation* changed_ide = nullptr;  // the IDE of the last step begun
+  bool output_lost = false;
   RunHooks hooks(installer);
   installer.SetOnUpdateProgress([&](TJclBorRADToolInstallation* IDE, const TDxComponentProfile* Component,
                                     const std::string& Task, const std::string& Target) {
+    changed_ide = IDE;
     indicator.Hide();
     writer.UpdateProgress(IDE->Name(), Component, Task, Target);
     indicator.Show();
@@ -76,7 +81,25 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
   installer.SetProcessMessages([&] {
     indicator.StepBegins();
     if (environment.stop_requested && environment.stop_requested()) installer.Stop();
+    // Nobody reads the log any more (`| head` has ended): going on for minutes
+    // unseen is not what was asked for, so the run stops between two package
+    // steps as on Ctrl+C, which leaves every registration with its files.
+    if (!out && !output_lost) {
+      output_lost = true;
+      indicator.Hide();
+      err << "The standard output was closed (its reader has gone): the run stops." << std::endl;
+      installer.Stop();
+    }
   });
+  auto report_unfinished = [&] {
+    UnfinishedRun unfinished;
+    unfinished.kind = settings.kind;
+    unfinished.ide = installer.RunIDE();
+    unfinished.ide_changed = unfinished.ide && unfinished.ide == changed_ide;
+    unfinished.not_reached = IDEsNotReached(IDEArray, unfinished.ide);
+    unfinished.install_arguments = settings.install_arguments;
+    err << UnfinishedRunReport(unfinished) << std::flush;
+  };
 
   int exit_code = kExitDone;
   try {
@@ -87,7 +110,11 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     }
     exit_code = package_errors > 0 ? kExitPackageErrors : kExitDone;
   } catch (const TDxSilentAbort&) {
-    exit_code = kExitStoppedOrFailed;
+    indicator.Finish();
+    err << "The run was stopped." << std::endl;
+    report_unfinished();
+    log_lost();
+    return kExitStoppedOrFailed;
   } catch (const RunLockTaken& error) {
     // Another run holds the machine: nothing has changed, as with bad input.
     indicator.Finish();
@@ -96,6 +123,7 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
   } catch (const std::exception& error) {
     indicator.Finish();  // the message must not land on the indicator's line
     err << error.what() << std::endl;
+    report_unfinished();
     log_lost();
     return kExitStoppedOrFailed;
   }

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/cli.h"
 #include "cli/package_steps.h"
@@ -18,15 +19,20 @@ struct RunSettings {
   OnErrorAnswer on_error = OnErrorAnswer::Continue;
   // Receives the log alone as it grows; none when empty.
   std::string log_file;
+  // The install command's arguments other than --ide, for the command that
+  // completes a run that did not finish.
+  std::vector<std::string> install_arguments;
 };
 
 // Runs an Install or Uninstall over IDEArray with the progress log on out, and
 // answers the exit code: kExitIDERunning before anything changes when a
 // detected IDE runs; kExitBadUsage, with the message naming the holder, when
 // another run holds the machine's run lock; kExitStoppedOrFailed for a stopped
-// run (quietly) or one that an error ended (its message on err), and for one
+// run or one that an error ended (its message on err), each followed by the
+// IDE it left half done and the commands that complete or undo it, and for one
 // whose log file lost lines (said on err at once and at the end);
-// kExitPackageErrors when a package failed; else kExitDone.
+// kExitPackageErrors when a package failed; else kExitDone. A write to out
+// that fails (its reader has gone) asks for a stop, as Ctrl+C does.
 int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSettings& settings,
                std::ostream& out, std::ostream& err, const CliEnvironment& environment);
 

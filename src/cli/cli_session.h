@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "cli/cli.h"
@@ -19,8 +20,12 @@ class CliSession {
   CliSession& operator=(const CliSession&) = delete;
 
   TDxInstaller& Installer() { return *installer_; }
+  // When no IDE was detected, says on err which registry was read and whether
+  // APPDATA (where the IDEs' option files are looked for) is set.
+  void NoteWhenNoIDE(std::ostream& err) const;
 
  private:
+  std::string registry_name_;
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<TDxInstaller> installer_;
 };

@@ -113,7 +113,7 @@ OptionDetails DescribeOptions(CliCommand command) {
 std::string ProgramUsage() {
   std::string text =
       "Usage: quaystone-cli COMMAND [options]\n"
-      "       quaystone-cli --help | --version\n"
+      "       quaystone-cli --help | --version | help COMMAND\n"
       "\n"
       "Commands:\n";
   for (const CliCommandInfo& command : CliCommands()) {
@@ -122,7 +122,7 @@ std::string ProgramUsage() {
   }
   text +=
       "\n"
-      "quaystone-cli COMMAND --help tells more about a command.\n"
+      "quaystone-cli COMMAND --help (or help COMMAND) tells more about a command.\n"
       "\n"
       "Exit codes: 0 done, 1 done with package errors, 2 bad usage or bad input,\n"
       "3 a detected IDE is running, 4 stopped or failed.\n";

@@ -13,6 +13,7 @@ int RunComponentsCommand(std::span<const std::string> args, CliContext& context)
   const std::string dir = InstallFileDirOption(parsed);
 
   CliSession session(context.environment);
+  session.NoteWhenNoIDE(context.err);
   TDxInstaller& installer = session.Installer();
   const TDxIDEArray IDEs = SelectIDEs(installer.IDEs(), parsed.Values("--ide"));
   installer.SetInstallFileDir(dir);

@@ -10,6 +10,7 @@ int RunIDEsCommand(std::span<const std::string> args, CliContext& context) {
   const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::ides), args);
   if (ShowHelpIfAsked(parsed, "ides", context)) return kExitDone;
   CliSession session(context.environment);
+  session.NoteWhenNoIDE(context.err);
   const std::vector<IDEDescription> IDEs = DescribeIDEs(session.Installer());
   if (parsed.Has("--json")) {
     context.out << JsonText(IDEsDocument(IDEs));

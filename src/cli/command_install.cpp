@@ -5,6 +5,8 @@
 #include "cli/commands.h"
 #include "cli/component_selection.h"
 #include "cli/ide_selection.h"
+#include "cli/stopped_run_report.h"
+#include "engine/component_folders.h"
 
 namespace quaystone {
 namespace {
@@ -31,6 +33,21 @@ TDxInstallOptions ChosenOptions(TDxInstallOptions options, const ParsedArguments
   return options;
 }
 
+// The arguments that ask for this install again, less the IDEs and the log:
+// what completes the run when it does not finish.
+std::vector<std::string> RepeatArguments(const ParsedArguments& parsed, const std::string& dir) {
+  std::vector<std::string> words{"--dir", dir};
+  for (const CliOption& option : CliOptions()) {
+    if (!option.accepted_by.Contains(CliCommand::install)) continue;
+    if (option.name == "--dir" || option.name == "--ide" || option.name == "--log") continue;
+    for (const std::string& value : parsed.Values(option.name)) {
+      words.emplace_back(option.name);
+      if (!option.value.empty()) words.push_back(value);
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
 int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
@@ -41,8 +58,10 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
   settings.kind = RunKind::Install;
   settings.on_error = OnErrorArgument(parsed);
   settings.log_file = parsed.Value("--log");
+  settings.install_arguments = RepeatArguments(parsed, dir);
 
   CliSession session(context.environment);
+  session.NoteWhenNoIDE(context.err);
   TDxInstaller& installer = session.Installer();
   const TDxIDEArray chosen = SelectIDEs(installer.IDEs(), parsed.Values("--ide"));
   installer.SetInstallFileDir(dir);
@@ -54,10 +73,16 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
     if (installer.GetInstallComponentCount(IDE) > 0) IDEArray.push_back(IDE);
   }
   if (IDEArray.empty()) {
+    const TDxProfile& profile = installer.Profile();
     std::string message = "Nothing to install: no component of " + dir + " is selected for the IDEs";
+    if (!HoldsCatalogueComponents(profile, dir)) {
+      message = "Nothing to install: no component of the catalogue was found in " + dir;
+      const std::string near = FindComponentsFolderNear(profile, dir);
+      if (!near.empty())
+        message += "; the component folders are in " + near + " (--dir " + CommandLineWord(near) + ")";
+    }
     // A damaged or foreign custom profile reads as a catalogue whose
     // components are all missing: name the file the user can mend.
-    const TDxProfile& profile = installer.Profile();
     if (profile.IsCustomProfile()) message += " (catalogue: the custom profile " + profile.FileName() + ")";
     throw Error(message);
   }

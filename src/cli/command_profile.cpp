@@ -57,6 +57,10 @@ int RunProfileCommand(std::span<const std::string> args, CliContext& context) {
     context.out << TDxProfile::GetCustomProfileFileName() << "\n";
   } else if (action == "export") {
     const std::string file_name = words.size() > 1 ? words[1] : TDxProfile::GetCustomProfileFileName();
+    // The file may be a profile the user edited: it goes only when asked.
+    if (!parsed.Has("--force") && std::filesystem::exists(ToFsPath(file_name))) {
+      throw Error("The file " + file_name + " exists; profile export --force overwrites it");
+    }
     TDxProfile::ExportBuiltInProfile(file_name);
     context.out << file_name << "\n";
   } else if (action == "delete") {

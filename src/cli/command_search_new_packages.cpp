@@ -14,6 +14,9 @@ int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& c
   std::vector<std::string> packages;
   session.Installer().SearchNewPackages(packages);
   for (const std::string& package : packages) context.out << package << "\n";
+  // On the error stream, so that the output stays a list a script can read.
+  if (packages.empty())
+    context.err << "No package source in " << dir << " is missing from the profile." << std::endl;
   return kExitDone;
 }
 

@@ -14,6 +14,7 @@ int RunUninstallCommand(std::span<const std::string> args, CliContext& context) 
   settings.log_file = parsed.Value("--log");
 
   CliSession session(context.environment);
+  session.NoteWhenNoIDE(context.err);
   TDxInstaller& installer = session.Installer();
   const TDxIDEArray IDEArray =
       parsed.Has("--all") ? AllIDEs(installer.IDEs()) : SelectIDEs(installer.IDEs(), parsed.Values("--ide"));

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/stop_signal.h"
 #include "platform/console.h"
 #include "platform/program_arguments.h"
+#include "platform/stop_requests.h"
 
 int main(int argc, char** argv) {
   quaystone::InstallStopRequestHandler();

@@ -177,7 +177,10 @@ void TDxInstaller::Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE p
     // Every IDE before the first change of any, so that a refused one leaves
     // the machine as it was.
     for (const TJclBorRADToolInstallation* IDE : IDEArray) check_ide(*IDE);
-    for (TJclBorRADToolInstallation* IDE : IDEArray) per_ide(IDE);
+    for (TJclBorRADToolInstallation* IDE : IDEArray) {
+      FRunIDE = IDE;
+      per_ide(IDE);
+    }
   } catch (const TDxSilentAbort&) {
     throw;  // the stop check has already brought the state back with "Finished!"
   } catch (...) {

@@ -69,6 +69,9 @@ class TDxInstaller {
   void Uninstall(const TDxIDEArray& IDEArray);
   // Asks the running run to stop at its next stop check.
   void Stop();
+  // The IDE the run works on; after a run that a stop or an error ended, the
+  // IDE it ended in. Null before the first run.
+  const TJclBorRADToolInstallation* RunIDE() const { return FRunIDE; }
 
   // The package sources below InstallFileDir whose base name the profile does
   // not know, full paths in listing order.
@@ -106,6 +109,7 @@ class TDxInstaller {
   std::vector<TDxInstallOptions> FOptions;
   std::vector<TDxThirdPartyComponents> FThirdPartyComponents;
   TDxInstallerState FState = dxisNormal;
+  const TJclBorRADToolInstallation* FRunIDE = nullptr;
   TDxUpdateProgressEvent FOnUpdateProgress;
   TDxUpdateProgressStateEvent FOnUpdateProgressState;
   std::function<void()> FProcessMessages;

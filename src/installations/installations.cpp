@@ -57,15 +57,21 @@ TJclBorRADToolInstallations::TJclBorRADToolInstallations(Registry& registry) {
   }
 }
 
-bool TJclBorRADToolInstallations::AnyInstanceRunning() const {
+bool TJclBorRADToolInstallations::AnyInstanceRunning() const { return !RunningInstances().empty(); }
+
+std::vector<const TJclBorRADToolInstallation*> TJclBorRADToolInstallations::RunningInstances() const {
   const std::vector<std::string> running = RunningExecutablePaths();
+  std::vector<const TJclBorRADToolInstallation*> found;
   for (const auto& installation : installations_) {
     const std::string executable = installation->IdeExeFileName();
     for (const std::string& path : running) {
-      if (!executable.empty() && SameText(path, executable)) return true;
+      if (!executable.empty() && SameText(path, executable)) {
+        found.push_back(installation.get());
+        break;
+      }
     }
   }
-  return false;
+  return found;
 }
 
 }  // namespace quaystone

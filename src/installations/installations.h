@@ -24,6 +24,8 @@ class TJclBorRADToolInstallations {
   }
   // A running process's executable is the IDE executable of an installation.
   bool AnyInstanceRunning() const;
+  // The installations whose IDE executable a running process runs, in detection order.
+  std::vector<const TJclBorRADToolInstallation*> RunningInstances() const;
 
  private:
   std::vector<std::unique_ptr<TJclBorRADToolInstallation>> installations_;

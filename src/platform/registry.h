@@ -57,5 +57,8 @@ class Registry {
 // named by QUAYSTONE_REGISTRY, else $XDG_CONFIG_HOME/quaystone/registry.reg (or
 // ~/.config/quaystone/registry.reg).
 std::unique_ptr<Registry> OpenMachineRegistry();
+// What OpenMachineRegistry reads, for messages: "the Windows registry", or
+// "the registry file PATH".
+std::string MachineRegistryName();
 
 }  // namespace quaystone

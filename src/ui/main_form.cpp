@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "catalogue/dx_profile.h"
+#include "engine/running_ides.h"
 #include "platform/known_folders.h"
 #include "platform/shell_open.h"
 #include "ui/dx_action_button.h"
@@ -430,8 +431,8 @@ void TMainForm::UninstallExecute() {
 }
 
 void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*Run)(const TDxIDEArray&)) {
-  if (FInstaller->IDEs().AnyInstanceRunning()) {
-    ShowInformation("Please close all running IDEs.");
+  if (const std::string running = RunningIDEsMessage(FInstaller->IDEs()); !running.empty()) {
+    ShowInformation(running);
     return;
   }
   hide();

@@ -14,4 +14,13 @@ std::string FormatAppVersionText(const std::optional<FixedFileVersion>& version)
 
 std::string GetAppVersionText() { return FormatAppVersionText(ReadOwnFileVersion()); }
 
+std::string FormatVersionNumber(const std::optional<FixedFileVersion>& version) {
+  if (!version) return "unknown";
+  return std::to_string(version->file_version_ms >> 16) + "." +
+         std::to_string(version->file_version_ms & 0xFFFF) + "." +
+         std::to_string(version->file_version_ls >> 16);
+}
+
+std::string GetAppVersionNumber() { return FormatVersionNumber(ReadOwnFileVersion()); }
+
 }  // namespace quaystone

@@ -63,6 +63,8 @@ class CliSandboxTest : public ::testing::Test {
                            {"APPDATA", sandbox_.app_data_folder},
                            {"TMPDIR", temp_folder_},
                            {"XDG_CONFIG_HOME", dir_ / "config"}};
+    command.Environment.insert(command.Environment.end(), extra_environment_.begin(),
+                               extra_environment_.end());
     CliResult result;
     std::vector<std::string> err_lines;
     const ProcessResult process = RunProcess(command, [&](const std::string& line, ProcessStream stream) {
@@ -89,6 +91,8 @@ class CliSandboxTest : public ::testing::Test {
   }
 
   TempDir dir_;
+  // Set for the program after (and so over) the sandbox's own variables.
+  std::vector<std::pair<std::string, std::string>> extra_environment_;
   std::string temp_folder_ = [this] {
     WriteFile(dir_ / "tmp/.keep", "");
     return dir_ / "tmp";

@@ -18,7 +18,7 @@ TEST(CommandUsage, SynopsesShowRequiredOptionalRepeatedAndAlternativeOptions) {
       {"components", "Usage: quaystone-cli components --dir DIR [--ide SEL]... [--json]"},
       {"uninstall", "Usage: quaystone-cli uninstall (--ide SEL... | --all) [--log FILE]"},
       {"search-new-packages", "Usage: quaystone-cli search-new-packages --dir DIR"},
-      {"profile", "Usage: quaystone-cli profile show|path|export [FILE]|delete"},
+      {"profile", "Usage: quaystone-cli profile show|path|export [FILE]|delete [--force]"},
   };
   for (const auto& [command, synopsis] : cases) {
     EXPECT_EQ(FirstLines(CommandUsage(command), 1), synopsis);

@@ -285,7 +285,8 @@ TEST_F(MainFormTest, ARunningIDEStopsTheRunBeforeItStarts) {
   ide.waitForFinished();
 
   EXPECT_EQ(seen.title, "Information");
-  EXPECT_EQ(seen.text, "Please close all running IDEs.");
+  EXPECT_EQ(seen.text.toStdString(),
+            "Please close all running IDEs.\n" + IDE(1)->Name() + " is running: " + ide_exe);
   EXPECT_EQ(seen.icon, QMessageBox::Information);
   EXPECT_TRUE(main_visible_with_message);
   EXPECT_TRUE(recorder.ides.empty());

@@ -22,4 +22,6 @@ std::string MachineRegistryPath() {
 
 std::unique_ptr<Registry> OpenMachineRegistry() { return OpenRegistryFile(MachineRegistryPath()); }
 
+std::string MachineRegistryName() { return "the registry file " + MachineRegistryPath(); }
+
 }  // namespace quaystone

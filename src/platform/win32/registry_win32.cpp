@@ -229,4 +229,6 @@ class WindowsRegistry final : public Registry {
 
 std::unique_ptr<Registry> OpenMachineRegistry() { return std::make_unique<WindowsRegistry>(); }
 
+std::string MachineRegistryName() { return "the Windows registry"; }
+
 }  // namespace quaystone

@@ -132,8 +132,34 @@ TEST_F(CliInstallTest, OnlyAndSkipCarryTheChangeToWhatDependsOnIt) {
   // Unticking the core unticks everything that needs it: nothing is left to install.
   const CliResult nothing = Cli({"install", "--dir", Vendor(), "--skip", "ExpressCore Library"});
   EXPECT_EQ(nothing.exit_code, kExitBadUsage);
-  EXPECT_NE(nothing.err.find("Nothing to install"), std::string::npos) << nothing.err;
+  EXPECT_EQ(nothing.err, "Nothing to install: no component of " + Vendor() + " is selected for the IDEs\n");
   EXPECT_EQ(nothing.out, "");
+}
+
+TEST_F(CliInstallTest, AFolderWithoutTheComponentsNamesTheFolderNearItThatHasThem) {
+  const std::string machine = ExcludeTrailingPathDelimiter(ExtractFilePath(Vendor()));
+  const std::string empty = dir_ / "empty";
+  WriteFile(empty + "/.keep", "");
+  struct Case {
+    std::string dir;
+    std::string message;
+  };
+  const std::string found_in = "Nothing to install: no component of the catalogue was found in ";
+  for (const Case& test_case : {
+           // a component's own folder: the parent holds them
+           Case{Vendor() + "/ExpressCore Library", found_in + Vendor() +
+                                                       "/ExpressCore Library; the component folders are in " +
+                                                       Vendor() + " (--dir \"" + Vendor() + "\")\n"},
+           // the folder above the vendor's tree: a sub-folder holds them
+           Case{machine, found_in + machine + "; the component folders are in " + Vendor() + " (--dir \"" +
+                             Vendor() + "\")\n"},
+           Case{empty, found_in + empty + "\n"},
+       }) {
+    const CliResult result = Cli({"install", "--dir", test_case.dir});
+    EXPECT_EQ(result.exit_code, kExitBadUsage);
+    EXPECT_EQ(result.err, test_case.message);
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 TEST_F(CliInstallTest, OptionsReachEachIDEAsFarAsItCanDoThem) {
@@ -176,7 +202,16 @@ TEST_F(CliInstallTest, OnErrorStopEndsTheRunAtTheNextPackageStep) {
   const CliResult result = Cli({"install", "--dir", Vendor(), "--ide", "d7", "--ide", "d25", "--only",
                                 "ExpressCore Library", "--on-error", "stop"});
   EXPECT_EQ(result.exit_code, kExitStoppedOrFailed);
-  EXPECT_EQ(result.err, "");  // a stopped run ends quietly
+  // Delphi 7 is named as the IDE left half done; the command to complete
+  // the run repeats the options given, for both IDEs.
+  EXPECT_EQ(result.err,
+            "The run was stopped.\n"
+            "Delphi 7 (d7) is left half-installed.\n"
+            "Not reached: RAD Studio 10.2 (d25).\n"
+            "To complete the install: quaystone-cli install --dir \"" +
+                Vendor() +
+                "\" --only \"ExpressCore Library\" --on-error stop --ide d7 --ide d25\n"
+                "To remove what it installed: quaystone-cli uninstall --ide d7\n");
   const std::vector<std::string> log = LogLinesOf(result);
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
@@ -235,14 +270,16 @@ TEST_F(CliInstallTest, ARunningIDEStopsARunBeforeAnythingChanges) {
   const std::string registry_before = RegistryText();
   const std::string log_file = dir_ / "run.log";
   {
-    RunningProgram ide(sandbox_.ide_roots[2] + "bin/bds.exe", dir_ / "release");
+    const std::string running_exe = sandbox_.ide_roots[2] + "bin/bds.exe";
+    RunningProgram ide(running_exe, dir_ / "release");
     for (const auto& args :
          std::vector<std::vector<std::string>>{{"install", "--dir", Vendor(), "--ide", "d7", "--only",
                                                 "ExpressCore Library", "--log", log_file},
                                                {"uninstall", "--all", "--log", log_file}}) {
       const CliResult result = Cli(args);
       EXPECT_EQ(result.exit_code, kExitIDERunning) << args[0];
-      EXPECT_EQ(result.err, "Please close all running IDEs.\n");
+      EXPECT_EQ(result.err,
+                "Please close all running IDEs.\nRAD Studio 10.2 is running: " + running_exe + "\n");
       EXPECT_EQ(result.out, "");
     }
   }

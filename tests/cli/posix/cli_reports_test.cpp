@@ -100,6 +100,33 @@ TEST_F(CliReportsTest, SearchNewPackagesListsUnknownSourcesOnePerLine) {
   const CliResult result = Cli({"search-new-packages", "--dir", Vendor()});
   EXPECT_EQ(result.exit_code, kExitDone) << result.err;
   EXPECT_EQ(result.out, unknown + "\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliReportsTest, SearchNewPackagesSaysSoWhenThereIsNoneKeepingTheOutputAnEmptyList) {
+  const CliResult result = Cli({"search-new-packages", "--dir", Vendor()});
+  EXPECT_EQ(result.exit_code, kExitDone);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "No package source in " + Vendor() + " is missing from the profile.\n");
+}
+
+TEST_F(CliReportsTest, WithoutAnIDEEachCommandOnIDEsNamesTheRegistryFileReadAndAPPDATA) {
+  WriteFile(sandbox_.registry_file, "Windows Registry Editor Version 5.00\r\n");
+  const std::string with_app_data = "No IDE was found in the registry file " + sandbox_.registry_file +
+                                    "; APPDATA is " + sandbox_.app_data_folder + ".\n";
+  const std::string without_app_data =
+      "No IDE was found in the registry file " + sandbox_.registry_file + "; APPDATA is not set.\n";
+  const std::vector<std::vector<std::string>> commands = {
+      {"ides"}, {"components", "--dir", Vendor()}, {"install", "--dir", Vendor()}, {"uninstall", "--all"}};
+  for (const std::string* expected : {&with_app_data, &without_app_data}) {
+    if (expected == &without_app_data) extra_environment_ = {{"APPDATA", ""}};
+    for (const auto& args : commands) {
+      const CliResult result = Cli(args);
+      SCOPED_TRACE(args[0]);
+      EXPECT_EQ(result.err.rfind(*expected, 0), 0u) << result.err;
+    }
+  }
+  EXPECT_EQ(Cli({"ides"}).out, "No IDE is installed.\n");
 }
 
 TEST_F(CliReportsTest, ProfileExportAndShowTheBuiltInCatalogue) {
@@ -107,6 +134,15 @@ TEST_F(CliReportsTest, ProfileExportAndShowTheBuiltInCatalogue) {
   const CliResult exported = Cli({"profile", "export", file});
   ASSERT_EQ(exported.exit_code, kExitDone) << exported.err;
   EXPECT_EQ(exported.out, file + "\n");
+  EXPECT_NE(ReadFile(file).find("[ExpressCore Library]"), std::string::npos);
+
+  // A file that is there (perhaps a profile the user edited) goes only with --force.
+  WriteFile(file, "[Mine]\r\n");
+  const CliResult refused = Cli({"profile", "export", file});
+  EXPECT_EQ(refused.exit_code, kExitBadUsage);
+  EXPECT_EQ(refused.err, "The file " + file + " exists; profile export --force overwrites it\n");
+  EXPECT_EQ(ReadFile(file), "[Mine]\r\n");
+  EXPECT_EQ(Cli({"profile", "export", file, "--force"}).exit_code, kExitDone);
   EXPECT_NE(ReadFile(file).find("[ExpressCore Library]"), std::string::npos);
 
   const CliResult shown = Cli({"profile", "show"});

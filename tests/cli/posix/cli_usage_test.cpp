@@ -2,7 +2,6 @@
 
 #include "cli/cli.h"
 #include "cli/cli_sandbox.h"
-#include "util/app_version.h"
 
 namespace quaystone::testing {
 namespace {
@@ -26,7 +25,12 @@ class CliUsageTest : public CliSandboxTest {
 TEST_F(CliUsageTest, BadCommandLinesExitWithTwoNamingTheProblemAndChangeNothing) {
   const std::vector<UsageCase> cases = {
       {{}, "Usage: quaystone-cli COMMAND"},
-      {{"frobnicate"}, "unknown command \"frobnicate\""},
+      {{"frobnicate"}, "unknown command \"frobnicate\"; quaystone-cli --help lists the commands"},
+      {{"instal"}, "unknown command \"instal\"; did you mean install?"},
+      {{"help", "unistall"}, "unknown command \"unistall\"; did you mean uninstall?"},
+      {{"help", "ides", "extra"}, "help takes one command, not \"extra\""},
+      {{"install", "--dir", "$VENDOR", "--wn64"}, "install: unknown option --wn64; did you mean --win64?"},
+      {{"ides", "--hepl"}, "ides: unknown option --hepl; did you mean --help?"},
       {{"ides", "extra"}, "ides: unexpected argument \"extra\""},
       {{"install"}, "install: --dir DIR is required"},
       {{"install", "--dir"}, "install: --dir needs a value"},
@@ -110,10 +114,19 @@ TEST_F(CliUsageTest, HelpAndVersion) {
   EXPECT_EQ(install_help.exit_code, kExitDone);
   EXPECT_NE(install_help.out.find("--on-error continue|stop"), std::string::npos);
 
+  // "help COMMAND" is "COMMAND --help", "help" alone the program's help.
+  EXPECT_EQ(Cli({"help"}).out, program.out);
+  for (const char* command : {"install", "profile"}) {
+    const CliResult help = Cli({"help", command});
+    EXPECT_EQ(help.exit_code, kExitDone) << command;
+    EXPECT_EQ(help.out, Cli({command, "--help"}).out) << command;
+  }
+
+  // The name and three parts of the version, whatever the build number.
+  const std::string project_version = QUAYSTONE_PROJECT_VERSION;
   const CliResult version = Cli({"--version"});
   EXPECT_EQ(version.exit_code, kExitDone);
-  ASSERT_FALSE(GetAppVersionText().empty());
-  EXPECT_EQ(version.out, GetAppVersionText() + "\n");
+  EXPECT_EQ(version.out, "quaystone-cli " + project_version.substr(0, project_version.rfind('.')) + "\n");
 }
 
 }  // namespace
