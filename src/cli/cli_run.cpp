@@ -72,7 +72,7 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
       installer.Uninstall(IDEArray);
     }
     exit_code = package_errors > 0 ? kExitPackageErrors : kExitDone;
-  } catch (const TDxSilentAbort&) {
+  } catch (const SilentAbort&) {
     exit_code = kExitStoppedOrFailed;
   } catch (const std::exception& error) {
     indicator.Finish();  // the message must not land on the indicator's line

@@ -20,7 +20,7 @@ void AppendOnce(std::vector<T*>& list, T* item) {
 // the components in the list that have a package of that name.
 using PackageOwners = std::unordered_map<std::string, std::vector<std::size_t>>;
 
-PackageOwners OwnersOfPackages(const TDxComponentList& List) {
+PackageOwners OwnersOfPackages(const ComponentList& List) {
   PackageOwners owners;
   for (std::size_t index = 0; index < List.size(); ++index) {
     for (const auto& package : List[index]->Packages()) {
@@ -35,7 +35,7 @@ PackageOwners OwnersOfPackages(const TDxComponentList& List) {
 // list: a package of it that requires a package of D makes D a dependent
 // component of that package and, for a required package, a parent of it. The
 // other components are taken in list order, each once per package.
-void LinkComponent(std::size_t c, TDxComponentList& List, const PackageOwners& owners) {
+void LinkComponent(std::size_t c, ComponentList& List, const PackageOwners& owners) {
   TDxComponent& C = *List[c];
   for (const auto& P : C.Packages()) {
     std::vector<std::size_t> required_owners;
@@ -62,7 +62,7 @@ void LinkComponent(std::size_t c, TDxComponentList& List, const PackageOwners& o
 }  // namespace
 
 void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& IDE,
-                                             TDxComponentList& List) const {
+                                             ComponentList& List) const {
   List.clear();
   for (const auto& entry : FInstaller->Profile().Components()) List.push_back(BuildComponent(IDE, *entry));
   // Each component's state is decided right after its links, so a component

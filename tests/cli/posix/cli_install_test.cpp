@@ -207,8 +207,8 @@ class RunningProgram {
                                std::filesystem::copy_options::overwrite_existing);
     thread_ = std::thread([executable, release_file] {
       ProcessCommand command;
-      command.Program = executable;
-      command.Arguments = {"wait-for:" + release_file};
+      command.program = executable;
+      command.arguments = {"wait-for:" + release_file};
       RunProcess(command, nullptr);
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
