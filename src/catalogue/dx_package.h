@@ -15,12 +15,12 @@ class TDxPackage {
  public:
   // Reads the file where it exists; a file that exists but cannot be read
   // raises an Error naming it.
-  explicit TDxPackage(const std::string& FullFileName);
+  explicit TDxPackage(const std::string& full_file_name);
   // A package named by a catalogue entry: BaseName is the entry's name for
   // it. Where the entry's names are unsafe for file operations
   // (catalogue_names.h), the file is not looked at and the package does not
   // exist.
-  TDxPackage(const std::string& FullFileName, const std::string& BaseName, bool NamesAreSafe);
+  TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe);
   TDxPackage(const TDxPackage&) = delete;
   TDxPackage& operator=(const TDxPackage&) = delete;
 

@@ -10,8 +10,8 @@
 namespace quaystone {
 
 int RunComponentsCommand(std::span<const std::string> args, CliContext& context) {
-  static constexpr std::array<OptionSpec, 3> kSpecs = {{{"--dir", true}, {"--ide", true, true}, {"--json"}}};
-  const ParsedArguments parsed = ParseArguments("components", args, kSpecs);
+  static constexpr std::array<OptionSpec, 3> k_specs = {{{"--dir", true}, {"--ide", true, true}, {"--json"}}};
+  const ParsedArguments parsed = ParseArguments("components", args, k_specs);
   if (ShowHelpIfAsked(parsed, "components", context)) return kExitDone;
   const std::string dir = RequiredInstallFileDir(parsed, "components");
 

@@ -9,8 +9,8 @@
 namespace quaystone {
 
 int RunIDEsCommand(std::span<const std::string> args, CliContext& context) {
-  static constexpr std::array<OptionSpec, 1> kSpecs = {{{"--json"}}};
-  const ParsedArguments parsed = ParseArguments("ides", args, kSpecs);
+  static constexpr std::array<OptionSpec, 1> k_specs = {{{"--json"}}};
+  const ParsedArguments parsed = ParseArguments("ides", args, k_specs);
   if (ShowHelpIfAsked(parsed, "ides", context)) return kExitDone;
   CliSession session(context.environment);
   const std::vector<IDEDescription> IDEs = DescribeIDEs(session.Installer());

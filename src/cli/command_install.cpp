@@ -30,17 +30,17 @@ TDxInstallOptions ChosenOptions(TDxInstallOptions options, const ParsedArguments
 }  // namespace
 
 int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
-  static constexpr std::array<OptionSpec, 10> kSpecs = {{{"--dir", true},
-                                                         {"--ide", true, true},
-                                                         {"--only", true, true},
-                                                         {"--skip", true, true},
-                                                         {"--win64"},
-                                                         {"--cpp-builder"},
-                                                         {"--no-browsing-path"},
-                                                         {"--no-native-look-and-feel"},
-                                                         {"--on-error", true},
-                                                         {"--log", true}}};
-  const ParsedArguments parsed = ParseArguments("install", args, kSpecs);
+  static constexpr std::array<OptionSpec, 10> k_specs = {{{"--dir", true},
+                                                          {"--ide", true, true},
+                                                          {"--only", true, true},
+                                                          {"--skip", true, true},
+                                                          {"--win64"},
+                                                          {"--cpp-builder"},
+                                                          {"--no-browsing-path"},
+                                                          {"--no-native-look-and-feel"},
+                                                          {"--on-error", true},
+                                                          {"--log", true}}};
+  const ParsedArguments parsed = ParseArguments("install", args, k_specs);
   if (ShowHelpIfAsked(parsed, "install", context)) return kExitDone;
   const std::string dir = RequiredInstallFileDir(parsed, "install");
   RunSettings settings;

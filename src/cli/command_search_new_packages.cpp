@@ -7,8 +7,8 @@
 namespace quaystone {
 
 int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& context) {
-  static constexpr std::array<OptionSpec, 1> kSpecs = {{{"--dir", true}}};
-  const ParsedArguments parsed = ParseArguments("search-new-packages", args, kSpecs);
+  static constexpr std::array<OptionSpec, 1> k_specs = {{{"--dir", true}}};
+  const ParsedArguments parsed = ParseArguments("search-new-packages", args, k_specs);
   if (ShowHelpIfAsked(parsed, "search-new-packages", context)) return kExitDone;
   const std::string dir = RequiredInstallFileDir(parsed, "search-new-packages");
 

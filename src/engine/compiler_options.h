@@ -16,6 +16,6 @@ struct CompilerFolders {
 // The extra options handed to the compiler for one package build: unit search,
 // output and alias switches, the native look and feel define, and the
 // C++Builder outputs, as one text.
-std::string BuildCompilerOptions(const CompilerFolders& Folders, const TDxInstallOptions& Options);
+std::string BuildCompilerOptions(const CompilerFolders& folders, const TDxInstallOptions& Options);
 
 }  // namespace quaystone

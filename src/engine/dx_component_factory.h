@@ -26,7 +26,7 @@ class TDxComponentFactory {
   std::unique_ptr<TDxComponent> BuildComponent(const TJclBorRADToolInstallation& IDE,
                                                const TDxComponentProfile& Profile) const;
   void BuildPackageList(TDxComponent& Component, const TJclBorRADToolInstallation& IDE,
-                        const std::vector<std::string>& BaseNames, bool IsRequired) const;
+                        const std::vector<std::string>& base_names, bool IsRequired) const;
 
   const TDxInstaller* FInstaller;
 };

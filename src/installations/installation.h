@@ -70,8 +70,8 @@ class TJclBorRADToolInstallation {
   TJclBorPersonalities Personalities() const;
   // One member of each, asking only what decides it (the platform checks of
   // every path operation ask these).
-  bool HasCommandLineTool(TCommandLineTool Tool) const;
-  bool HasPersonality(TJclBorPersonality Personality) const;
+  bool HasCommandLineTool(TCommandLineTool tool) const;
+  bool HasPersonality(TJclBorPersonality personality) const;
   // ".dpk" for Delphi and the RAD Studio family, ".bpk" for C++Builder.
   std::string PackageSourceFileExtension() const;
 
@@ -119,7 +119,7 @@ class TJclBorRADToolInstallation {
   // Compilers and compiling (installation_compile.cpp).
   DelphiCompiler DCC32() const;
   const DelphiCompiler& DCC() const { return dcc_; }
-  void SetDCC(DelphiCompiler Compiler) { dcc_ = std::move(Compiler); }
+  void SetDCC(DelphiCompiler compiler) { dcc_ = std::move(compiler); }
   // The IDE's own run-time library folder for the platform: the compiler's
   // unit search folder.
   std::string RuntimeLibraryFolder(TJclBDSPlatform Platform) const;

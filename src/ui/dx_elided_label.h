@@ -23,7 +23,7 @@ class ElidedLabel : public QFrame {
   QSize minimumSizeHint() const override;
 
  protected:
-  void paintEvent(QPaintEvent* Event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QString text_;

@@ -9,14 +9,14 @@
 
 namespace quaystone {
 
-QString GetFormFontName(const QStringList& InstalledFamilies) {
-  if (InstalledFamilies.contains(kFormFontName, Qt::CaseInsensitive)) return kFormFontName;
+QString GetFormFontName(const QStringList& installed_families) {
+  if (installed_families.contains(kFormFontName, Qt::CaseInsensitive)) return kFormFontName;
   return kFormFallbackFontName;
 }
 
 QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
-TDxForm::TDxForm(QWidget* Owner) : QWidget(Owner, Qt::Window) {
+TDxForm::TDxForm(QWidget* owner) : QWidget(owner, Qt::Window) {
   setFont(QFont(GetFormFontName(QFontDatabase::families()), kFormFontPointSize));
 }
 
@@ -41,22 +41,22 @@ void TDxForm::ShowModal() {
   setWindowModality(modality);
 }
 
-void TDxForm::closeEvent(QCloseEvent* Event) {
+void TDxForm::closeEvent(QCloseEvent* event) {
   if (FormCloseQuery()) {
-    Event->accept();
+    event->accept();
   } else {
-    Event->ignore();
+    event->ignore();
   }
 }
 
-void TDxForm::hideEvent(QHideEvent* Event) {
-  QWidget::hideEvent(Event);
-  if (modal_loop_ && !Event->spontaneous()) modal_loop_->quit();
+void TDxForm::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (modal_loop_ && !event->spontaneous()) modal_loop_->quit();
 }
 
-void TDxForm::showEvent(QShowEvent* Event) {
+void TDxForm::showEvent(QShowEvent* event) {
   // Centred on its screen the first time it appears.
-  if (!placed_ && !Event->spontaneous()) {
+  if (!placed_ && !event->spontaneous()) {
     placed_ = true;
     if (const QScreen* screen = this->screen()) {
       QRect frame = frameGeometry();
@@ -64,7 +64,7 @@ void TDxForm::showEvent(QShowEvent* Event) {
       move(frame.topLeft());
     }
   }
-  QWidget::showEvent(Event);
+  QWidget::showEvent(event);
 }
 
 }  // namespace quaystone

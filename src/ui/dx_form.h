@@ -15,7 +15,7 @@ inline constexpr const char* kFormFallbackFontName = "Tahoma";
 inline constexpr int kFormFontPointSize = 9;
 
 // The font family a window uses, given the families installed on the system.
-QString GetFormFontName(const QStringList& InstalledFamilies);
+QString GetFormFontName(const QStringList& installed_families);
 
 // The application title that the windows show: the program sets it at start.
 QString ApplicationTitle();
@@ -27,7 +27,7 @@ class TDxForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TDxForm(QWidget* Owner = nullptr);
+  explicit TDxForm(QWidget* owner = nullptr);
   ~TDxForm() override;
 
   // Shows the window application-modal and returns once it is hidden again.
@@ -37,9 +37,9 @@ class TDxForm : public QWidget {
  protected:
   // Whether the window may close now; the default allows it.
   virtual bool FormCloseQuery() { return true; }
-  void closeEvent(QCloseEvent* Event) override;
-  void hideEvent(QHideEvent* Event) override;
-  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QEventLoop* modal_loop_ = nullptr;

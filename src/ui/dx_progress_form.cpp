@@ -20,7 +20,7 @@ constexpr const char* kErrorQuestion = "An error has occurred, do you want to co
 
 }  // namespace
 
-TDxProgressForm::TDxProgressForm(QWidget* Owner) : TDxForm(Owner) {
+TDxProgressForm::TDxProgressForm(QWidget* owner) : TDxForm(owner) {
   PanLogs = new QFrame(this);
   ProgressLogs = new QPlainTextEdit(PanLogs);
   ProgressLogs->setReadOnly(true);
@@ -129,8 +129,8 @@ void TDxProgressForm::ActionStopExecute() {
 
 void TDxProgressForm::ActionCloseExecute() { close(); }
 
-void TDxProgressForm::AppendLog(const QString& Line) {
-  ProgressLogs->appendPlainText(Line);
+void TDxProgressForm::AppendLog(const QString& line) {
+  ProgressLogs->appendPlainText(line);
   ProgressLogs->verticalScrollBar()->setValue(ProgressLogs->verticalScrollBar()->maximum());
 }
 

@@ -22,7 +22,7 @@ class TDxProgressForm : public TDxForm {
   Q_OBJECT
 
  public:
-  explicit TDxProgressForm(QWidget* Owner = nullptr);
+  explicit TDxProgressForm(QWidget* owner = nullptr);
 
   TDxInstaller* Installer() const { return FInstaller; }
   void SetInstaller(TDxInstaller* Value) { FInstaller = Value; }
@@ -51,7 +51,7 @@ class TDxProgressForm : public TDxForm {
   void FormCreate();
   void ActionStopExecute();
   void ActionCloseExecute();
-  void AppendLog(const QString& Line);
+  void AppendLog(const QString& line);
   // Keeps the window painted while a compile writes its output; user input
   // waits for the installer's stop check, so a Stop never lands in the middle
   // of a package step.

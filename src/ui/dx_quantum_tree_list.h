@@ -53,15 +53,15 @@ class TDxQuantumTreeList {
   void TreeListCustomDrawDataCell(QStyleOptionViewItem& Option, const QTreeWidgetItem* Node) const;
   // The hint of the cell at Pos (viewport coordinates): false when the cell
   // is available, is a root row or is in the "Name" column.
-  bool GetCellHint(const QPoint& Pos, QString& Caption, QString& HintStr) const;
+  bool GetCellHint(const QPoint& pos, QString& caption, QString& hint_str) const;
 
  private:
   void InitialColumns();
-  void DispColumnData(int Column, QTreeWidgetItem* Root);
-  void ApplyToComponent(QTreeWidgetItem* Row, int Column, bool Ticked);
-  void ApplyToOption(QTreeWidgetItem* Row, int Column, TJclBorRADToolInstallation* IDE, bool Ticked);
+  void DispColumnData(int Column, QTreeWidgetItem* root);
+  void ApplyToComponent(QTreeWidgetItem* row, int Column, bool Ticked);
+  void ApplyToOption(QTreeWidgetItem* row, int Column, TJclBorRADToolInstallation* IDE, bool Ticked);
   TJclBorRADToolInstallation* ColumnIDE(int Column) const;
-  TDxComponent* RowComponent(int Column, const QTreeWidgetItem* Row) const;
+  TDxComponent* RowComponent(int Column, const QTreeWidgetItem* row) const;
   bool IsComponentRow(const QTreeWidgetItem* Node) const;
   bool IsOptionRow(const QTreeWidgetItem* Node) const;
 

@@ -12,20 +12,20 @@
 namespace quaystone {
 namespace {
 
-CheckBoxCell ReadOnlyGlyphItem(QIcon Glyph) { return CheckBoxCell{true, std::move(Glyph)}; }
+CheckBoxCell ReadOnlyGlyphItem(QIcon glyph) { return CheckBoxCell{true, std::move(glyph)}; }
 
-QString FontStyle(const QFont& Font) {
-  QString size = Font.pointSizeF() > 0 ? QString::number(Font.pointSizeF()) + "pt"
-                                       : QString::number(Font.pixelSize()) + "px";
+QString FontStyle(const QFont& font) {
+  QString size = font.pointSizeF() > 0 ? QString::number(font.pointSizeF()) + "pt"
+                                       : QString::number(font.pixelSize()) + "px";
   return QString("font-family:'%1'; font-size:%2; font-weight:%3; white-space:nowrap")
-      .arg(Font.family(), size, Font.bold() ? "bold" : "normal");
+      .arg(font.family(), size, font.bold() ? "bold" : "normal");
 }
 
-QString PngDataUrl(const QPixmap& Pixmap) {
+QString PngDataUrl(const QPixmap& pixmap) {
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  Pixmap.save(&buffer, "PNG");
+  pixmap.save(&buffer, "PNG");
   return "data:image/png;base64," + QString::fromLatin1(png.toBase64());
 }
 
@@ -86,13 +86,13 @@ QString TDxResourceModule::HintMarkup(const QString& Caption, const QString& Hin
            HintStr.toHtmlEscaped());
 }
 
-void TDxResourceModule::AttachHintControl(QWidget* Control) { Control->installEventFilter(this); }
+void TDxResourceModule::AttachHintControl(QWidget* control) { control->installEventFilter(this); }
 
-bool TDxResourceModule::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() != QEvent::ToolTip || !Watched->isWidgetType())
-    return QObject::eventFilter(Watched, Event);
-  auto* help = static_cast<QHelpEvent*>(Event);
-  auto* control = static_cast<QWidget*>(Watched);
+bool TDxResourceModule::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+    return QObject::eventFilter(watched, event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  auto* control = static_cast<QWidget*>(watched);
   QString caption;
   QString text;
   bool can_show = false;

@@ -51,19 +51,19 @@ class TDxResourceModule : public QObject {
 
   // The hint controller: lets hints through only for unavailable cells of the
   // tree, with a bold caption and one line of text.
-  void HintStyleControllerShowHintEx(QString& Caption, QString& HintStr, bool& CanShow,
-                                     const HintRequest& HintInfo);
+  void HintStyleControllerShowHintEx(QString& caption, QString& hint_str, bool& can_show,
+                                     const HintRequest& hint_info);
   // The fonts of the last hint shown.
   const QFont& HintCaptionFont() const { return hint_caption_font_; }
   const QFont& HintTextFont() const { return hint_text_font_; }
   // The tool tip text for a hint: the application's small icon, the caption
   // in bold and the body.
-  QString HintMarkup(const QString& Caption, const QString& HintStr) const;
+  QString HintMarkup(const QString& caption, const QString& hint_str) const;
   // Routes the hint requests of Control through the hint controller.
-  void AttachHintControl(QWidget* Control);
+  void AttachHintControl(QWidget* control);
 
  protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void DataModuleCreate();

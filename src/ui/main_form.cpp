@@ -57,8 +57,8 @@ QString Link(const QString& Target, const QString& Text) {
   return QString("<a href=\"%1\">%2</a>").arg(Target.toHtmlEscaped(), Text.toHtmlEscaped());
 }
 
-QLabel* NewLinkLabel(const QString& Caption, QWidget* Parent) {
-  auto* label = new QLabel(Caption, Parent);
+QLabel* NewLinkLabel(const QString& caption, QWidget* Parent) {
+  auto* label = new QLabel(caption, Parent);
   label->setTextFormat(Qt::RichText);
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   label->setOpenExternalLinks(false);
@@ -73,16 +73,16 @@ void ShowInformationBox(const std::string& Text) {
 
 }  // namespace
 
-TMainForm::TMainForm(Registry& Registry, QWidget* Owner) : TDxForm(Owner), registry_(Registry) {
+TMainForm::TMainForm(Registry& registry, QWidget* owner) : TDxForm(owner), registry_(registry) {
   CreateControls();
   FormCreate();
 }
 
 TMainForm::~TMainForm() { FormDestroy(); }
 
-void TMainForm::ConnectAction(QAction* Action, void (TMainForm::*Handler)()) {
+void TMainForm::ConnectAction(QAction* Action, void (TMainForm::*handler)()) {
   connect(Action, &QAction::triggered, this,
-          [this, Handler] { Execute([this, Handler] { (this->*Handler)(); }); });
+          [this, handler] { Execute([this, handler] { (this->*handler)(); }); });
 }
 
 void TMainForm::CreateControls() {
@@ -404,7 +404,7 @@ void TMainForm::EditInstallFileDirRightButtonClick() {
   RefreshTreeList(ChkHideBaseComponents);
 }
 
-void TMainForm::RefreshTreeList(QCheckBox* Sender) { FTreeList->DispData(Sender->isChecked()); }
+void TMainForm::RefreshTreeList(QCheckBox* sender) { FTreeList->DispData(sender->isChecked()); }
 
 void TMainForm::InstallExecute() {
   if (FTreeList->GetSelectedComponentCount() == 0) return;
@@ -429,7 +429,7 @@ void TMainForm::UninstallExecute() {
   RunInstaller(ide_array, &TDxInstaller::Uninstall);
 }
 
-void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*Run)(const TDxIDEArray&)) {
+void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*run)(const TDxIDEArray&)) {
   if (FInstaller->IDEs().AnyInstanceRunning()) {
     ShowInformation("Please close all running IDEs.");
     return;
@@ -437,7 +437,7 @@ void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*R
   hide();
   try {
     FProgressForm->Initial();
-    (FInstaller.get()->*Run)(IDEArray);
+    (FInstaller.get()->*run)(IDEArray);
   } catch (const SilentAbort&) {
     show();
     throw;
@@ -469,15 +469,15 @@ void TMainForm::ProfileDeleteExecute() {
   InitialProfileInfo();
 }
 
-void TMainForm::URLLinkClick(QObject*, const QString& Link) {
-  ShellOpen(Link.toStdString(), static_cast<std::uintptr_t>(window()->winId()));
+void TMainForm::URLLinkClick(QObject*, const QString& link) {
+  ShellOpen(link.toStdString(), static_cast<std::uintptr_t>(window()->winId()));
 }
 
 void TMainForm::ExitAppExecute() { close(); }
 
-void TMainForm::Execute(const std::function<void()>& Handler) {
+void TMainForm::Execute(const std::function<void()>& handler) {
   try {
-    Handler();
+    handler();
   } catch (const SilentAbort&) {
     // A stopped run: the user asked for it, so nothing is shown.
   } catch (const std::exception& error) {
@@ -485,17 +485,17 @@ void TMainForm::Execute(const std::function<void()>& Handler) {
   }
 }
 
-void TMainForm::ShowErrorReport(const std::exception& Error) {
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString::fromUtf8(Error.what()), QMessageBox::Ok,
+void TMainForm::ShowErrorReport(const std::exception& error) {
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString::fromUtf8(error.what()), QMessageBox::Ok,
                   this);
   box.exec();
 }
 
-bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   // The directory edit is read-only; Enter, Space, F4 or Alt+Down open the
   // folder picker, as the button at its right end does.
-  if (Watched == EditInstallFileDir && Event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(Event);
+  if (watched == EditInstallFileDir && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
     const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                        key->key() == Qt::Key_Space || key->key() == Qt::Key_F4 ||
                        (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier);
@@ -504,7 +504,7 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
       return true;
     }
   }
-  return TDxForm::eventFilter(Watched, Event);
+  return TDxForm::eventFilter(watched, event);
 }
 
 }  // namespace quaystone

@@ -31,7 +31,7 @@ class TMainForm : public TDxForm {
 
  public:
   // The installer detects the IDEs in Registry, which must outlive the window.
-  explicit TMainForm(Registry& Registry, QWidget* Owner = nullptr);
+  explicit TMainForm(Registry& registry, QWidget* owner = nullptr);
   ~TMainForm() override;
 
   TDxInstaller& Installer() const { return *FInstaller; }
@@ -79,7 +79,7 @@ class TMainForm : public TDxForm {
   QAction* SearchNewPackages;
 
  protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
@@ -93,21 +93,21 @@ class TMainForm : public TDxForm {
   void FormDestroy();
   void PageFunsChange();
   void EditInstallFileDirRightButtonClick();
-  void RefreshTreeList(QCheckBox* Sender);
+  void RefreshTreeList(QCheckBox* sender);
   void InstallExecute();
   void UninstallExecute();
   void SearchNewPackagesExecute();
   void ProfileExportExecute();
   void ProfileDeleteExecute();
-  void URLLinkClick(QObject* Sender, const QString& Link);
+  void URLLinkClick(QObject* sender, const QString& link);
   void ExitAppExecute();
-  void RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*Run)(const TDxIDEArray&));
+  void RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*run)(const TDxIDEArray&));
 
   // Runs a handler as the application runs every event handler: a stopped
   // run ends silently, any other error is shown in the standard error report.
-  void Execute(const std::function<void()>& Handler);
-  void ShowErrorReport(const std::exception& Error);
-  void ConnectAction(QAction* Action, void (TMainForm::*Handler)());
+  void Execute(const std::function<void()>& handler);
+  void ShowErrorReport(const std::exception& error);
+  void ConnectAction(QAction* Action, void (TMainForm::*handler)());
 
   Registry& registry_;
   std::unique_ptr<TDxInstaller> FInstaller;

@@ -26,12 +26,12 @@ namespace {
 
 class Screenshots {
  public:
-  explicit Screenshots(std::filesystem::path Output) : output_(std::move(Output)) {}
+  explicit Screenshots(std::filesystem::path output) : output_(std::move(output)) {}
 
-  void Save(QWidget& Window, const char* Name) {
+  void Save(QWidget& window, const char* Name) {
     QApplication::processEvents();
     const std::filesystem::path file = output_ / Name;
-    if (!Window.grab().save(QString::fromStdString(file.string()))) {
+    if (!window.grab().save(QString::fromStdString(file.string()))) {
       throw std::runtime_error("Cannot write " + file.string());
     }
     std::cout << file.string() << "\n";
@@ -40,14 +40,14 @@ class Screenshots {
   // Answers the modal windows as they come: the folder picker gets Folder,
   // the error question is pictured and answered with OK, the final display
   // is pictured and closed.
-  void AnswerModals(const std::string& Folder) {
+  void AnswerModals(const std::string& folder) {
     timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this, Folder] {
+    QObject::connect(&timer_, &QTimer::timeout, [this, folder] {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal || modal == last_) return;
       last_ = modal;
       if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-        dialog->selectFile(QString::fromStdString(Folder));
+        dialog->selectFile(QString::fromStdString(folder));
         QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         if (!question_saved_) Save(*box, "progress-error-question.png");
@@ -69,9 +69,9 @@ class Screenshots {
   bool question_saved_ = false;
 };
 
-int Run(const std::filesystem::path& Output) {
-  std::filesystem::create_directories(Output);
-  const std::filesystem::path machine = Output / "sandbox";
+int Run(const std::filesystem::path& output) {
+  std::filesystem::create_directories(output);
+  const std::filesystem::path machine = output / "sandbox";
   std::filesystem::remove_all(machine);
   SandboxOptions options;
   options.root = (machine / "machine").string();
@@ -83,7 +83,7 @@ int Run(const std::filesystem::path& Output) {
   OverrideKnownFolder(KnownFolder::Executable, (machine / "program").string());
   const auto registry = OpenRegistryFile(sandbox.registry_file);
 
-  Screenshots shots(Output);
+  Screenshots shots(output);
   shots.AnswerModals(sandbox.vendor_folder);
   TMainForm form(*registry);
   form.show();

@@ -14,14 +14,14 @@ class TreeCellDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  TreeCellDelegate(TDxQuantumTreeList& Tree, QObject* Parent);
+  TreeCellDelegate(TDxQuantumTreeList& tree, QObject* Parent);
 
-  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
   QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override;
-  bool editorEvent(QEvent* Event, QAbstractItemModel* Model, const QStyleOptionViewItem& Option,
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& Option,
                    const QModelIndex& Index) override;
 
  private:
