@@ -30,7 +30,7 @@ TDxInstallOptions ChosenOptions(TDxInstallOptions options, const ParsedArguments
 }  // namespace
 
 int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
-  static constexpr std::array<OptionSpec, 10> k_specs = {{{"--dir", true},
+  static constexpr std::array<OptionSpec, 10> kSpecs = {{{"--dir", true},
                                                           {"--ide", true, true},
                                                           {"--only", true, true},
                                                           {"--skip", true, true},
@@ -40,8 +40,8 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
                                                           {"--no-native-look-and-feel"},
                                                           {"--on-error", true},
                                                           {"--log", true}}};
-  const ParsedArguments parsed = ParseArguments("install", args, k_specs);
-  if (ShowHelpIfAsked(parsed, "install", context)) return kExitDone;
+  const ParsedArguments parsed = ParseArguments("install", args, kSpecs);
+  if (ShowHelpIfAsked(parsed, "install", context)) return ExitDone;
   const std::string dir = RequiredInstallFileDir(parsed, "install");
   RunSettings settings;
   settings.kind = RunKind::Install;

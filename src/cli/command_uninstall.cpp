@@ -9,9 +9,9 @@
 namespace quaystone {
 
 int RunUninstallCommand(std::span<const std::string> args, CliContext& context) {
-  static constexpr std::array<OptionSpec, 3> k_specs = {{{"--ide", true, true}, {"--all"}, {"--log", true}}};
-  const ParsedArguments parsed = ParseArguments("uninstall", args, k_specs);
-  if (ShowHelpIfAsked(parsed, "uninstall", context)) return kExitDone;
+  static constexpr std::array<OptionSpec, 3> kSpecs = {{{"--ide", true, true}, {"--all"}, {"--log", true}}};
+  const ParsedArguments parsed = ParseArguments("uninstall", args, kSpecs);
+  if (ShowHelpIfAsked(parsed, "uninstall", context)) return ExitDone;
   if (parsed.Has("--ide") == parsed.Has("--all")) {
     throw UsageError("uninstall: give either --ide SEL (one or more) or --all");
   }

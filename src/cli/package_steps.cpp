@@ -3,7 +3,7 @@
 namespace quaystone {
 
 int CountPackageSteps(TDxInstaller& installer, const TDxIDEArray& IDEArray, RunKind kind) {
-  constexpr int k_platforms = 2;  // Win32, then Win64
+  constexpr int kPlatforms = 2;  // Win32, then Win64
   int catalogue_packages = 0;
   for (const auto& entry : installer.Profile().Components()) {
     catalogue_packages +=
@@ -12,11 +12,11 @@ int CountPackageSteps(TDxInstaller& installer, const TDxIDEArray& IDEArray, RunK
   }
   int steps = 0;
   for (TJclBorRADToolInstallation* IDE : IDEArray) {
-    steps += k_platforms * catalogue_packages;
+    steps += kPlatforms * catalogue_packages;
     if (kind != RunKind::Install) continue;
     for (const auto& component : *installer.GetComponents(IDE)) {
       if (component->State() == dxcsInstall)
-        steps += k_platforms * static_cast<int>(component->Packages().size());
+        steps += kPlatforms * static_cast<int>(component->Packages().size());
     }
   }
   return steps;

@@ -92,9 +92,10 @@ std::unique_ptr<TDxComponent> TDxComponentFactory::BuildComponent(const TJclBorR
 }
 
 void TDxComponentFactory::BuildPackageList(TDxComponent& Component, const TJclBorRADToolInstallation& IDE,
-                                           const std::vector<std::string>& BaseNames, bool IsRequired) const {
+                                           const std::vector<std::string>& base_names,
+                                           bool IsRequired) const {
   const std::string& component_name = Component.Profile().ComponentName();
-  for (const std::string& base_name : BaseNames) {
+  for (const std::string& base_name : base_names) {
     auto package = std::make_unique<TDxPackage>(
         TDxProfile::GetPackageFullFileName(FInstaller->InstallFileDir(), component_name, base_name, IDE),
         base_name, IsSafeComponentName(component_name) && IsSafePackageBaseName(base_name));

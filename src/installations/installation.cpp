@@ -131,8 +131,8 @@ bool TJclBorRADToolInstallation::HasPersonality(TJclBorPersonality personality) 
 
 const RegisteredPackages& TJclBorRADToolInstallation::IdePackages() {
   if (!ide_packages_stale_) return ide_packages_;
-  constexpr std::string_view k_section = "Known Packages";
-  std::vector<std::string> names = config_data_.ValueNames(k_section);
+  constexpr std::string_view kSection = "Known Packages";
+  std::vector<std::string> names = config_data_.ValueNames(kSection);
   names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
   std::stable_sort(names.begin(), names.end(),
                    [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
@@ -140,7 +140,7 @@ const RegisteredPackages& TJclBorRADToolInstallation::IdePackages() {
   RegisteredPackages packages;
   for (const std::string& name : names) {
     packages.file_names_.push_back(variables.Expand(name));
-    packages.descriptions_.push_back(config_data_.ReadString(k_section, name));
+    packages.descriptions_.push_back(config_data_.ReadString(kSection, name));
   }
   ide_packages_ = std::move(packages);
   ide_packages_stale_ = false;
@@ -148,10 +148,10 @@ const RegisteredPackages& TJclBorRADToolInstallation::IdePackages() {
 }
 
 VariableExpander TJclBorRADToolInstallation::Variables(TJclBDSPlatform platform) const {
-  constexpr std::string_view k_section = "Environment Variables";
+  constexpr std::string_view kSection = "Environment Variables";
   std::vector<std::pair<std::string, std::string>> settings;
-  for (const std::string& name : config_data_.ValueNames(k_section)) {
-    settings.emplace_back(name, config_data_.ReadString(k_section, name));
+  for (const std::string& name : config_data_.ValueNames(kSection)) {
+    settings.emplace_back(name, config_data_.ReadString(kSection, name));
   }
   const auto file_variables = RsVars();
   const std::array<const std::vector<std::pair<std::string, std::string>>*, 2> sources = {&settings,

@@ -78,7 +78,7 @@ bool IsHexNumber(std::string_view text) {
 
 // The registry type number of "hex(N)", and the name the Windows SDK gives it.
 std::string RegistryTypeName(unsigned long type) {
-  static constexpr const char* k_names[] = {"REG_NONE",
+  static constexpr const char* kNames[] = {"REG_NONE",
                                             "REG_SZ",
                                             "REG_EXPAND_SZ",
                                             "REG_BINARY",
@@ -90,7 +90,7 @@ std::string RegistryTypeName(unsigned long type) {
                                             "REG_FULL_RESOURCE_DESCRIPTOR",
                                             "REG_RESOURCE_REQUIREMENTS_LIST",
                                             "REG_QWORD"};
-  return type < std::size(k_names) ? k_names[type] : "type " + std::to_string(type);
+  return type < std::size(kNames) ? kNames[type] : "type " + std::to_string(type);
 }
 
 // Reads a quoted text at line[pos] (which is the opening quote), undoing the

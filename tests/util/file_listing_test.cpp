@@ -32,16 +32,16 @@ class FlatListingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"a.dfm", "B.DFM", "c.res", "d.pas", ".e.dfm", "Sub/f.dfm", "README", "dxCore"}) {
-      WriteFile(dir / name, "x");
+      WriteFile(dir_ / name, "x");
     }
-    fs::create_directory(ToFsPath(dir / "g.res"));
+    fs::create_directory(ToFsPath(dir_ / "g.res"));
   }
   std::vector<std::string> List(const std::string& file_part, std::uint32_t attributes = kAttrAnyFile) {
     std::vector<std::string> list;
-    EXPECT_TRUE(FindFiles(dir / file_part, list, attributes, false, false));
+    EXPECT_TRUE(FindFiles(dir_ / file_part, list, attributes, false, false));
     return Sorted(list);
   }
-  TempDir dir;
+  TempDir dir_;
 };
 
 TEST_F(FlatListingTest, SeveralMasksListEachMatchingEntryOnceWithoutSubFolders) {
@@ -66,17 +66,17 @@ TEST_F(FlatListingTest, TakesOnlyEntriesWhoseAttributesAreAllAllowed) {
 
 TEST_F(FlatListingTest, AppendsFullNamesInTheSystemsOrderWithoutClearing) {
   std::vector<std::string> list{"kept"};
-  ASSERT_TRUE(FindFiles(dir / "*.*", list, kAttrAnyFile, true, false));
+  ASSERT_TRUE(FindFiles(dir_ / "*.*", list, kAttrAnyFile, true, false));
   std::vector<DirectoryEntry> entries;
-  ASSERT_TRUE(ListDirectory(dir.path(), entries));
+  ASSERT_TRUE(ListDirectory(dir_.path(), entries));
   std::vector<std::string> expected{"kept"};
-  for (const DirectoryEntry& entry : entries) expected.push_back(dir / entry.name);
+  for (const DirectoryEntry& entry : entries) expected.push_back(dir_ / entry.name);
   EXPECT_EQ(list, expected);
 }
 
 TEST_F(FlatListingTest, AMissingFolderAnswersFalse) {
   std::vector<std::string> list{"kept"};
-  EXPECT_FALSE(FindFiles(dir / "missing/*.*", list, kAttrAnyFile, true, false));
+  EXPECT_FALSE(FindFiles(dir_ / "missing/*.*", list, kAttrAnyFile, true, false));
   EXPECT_EQ(list, std::vector<std::string>{"kept"});
 }
 

@@ -42,8 +42,8 @@ int ReportUnitConflicts(const std::vector<FoundUnit>& units, const std::vector<F
 }
 
 void Describe(const ProjectSource& project, const std::string& lib_suffix, const PrintLine& print) {
-  static constexpr const char* k_kinds[] = {"package", "program", "library"};
-  print(std::string(k_kinds[static_cast<int>(project.kind)]) + " " + project.name);
+  static constexpr const char* kKinds[] = {"package", "program", "library"};
+  print(std::string(kKinds[static_cast<int>(project.kind)]) + " " + project.name);
   print("description " + project.description);
   print(std::string("usage ") + UsageText(project.usage));
   print(lib_suffix.empty() ? "libsuffix" : "libsuffix " + lib_suffix);

@@ -53,50 +53,50 @@ std::string Paths(const IdeLayout& layout,
 }
 
 void AddMachineKey(RegistryFile& registry, const IdeLayout& layout) {
-  constexpr RegistryHive k_machine = RegistryHive::LocalMachine;
+  constexpr RegistryHive kMachine = RegistryHive::LocalMachine;
   const std::string& key = layout.registry_key;
-  registry.WriteValue(k_machine, key, "RootDir", Text(layout.root));
-  registry.WriteValue(k_machine, key, "App", Text(JoinPath({layout.root, "bin", layout.executable})));
-  registry.WriteValue(k_machine, key, "Edition", Text("Architect"));
-  registry.WriteValue(k_machine, key, "InstallLanguage", Text("English"));
+  registry.WriteValue(kMachine, key, "RootDir", Text(layout.root));
+  registry.WriteValue(kMachine, key, "App", Text(JoinPath({layout.root, "bin", layout.executable})));
+  registry.WriteValue(kMachine, key, "Edition", Text("Architect"));
+  registry.WriteValue(kMachine, key, "InstallLanguage", Text("English"));
   if (!layout.bds) return;
   const std::string personalities = key + "\\Personalities";
-  registry.WriteValue(k_machine, personalities, "", Text("Embarcadero RAD Studio"));
-  registry.WriteValue(k_machine, personalities, "Delphi.Win32", Text("Delphi"));
-  if (layout.ide.cpp_builder) registry.WriteValue(k_machine, personalities, "BCB", Text("C++Builder"));
+  registry.WriteValue(kMachine, personalities, "", Text("Embarcadero RAD Studio"));
+  registry.WriteValue(kMachine, personalities, "Delphi.Win32", Text("Delphi"));
+  if (layout.ide.cpp_builder) registry.WriteValue(kMachine, personalities, "BCB", Text("C++Builder"));
 }
 
 void AddLibrarySection(RegistryFile& registry, const IdeLayout& layout, const std::string& section,
                        const std::string& platform) {
-  constexpr RegistryHive k_user = RegistryHive::CurrentUser;
+  constexpr RegistryHive kUser = RegistryHive::CurrentUser;
   const std::string key = layout.registry_key + "\\" + section;
   if (!layout.bds) {
-    registry.WriteValue(k_user, key, "Search Path",
+    registry.WriteValue(kUser, key, "Search Path",
                         Text(Paths(layout, {{"Lib"}, {"Bin"}, {"Imports"}, {"Projects", "Bpl"}})));
-    registry.WriteValue(k_user, key, "Browsing Path",
+    registry.WriteValue(kUser, key, "Browsing Path",
                         Text(Paths(layout, {{"Source", "Vcl"},
                                             {"Source", "Rtl", "Common"},
                                             {"Source", "Rtl", "Sys"},
                                             {"Source", "Toolsapi"}})));
-    registry.WriteValue(k_user, key, "Package DPL Output", Text(Paths(layout, {{"Projects", "Bpl"}})));
-    registry.WriteValue(k_user, key, "Package DCP Output", Text(Paths(layout, {{"Projects", "Bpl"}})));
+    registry.WriteValue(kUser, key, "Package DPL Output", Text(Paths(layout, {{"Projects", "Bpl"}})));
+    registry.WriteValue(kUser, key, "Package DCP Output", Text(Paths(layout, {{"Projects", "Bpl"}})));
     return;
   }
   const std::string suffix = platform == "Win32" ? "" : std::string(1, PathDelim) + "$(Platform)";
   // The IDE writes its lists to the registry and to EnvOptions.proj alike.
   const BdsPathLists lists = BdsPlatformPathLists(layout, platform);
-  registry.WriteValue(k_user, key, "Search Path", Text(lists.delphi_library));
-  registry.WriteValue(k_user, key, "Browsing Path", Text(lists.delphi_browsing));
-  registry.WriteValue(k_user, key, "Package DPL Output", Text(JoinPath({"$(BDSCOMMONDIR)", "Bpl"}) + suffix));
-  registry.WriteValue(k_user, key, "Package DCP Output", Text(JoinPath({"$(BDSCOMMONDIR)", "Dcp"}) + suffix));
+  registry.WriteValue(kUser, key, "Search Path", Text(lists.delphi_library));
+  registry.WriteValue(kUser, key, "Browsing Path", Text(lists.delphi_browsing));
+  registry.WriteValue(kUser, key, "Package DPL Output", Text(JoinPath({"$(BDSCOMMONDIR)", "Bpl"}) + suffix));
+  registry.WriteValue(kUser, key, "Package DCP Output", Text(JoinPath({"$(BDSCOMMONDIR)", "Dcp"}) + suffix));
 }
 
 void AddUserKey(RegistryFile& registry, const IdeLayout& layout) {
-  constexpr RegistryHive k_user = RegistryHive::CurrentUser;
+  constexpr RegistryHive kUser = RegistryHive::CurrentUser;
   const std::string& key = layout.registry_key;
   for (const KnownPackage& package : KnownPackages(layout)) {
     const std::string name = JoinPath({layout.root_variable, package.bin, package.file});
-    registry.WriteValue(k_user, key + "\\Known Packages", name, Text(package.description));
+    registry.WriteValue(kUser, key + "\\Known Packages", name, Text(package.description));
   }
   if (layout.bds) {
     AddLibrarySection(registry, layout, "Library\\Win32", "Win32");
@@ -110,18 +110,18 @@ void AddUserKey(RegistryFile& registry, const IdeLayout& layout) {
       if (std::string_view(platform) == "Win64" && !layout.ide.win64) continue;
       const std::string paths = key + "\\C++\\Paths\\" + platform;
       const BdsPathLists lists = BdsPlatformPathLists(layout, platform);
-      registry.WriteValue(k_user, paths, "LibraryPath", Text(lists.cbuilder_library));
-      registry.WriteValue(k_user, paths, "BrowsingPath", Text(lists.cbuilder_browsing));
+      registry.WriteValue(kUser, paths, "LibraryPath", Text(lists.cbuilder_library));
+      registry.WriteValue(kUser, paths, "BrowsingPath", Text(lists.cbuilder_browsing));
     }
   }
-  registry.CreateKey(k_user, key + "\\Environment Variables");
+  registry.CreateKey(kUser, key + "\\Environment Variables");
   if (layout.bds) {
     // The IDE caches what it learnt of its first packages.
     const std::vector<KnownPackage> packages = KnownPackages(layout);
     for (std::size_t index = 0; index < 2; ++index) {
       const std::string entry = key + "\\Package Cache\\" + packages[index].file;
-      registry.WriteValue(k_user, entry, "Description", Text(packages[index].description));
-      registry.CreateKey(k_user, entry + "\\Units");
+      registry.WriteValue(kUser, entry, "Description", Text(packages[index].description));
+      registry.CreateKey(kUser, entry + "\\Units");
     }
   }
 }
