@@ -15,8 +15,8 @@ TDxPackageCategory CategoryFromName(const std::string& Name) {
   return dxpcNormal;
 }
 
-bool Contains(const std::string& Line, std::string_view Marker) {
-  return Line.find(Marker) != std::string::npos;
+bool Contains(const std::string& line, std::string_view marker) {
+  return line.find(marker) != std::string::npos;
 }
 
 // Where each character of a UTF-8 text starts, so that the description
@@ -30,12 +30,12 @@ std::vector<std::size_t> CharacterStarts(const std::string& Text) {
 }
 
 // The line without the 15 characters of "{$DESCRIPTION '" and the closing "'}".
-std::string DescriptionFromLine(const std::string& Line) {
-  const std::vector<std::size_t> starts = CharacterStarts(Line);
+std::string DescriptionFromLine(const std::string& line) {
+  const std::vector<std::size_t> starts = CharacterStarts(line);
   if (starts.size() <= 17) return std::string();
   const std::size_t begin = starts[15];
   const std::size_t end = starts[starts.size() - 2];
-  return Line.substr(begin, end - begin);
+  return line.substr(begin, end - begin);
 }
 
 }  // namespace

@@ -50,12 +50,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            const CliEnvironment& environment) {
   if (args.empty()) {
     err << ProgramUsage();
-    return kExitBadUsage;
+    return ExitBadUsage;
   }
   const std::string& first = args.front();
   if (first == "--help" || first == "-h") {
     out << ProgramUsage();
-    return kExitDone;
+    return ExitDone;
   }
   if (first == "--version") {
     out << "quaystone-cli " << GetAppVersionNumber() << "\n";
@@ -86,14 +86,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return CommandFunctionOf(*found)(std::span<const std::string>(args).subspan(1), context);
   } catch (const UsageError& error) {
     err << "quaystone-cli: " << error.what() << std::endl;
-    return kExitBadUsage;
+    return ExitBadUsage;
   } catch (const Error& error) {
     // A run reports its own errors; what arrives here came before anything changed.
     err << error.what() << std::endl;
-    return kExitBadUsage;
+    return ExitBadUsage;
   } catch (const std::exception& error) {
     err << "quaystone-cli: " << error.what() << std::endl;
-    return kExitStoppedOrFailed;
+    return ExitStoppedOrFailed;
   }
 }
 

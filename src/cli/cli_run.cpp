@@ -101,7 +101,7 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     err << UnfinishedRunReport(unfinished) << std::flush;
   };
 
-  int exit_code = kExitDone;
+  int exit_code = ExitDone;
   try {
     if (settings.kind == RunKind::Install) {
       installer.Install(IDEArray);

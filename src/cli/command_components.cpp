@@ -25,7 +25,7 @@ int RunComponentsCommand(std::span<const std::string> args, CliContext& context)
 
   if (parsed.Has("--json")) {
     context.out << JsonText(ComponentsDocument(dir, version, columns));
-    return kExitDone;
+    return ExitDone;
   }
   context.out << "Installation File Directory: " << dir << "\n"
               << "Version: " << version << "\n";
@@ -33,7 +33,7 @@ int RunComponentsCommand(std::span<const std::string> args, CliContext& context)
     context.out << "\n";
     WriteIDEColumnText(context.out, column);
   }
-  return kExitDone;
+  return ExitDone;
 }
 
 }  // namespace quaystone

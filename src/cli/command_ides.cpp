@@ -19,7 +19,7 @@ int RunIDEsCommand(std::span<const std::string> args, CliContext& context) {
   } else {
     WriteIDEsText(context.out, IDEs);
   }
-  return kExitDone;
+  return ExitDone;
 }
 
 }  // namespace quaystone

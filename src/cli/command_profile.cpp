@@ -70,7 +70,7 @@ int RunProfileCommand(std::span<const std::string> args, CliContext& context) {
   } else {
     throw UsageError("profile: unknown action \"" + action + "\"; say show, path, export [FILE] or delete");
   }
-  return kExitDone;
+  return ExitDone;
 }
 
 }  // namespace quaystone

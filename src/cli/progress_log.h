@@ -11,7 +11,7 @@ namespace quaystone {
 // The title of a run's step as the progress window shows it: the IDE's name,
 // then " > " and each of the component's name, the task and the target that
 // is given.
-std::string ProgressTitle(const std::string& IDEName, const TDxComponentProfile* Component,
+std::string ProgressTitle(const std::string& ide_name, const TDxComponentProfile* Component,
                           const std::string& Task, const std::string& Target);
 
 // Writes a run's progress: the log (every log line, and a line of 100 hyphens
@@ -28,7 +28,7 @@ class ProgressLogWriter {
 
   bool LogFailed() const { return log_failed_; }
 
-  void UpdateProgress(const std::string& IDEName, const TDxComponentProfile* Component,
+  void UpdateProgress(const std::string& ide_name, const TDxComponentProfile* Component,
                       const std::string& Task, const std::string& Target);
   void UpdateProgressState(const std::string& StateText);
 

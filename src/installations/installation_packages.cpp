@@ -19,8 +19,8 @@ using LineWriter = std::function<void(const std::string&)>;
 
 // Deletes the values of the section whose names, with the IDE's variables
 // expanded, are the binary's path, ignoring case. keep is a name left alone.
-bool RemovePackageEntries(TJclConfigData& config, std::string_view section, const std::string& binary,
-                          const TVariableExpander& variables, std::string_view keep = {}) {
+bool RemovePackageEntries(IdeUserSettings& config, std::string_view section, const std::string& binary,
+                          const VariableExpander& variables, std::string_view keep = {}) {
   bool removed = false;
   for (const std::string& name : config.ValueNames(section)) {
     if (name.empty() || name == keep || !SameText(variables.Expand(name), binary)) continue;
@@ -32,7 +32,7 @@ bool RemovePackageEntries(TJclConfigData& config, std::string_view section, cons
 // The IDE keeps a cache entry per package binary (RAD Studio 2005 and later);
 // a stale one would make it load the old package's state. Cleaning is ok when
 // no entry for the binary is left, whether or not there was one.
-void CleanPackageCache(TJclConfigData& config, const std::string& binary, const LineWriter& write) {
+void CleanPackageCache(IdeUserSettings& config, const std::string& binary, const LineWriter& write) {
   const std::string file_name = ExtractFileName(binary);
   write("Cleaning package cache for " + file_name);
   const std::string section = std::string(kPackageCache) + "\\" + file_name;
@@ -81,7 +81,7 @@ bool TJclBorRADToolInstallation::UnregisterPackage(const std::string& BinaryFile
   if (HasPackageCache(*this)) CleanPackageCache(ConfigData(), BinaryFileName, write);
 
   WriteOutput("Removing from registry package " + BinaryFileName);
-  const TVariableExpander variables = Variables(bpWin32);
+  const VariableExpander variables = Variables(bpWin32);
   const std::string binary = variables.Expand(BinaryFileName);
   TJclConfigData& config = ConfigData();
   const bool known = RemovePackageEntries(config, kKnownPackages, binary, variables);

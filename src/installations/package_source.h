@@ -11,10 +11,10 @@ namespace quaystone {
 // The library suffix that a package source declares with {$LIBSUFFIX ...}:
 // a quoted text ('250', 'XE2') or AUTO, which stands for the compiler's
 // package version.
-struct TLibSuffix {
-  bool Declared = false;
-  bool Auto = false;
-  std::string Text;  // the quoted text; empty for AUTO
+struct LibSuffix {
+  bool declared = false;
+  bool automatic = false;
+  std::string text;  // the quoted text; empty for AUTO
 };
 
 // The {$LIBSUFFIX ...} directive that the compiler applies when it builds the

@@ -79,17 +79,17 @@ bool IsHexNumber(std::string_view text) {
 // The registry type number of "hex(N)", and the name the Windows SDK gives it.
 std::string RegistryTypeName(unsigned long type) {
   static constexpr const char* kNames[] = {"REG_NONE",
-                                           "REG_SZ",
-                                           "REG_EXPAND_SZ",
-                                           "REG_BINARY",
-                                           "REG_DWORD",
-                                           "REG_DWORD_BIG_ENDIAN",
-                                           "REG_LINK",
-                                           "REG_MULTI_SZ",
-                                           "REG_RESOURCE_LIST",
-                                           "REG_FULL_RESOURCE_DESCRIPTOR",
-                                           "REG_RESOURCE_REQUIREMENTS_LIST",
-                                           "REG_QWORD"};
+                                            "REG_SZ",
+                                            "REG_EXPAND_SZ",
+                                            "REG_BINARY",
+                                            "REG_DWORD",
+                                            "REG_DWORD_BIG_ENDIAN",
+                                            "REG_LINK",
+                                            "REG_MULTI_SZ",
+                                            "REG_RESOURCE_LIST",
+                                            "REG_FULL_RESOURCE_DESCRIPTOR",
+                                            "REG_RESOURCE_REQUIREMENTS_LIST",
+                                            "REG_QWORD"};
   return type < std::size(kNames) ? kNames[type] : "type " + std::to_string(type);
 }
 
