@@ -45,29 +45,29 @@ TDxPackage::TDxPackage(const std::string& FullFileName, const CompilerSymbols& S
 
 TDxPackage::TDxPackage(const std::string& FullFileName, const std::string& BaseName, bool NamesAreSafe,
                        const CompilerSymbols& Symbols)
-    : FFullFileName(FullFileName),
-      FName(ChangeFileExt(ExtractFileName(FullFileName), "")),
-      FBaseName(BaseName),
-      FCategory(CategoryFromName(FName)),
-      FExists(NamesAreSafe && FileExists(FullFileName)) {
-  if (FExists) ReadPackageInfo(Symbols);
+    : full_file_name_(FullFileName),
+      name_(ChangeFileExt(ExtractFileName(FullFileName), "")),
+      base_name_(BaseName),
+      category_(CategoryFromName(name_)),
+      exists_(NamesAreSafe && FileExists(FullFileName)) {
+  if (exists_) ReadPackageInfo(Symbols);
 }
 
 void TDxPackage::ReadPackageInfo(const CompilerSymbols& Symbols) {
   // The IDE writes package sources in the ANSI code page or with a byte-order mark.
-  const std::string text = ReadPackageSourceText(FFullFileName);
+  const std::string text = ReadPackageSourceText(full_file_name_);
   // A line-by-line reading would take a conditional or commented entry for a
   // package that the compiler requires, or miss one that it does.
-  FRequires = ParseRequiresClause(text, Symbols);
+  requires_ = ParseRequiresClause(text, Symbols);
   // The directives are read line by line as the IDE writes them, up to the
   // line that opens the requires clause.
   for (const std::string& line : SplitLines(text)) {
     if (Contains(line, "{$DESCRIPTION '")) {
-      FDescription = DescriptionFromLine(line);
+      description_ = DescriptionFromLine(line);
     } else if (Contains(line, "{$DESIGNONLY")) {
-      FUsage = dxpuDesigntimeOnly;
+      usage_ = dxpuDesigntimeOnly;
     } else if (Contains(line, "{$RUNONLY")) {
-      FUsage = dxpuRuntimeOnly;
+      usage_ = dxpuRuntimeOnly;
     } else if (Trim(line) == "requires") {
       break;
     }

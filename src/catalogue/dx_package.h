@@ -31,14 +31,14 @@ class TDxPackage {
   // The file name without folder and extension, for example dxCoreRS24.
   const std::string& Name() const { return name_; }
   // The catalogue's base name; for a package not built from the catalogue, Name().
-  const std::string& BaseName() const { return FBaseName; }
-  TDxPackageCategory Category() const { return FCategory; }
-  const std::string& Description() const { return FDescription; }
-  TDxPackageUsage Usage() const { return FUsage; }
+  const std::string& BaseName() const { return base_name_; }
+  TDxPackageCategory Category() const { return category_; }
+  const std::string& Description() const { return description_; }
+  TDxPackageUsage Usage() const { return usage_; }
   // The requires clause as the compiler reads it: comments skipped,
   // conditional branches evaluated, entries up to the ";".
-  const std::vector<std::string>& Requires() const { return FRequires; }
-  bool Exists() const { return FExists; }
+  const std::vector<std::string>& Requires() const { return requires_; }
+  bool Exists() const { return exists_; }
   // From the component's required packages (true) or its optional ones.
   bool Required() const { return required_; }
   void SetRequired(bool Value) { required_ = Value; }

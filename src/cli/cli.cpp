@@ -59,27 +59,27 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (first == "--version") {
     out << "quaystone-cli " << GetAppVersionNumber() << "\n";
-    return kExitDone;
+    return ExitDone;
   }
   // "help COMMAND" is "COMMAND --help"; "help" alone the program's help.
   const bool help = first == "help";
   if (help && args.size() == 1) {
     out << ProgramUsage();
-    return kExitDone;
+    return ExitDone;
   }
   if (help && args.size() > 2) {
     err << "quaystone-cli: help takes one command, not \"" << args[2] << "\"" << std::endl;
-    return kExitBadUsage;
+    return ExitBadUsage;
   }
   const std::string& name = help ? args[1] : first;
   const std::optional<CliCommand> found = FindCommand(name);
   if (!found) {
     err << UnknownCommandMessage(name) << std::endl;
-    return kExitBadUsage;
+    return ExitBadUsage;
   }
   if (help) {
     out << CommandUsage(name);
-    return kExitDone;
+    return ExitDone;
   }
   CliContext context{out, err, environment};
   try {

@@ -34,7 +34,7 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
                std::ostream& out, std::ostream& err, const CliEnvironment& environment) {
   if (const std::string running = RunningIDEsMessage(installer.IDEs()); !running.empty()) {
     err << running << std::endl;
-    return kExitIDERunning;
+    return ExitIDERunning;
   }
   std::ofstream log_file;
   if (!settings.log_file.empty()) {
@@ -108,29 +108,29 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     } else {
       installer.Uninstall(IDEArray);
     }
-    exit_code = package_errors > 0 ? kExitPackageErrors : kExitDone;
-  } catch (const TDxSilentAbort&) {
+    exit_code = package_errors > 0 ? ExitPackageErrors : ExitDone;
+  } catch (const SilentAbort&) {
     indicator.Finish();
     err << "The run was stopped." << std::endl;
     report_unfinished();
     log_lost();
-    return kExitStoppedOrFailed;
+    return ExitStoppedOrFailed;
   } catch (const RunLockTaken& error) {
     // Another run holds the machine: nothing has changed, as with bad input.
     indicator.Finish();
     err << error.what() << std::endl;
-    return kExitBadUsage;
+    return ExitBadUsage;
   } catch (const std::exception& error) {
     indicator.Finish();  // the message must not land on the indicator's line
     err << error.what() << std::endl;
     report_unfinished();
     log_lost();
-    return kExitStoppedOrFailed;
+    return ExitStoppedOrFailed;
   }
   indicator.Finish();
   if (log_lost()) {
     err << "The log file " << settings.log_file << " is incomplete." << std::endl;
-    return kExitStoppedOrFailed;
+    return ExitStoppedOrFailed;
   }
   return exit_code;
 }

@@ -25,13 +25,13 @@ struct RunSettings {
 };
 
 // Runs an Install or Uninstall over IDEArray with the progress log on out, and
-// answers the exit code: kExitIDERunning before anything changes when a
-// detected IDE runs; kExitBadUsage, with the message naming the holder, when
-// another run holds the machine's run lock; kExitStoppedOrFailed for a stopped
+// answers the exit code: ExitIDERunning before anything changes when a
+// detected IDE runs; ExitBadUsage, with the message naming the holder, when
+// another run holds the machine's run lock; ExitStoppedOrFailed for a stopped
 // run or one that an error ended (its message on err), each followed by the
 // IDE it left half done and the commands that complete or undo it, and for one
 // whose log file lost lines (said on err at once and at the end);
-// kExitPackageErrors when a package failed; else kExitDone. A write to out
+// ExitPackageErrors when a package failed; else ExitDone. A write to out
 // that fails (its reader has gone) asks for a stop, as Ctrl+C does.
 int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSettings& settings,
                std::ostream& out, std::ostream& err, const CliEnvironment& environment);

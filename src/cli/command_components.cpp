@@ -9,7 +9,7 @@ namespace quaystone {
 
 int RunComponentsCommand(std::span<const std::string> args, CliContext& context) {
   const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::components), args);
-  if (ShowHelpIfAsked(parsed, "components", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "components", context)) return ExitDone;
   const std::string dir = InstallFileDirOption(parsed);
 
   CliSession session(context.environment);

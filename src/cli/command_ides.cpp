@@ -8,7 +8,7 @@ namespace quaystone {
 
 int RunIDEsCommand(std::span<const std::string> args, CliContext& context) {
   const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::ides), args);
-  if (ShowHelpIfAsked(parsed, "ides", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "ides", context)) return ExitDone;
   CliSession session(context.environment);
   session.NoteWhenNoIDE(context.err);
   const std::vector<IDEDescription> IDEs = DescribeIDEs(session.Installer());

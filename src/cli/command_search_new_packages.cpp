@@ -6,7 +6,7 @@ namespace quaystone {
 
 int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& context) {
   const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::search_new_packages), args);
-  if (ShowHelpIfAsked(parsed, "search-new-packages", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "search-new-packages", context)) return ExitDone;
   const std::string dir = InstallFileDirOption(parsed);
 
   CliSession session(context.environment);
@@ -17,7 +17,7 @@ int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& c
   // On the error stream, so that the output stays a list a script can read.
   if (packages.empty())
     context.err << "No package source in " << dir << " is missing from the profile." << std::endl;
-  return kExitDone;
+  return ExitDone;
 }
 
 }  // namespace quaystone

@@ -95,7 +95,7 @@ void TDxComponentFactory::BuildPackageList(TDxComponent& Component, const TJclBo
                                            const std::vector<std::string>& base_names,
                                            bool IsRequired) const {
   const std::string& component_name = Component.Profile().ComponentName();
-  for (const std::string& base_name : BaseNames) {
+  for (const std::string& base_name : base_names) {
     const std::string file_name =
         TDxProfile::GetPackageFullFileName(FInstaller->InstallFileDir(), component_name, base_name, IDE);
     // Read once for the catalogue: with the Win32 compiler's symbols, since

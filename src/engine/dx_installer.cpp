@@ -26,7 +26,7 @@ const char* StateText(TDxInstallerState state) {
 }  // namespace
 
 TDxInstaller::TDxInstaller(Registry& registry)
-    : FRegistry(registry), FIDEs(std::make_unique<TDxIDEs>(registry)) {
+    : registry_(registry), FIDEs(std::make_unique<TDxIDEs>(registry)) {
   for (int index = 0; index < FIDEs->Count(); ++index) {
     FIDEs->Installations(index)->SetOutputCallback(
         [this](const std::string& line) { UpdateProgressState(line); });
@@ -171,7 +171,7 @@ void TDxInstaller::Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE p
   // One run at a time on a machine: two runs interleaving their reads and
   // writes of the same settings lose registrations, or register a package
   // that the other deletes. Taken before anything changes, held to the end.
-  const std::unique_ptr<FileLock> run_lock = TakeRunLock(FRegistry);
+  const std::unique_ptr<FileLock> run_lock = TakeRunLock(registry_);
   SetState(dxisRunning);
   try {
     // Every IDE before the first change of any, so that a refused one leaves
@@ -181,7 +181,7 @@ void TDxInstaller::Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE p
       FRunIDE = IDE;
       per_ide(IDE);
     }
-  } catch (const TDxSilentAbort&) {
+  } catch (const SilentAbort&) {
     throw;  // the stop check has already brought the state back with "Finished!"
   } catch (...) {
     // The run did not finish: back to normal without claiming it did, so that

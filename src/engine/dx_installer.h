@@ -101,7 +101,7 @@ class TDxInstaller {
   void UninstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
                         const TDxComponentProfile* Component, const std::string& PackageBaseName);
 
-  Registry& FRegistry;  // the machine's; its run lock guards each run
+  Registry& registry_;  // the machine's; its run lock guards each run
   std::unique_ptr<TDxIDEs> FIDEs;
   std::unique_ptr<TDxProfile> FProfile;
   std::string FInstallFileDir;

@@ -24,8 +24,8 @@ struct DprojOptions {
 // each list entry; entries that still hold an unknown $(...) are dropped, as
 // are empty ones. file_name only names the project in the Error that
 // malformed XML raises.
-TDprojOptions ParseDprojOptions(std::string_view xml, std::string_view platform_name,
-                                const TVariableExpander& variables, const std::string& file_name);
+DprojOptions ParseDprojOptions(std::string_view xml, std::string_view platform_name,
+                                const VariableExpander& variables, const std::string& file_name);
 
 DprojOptions ReadDprojOptions(const std::string& file_name, std::string_view platform_name,
                                const VariableExpander& variables);

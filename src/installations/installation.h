@@ -171,8 +171,8 @@ class TJclBorRADToolInstallation {
   IdeUserSettings config_data_;
   RegisteredPackages ide_packages_;
   bool ide_packages_stale_ = true;
-  TOutputCallback output_callback_;
-  TJclDCC dcc_;
+  OutputLineHandler output_callback_;
+  DelphiCompiler dcc_;
   // Per platform and package source (upper case): the -D defines of the
   // extra options that its last compile passed.
   std::map<std::pair<TJclBDSPlatform, std::string>, std::vector<std::string>> extra_defines_;

@@ -124,7 +124,7 @@ bool TJclBorRADToolInstallation::CompileDelphiPackage(const std::string& Package
     command_line += " ";
   command_line += ExtraOptions;
 
-  RememberExtraDefines(PackageName, compiler.Platform, ExtraOptions);
+  RememberExtraDefines(PackageName, compiler.platform, ExtraOptions);
 
   // The compiler would read a .cfg of the package's name beside the source
   // and let its options override the ones given here.

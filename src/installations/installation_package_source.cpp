@@ -32,8 +32,8 @@ CompilerSymbols TJclBorRADToolInstallation::PackageCompileSymbols(const std::str
   }
   const std::string project_file = ChangeFileExt(PackageName, ".dproj");
   if (FileExists(project_file)) {
-    const TDprojOptions options = ReadDprojOptions(project_file, kPlatformNames[Platform], Variables(Platform));
-    symbols.defines.insert(symbols.defines.end(), options.Defines.begin(), options.Defines.end());
+    const DprojOptions options = ReadDprojOptions(project_file, kPlatformNames[Platform], Variables(Platform));
+    symbols.defines.insert(symbols.defines.end(), options.defines.begin(), options.defines.end());
   }
   const auto extra = extra_defines_.find(CompileKey(Platform, PackageName));
   if (extra != extra_defines_.end()) {
@@ -47,10 +47,10 @@ std::string TJclBorRADToolInstallation::PackageBinaryFileName(const std::string&
                                                               TJclBDSPlatform Platform) const {
   std::string suffix;
   if (FileExists(PackageName)) {
-    const TLibSuffix declared =
+    const LibSuffix declared =
         ParseLibSuffix(ReadPackageSourceText(PackageName), PackageCompileSymbols(PackageName, Platform));
     const std::optional<CompilerRelease> release = DelphiCompilerRelease();
-    suffix = !declared.Auto ? declared.Text : release ? release->package_version : std::string();
+    suffix = !declared.automatic ? declared.text : release ? release->package_version : std::string();
   }
   return IncludeTrailingPathDelimiter(BPLPath) + ChangeFileExt(ExtractFileName(PackageName), "") + suffix +
          ".bpl";

@@ -62,8 +62,8 @@ bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName,
   }
   const std::string description =
       Description.empty() ? ChangeFileExt(ExtractFileName(binary), "") : Description;
-  const TVariableExpander variables = Variables(bpWin32);
-  TJclConfigData& config = ConfigData();
+  const VariableExpander variables = Variables(bpWin32);
+  IdeUserSettings& config = ConfigData();
   // The same binary under another spelling, or disabled, would keep the IDE
   // from loading this entry.
   RemovePackageEntries(config, kKnownPackages, binary, variables, binary);
@@ -83,7 +83,7 @@ bool TJclBorRADToolInstallation::UnregisterPackage(const std::string& BinaryFile
   WriteOutput("Removing from registry package " + BinaryFileName);
   const VariableExpander variables = Variables(bpWin32);
   const std::string binary = variables.Expand(BinaryFileName);
-  TJclConfigData& config = ConfigData();
+  IdeUserSettings& config = ConfigData();
   const bool known = RemovePackageEntries(config, kKnownPackages, binary, variables);
   const bool disabled = RemovePackageEntries(config, kDisabledPackages, binary, variables);
   const bool removed = known || disabled;

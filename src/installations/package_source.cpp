@@ -14,15 +14,15 @@ bool IsSymbol(const PascalToken& token, std::string_view symbol) {
 
 }  // namespace
 
-TLibSuffix ParseLibSuffix(std::string_view source_text, const CompilerSymbols& symbols) {
-  TLibSuffix suffix;
+LibSuffix ParseLibSuffix(std::string_view source_text, const CompilerSymbols& symbols) {
+  LibSuffix suffix;
   for (const PascalToken& token : ActivePascalTokens(source_text, symbols)) {
     if (token.kind != PascalToken::Kind::Directive || token.text != "LIBSUFFIX") continue;
     const std::string value = DirectiveText(token.argument);
-    suffix.Declared = true;
+    suffix.declared = true;
     // A quoted 'AUTO' is a suffix like any other text.
-    suffix.Auto = SameText(value, "AUTO") && token.argument.front() != '\'';
-    suffix.Text = suffix.Auto ? std::string() : value;
+    suffix.automatic = SameText(value, "AUTO") && token.argument.front() != '\'';
+    suffix.text = suffix.automatic ? std::string() : value;
   }
   return suffix;
 }

@@ -20,7 +20,7 @@ struct LibSuffix {
 // The {$LIBSUFFIX ...} directive that the compiler applies when it builds the
 // source with these symbols: the last one outside comments and inactive
 // conditional branches.
-TLibSuffix ParseLibSuffix(std::string_view source_text, const CompilerSymbols& symbols);
+LibSuffix ParseLibSuffix(std::string_view source_text, const CompilerSymbols& symbols);
 
 // The names of the requires clause as the compiler reads it with these
 // symbols: comments skipped, conditional branches evaluated, entries

@@ -430,7 +430,7 @@ void TMainForm::UninstallExecute() {
   RunInstaller(ide_array, &TDxInstaller::Uninstall);
 }
 
-void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*Run)(const TDxIDEArray&)) {
+void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*run)(const TDxIDEArray&)) {
   if (const std::string running = RunningIDEsMessage(FInstaller->IDEs()); !running.empty()) {
     ShowInformation(running);
     return;

@@ -51,7 +51,7 @@ class CliInProcessTest : public ::testing::Test {
 TEST_F(CliInProcessTest, AStopRequestEndsTheRunAtTheStopCheckThatSeesIt) {
   int stop_checks = 0;
   environment_.stop_requested = [&] { return ++stop_checks == 11; };
-  EXPECT_EQ(Run({"install", "--dir", sandbox_.vendor_folder}), kExitStoppedOrFailed);
+  EXPECT_EQ(Run({"install", "--dir", sandbox_.vendor_folder}), ExitStoppedOrFailed);
   EXPECT_EQ(err_.str(),
             "The run was stopped.\n"
             "RAD Studio 10.2 (d25) is left half-installed.\n"

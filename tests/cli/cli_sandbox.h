@@ -63,7 +63,7 @@ class CliSandboxTest : public ::testing::Test {
                            {"APPDATA", sandbox_.app_data_folder},
                            {"TMPDIR", temp_folder_},
                            {"XDG_CONFIG_HOME", dir_ / "config"}};
-    command.Environment.insert(command.Environment.end(), extra_environment_.begin(),
+    command.environment.insert(command.environment.end(), extra_environment_.begin(),
                                extra_environment_.end());
     CliResult result;
     std::vector<std::string> err_lines;

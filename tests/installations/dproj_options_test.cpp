@@ -9,7 +9,7 @@ namespace {
 using List = std::vector<std::string>;
 
 TEST(DprojOptions, EvaluatesTheGroupsAsMsBuildDoes) {
-  TVariableExpander variables;
+  VariableExpander variables;
   variables.Add("BDS", "C:\\RAD");
   const struct {
     const char* what;
@@ -41,9 +41,9 @@ TEST(DprojOptions, EvaluatesTheGroupsAsMsBuildDoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const TDprojOptions options = ParseDprojOptions(c.xml, c.platform, variables, "p.dproj");
-    EXPECT_EQ(options.UnitSearchPath, c.unit_search_path);
-    EXPECT_EQ(options.Defines, c.defines);
+    const DprojOptions options = ParseDprojOptions(c.xml, c.platform, variables, "p.dproj");
+    EXPECT_EQ(options.unit_search_path, c.unit_search_path);
+    EXPECT_EQ(options.defines, c.defines);
   }
 }
 

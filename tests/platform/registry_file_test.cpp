@@ -443,7 +443,7 @@ TEST(RegistryFileStore, AnInterruptedWriteLeavesTheOldFileAndTheRegistryAgreeing
     // No temporary file left: only the file and the lock that its changes take.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
     EXPECT_TRUE(std::filesystem::exists(ToFsPath(path + ".lock")));
-    EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("old")));
+    EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("old")));
   }
   registry->WriteValue(kMachine, "SOFTWARE\\Q", "N", Text("new"));
   EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("new")));
@@ -463,15 +463,15 @@ TEST(RegistryFileStore, AStrayByteChangesNoOtherLetterAndAChangeKeepsEveryOtherL
                                   "\r\n";
   WriteFile(path, before_count + "\"Count\"=dword:00000001\r\n" + after_count);
   const auto registry = OpenRegistryFile(path);
-  EXPECT_EQ(Shown(registry->ReadValue(CU, "Software\\Q", "Author")), Shown(Text("Jürgen Müller 名")));
-  EXPECT_EQ(Shown(registry->ReadValue(CU, "Software\\Q", "Stray")), Shown(Text("Café")));
-  EXPECT_EQ(Shown(registry->ReadValue(CU, "Software\\Café", "Name")), Shown(Text("ää")));
+  EXPECT_EQ(Shown(registry->ReadValue(kUser, "Software\\Q", "Author")), Shown(Text("Jürgen Müller 名")));
+  EXPECT_EQ(Shown(registry->ReadValue(kUser, "Software\\Q", "Stray")), Shown(Text("Café")));
+  EXPECT_EQ(Shown(registry->ReadValue(kUser, "Software\\Café", "Name")), Shown(Text("ää")));
 
-  registry->WriteValue(CU, "Software\\Q", "Count", Number(2));
+  registry->WriteValue(kUser, "Software\\Q", "Count", Number(2));
   EXPECT_EQ(ReadFile(path), before_count + "\"Count\"=dword:00000002\r\n" + after_count);
 
   // A value that a run changes is written as UTF-8.
-  registry->WriteValue(CU, "Software\\Q", "Stray", Text("Café!"));
+  registry->WriteValue(kUser, "Software\\Q", "Stray", Text("Café!"));
   EXPECT_EQ(ReadFile(path), std::string(kHeader) +
                                 "[HKEY_CURRENT_USER\\Software\\Q]\r\n"
                                 "\"Author\"=\"J\xC3\xBCrgen M\xC3\xBCller \xE5\x90\x8D\"\r\n"
@@ -495,13 +495,13 @@ TEST(RegistryFileStore, AFileThatBecameEmptyOrUnreadableIsNeverWrittenBack) {
     const std::string path = dir / "registry.reg";
     WriteFile(path, std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"N\"=\"1\"\r\n\r\n");
     const auto registry = OpenRegistryFile(path);
-    EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("1")));
+    EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("1")));
     WriteFile(path, foreign);
 
-    const std::string message = ErrorMessageOf([&] { registry->WriteValue(LM, "SOFTWARE\\Q", "M", Text("2")); });
+    const std::string message = ErrorMessageOf([&] { registry->WriteValue(kMachine, "SOFTWARE\\Q", "M", Text("2")); });
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_EQ(ReadFile(path), foreign);
-    EXPECT_NE(ErrorMessageOf([&] { registry->ReadValue(LM, "SOFTWARE\\Q", "N"); }).find(path), std::string::npos);
+    EXPECT_NE(ErrorMessageOf([&] { registry->ReadValue(kMachine, "SOFTWARE\\Q", "N"); }).find(path), std::string::npos);
   }
 }
 
@@ -512,12 +512,12 @@ TEST(RegistryFileStore, AChangeWaitsForTheFileLockThatAnotherProcessHolds) {
   WriteFile(path, before);
   const auto registry = OpenRegistryFile(path);
   auto held = LockFileExclusively(path + ".lock");
-  std::jthread change([&] { registry->WriteValue(LM, "SOFTWARE\\Q", "N", Text("2")); });
+  std::jthread change([&] { registry->WriteValue(kMachine, "SOFTWARE\\Q", "N", Text("2")); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(ReadFile(path), before);
   held.reset();
   change.join();
-  EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("2")));
+  EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("2")));
 }
 
 TEST(RegistryFileStore, AMalformedFileNamesItsPath) {

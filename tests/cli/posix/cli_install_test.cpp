@@ -131,7 +131,7 @@ TEST_F(CliInstallTest, OnlyAndSkipCarryTheChangeToWhatDependsOnIt) {
   }
   // Unticking the core unticks everything that needs it: nothing is left to install.
   const CliResult nothing = Cli({"install", "--dir", Vendor(), "--skip", "ExpressCore Library"});
-  EXPECT_EQ(nothing.exit_code, kExitBadUsage);
+  EXPECT_EQ(nothing.exit_code, ExitBadUsage);
   EXPECT_EQ(nothing.err, "Nothing to install: no component of " + Vendor() + " is selected for the IDEs\n");
   EXPECT_EQ(nothing.out, "");
 }
@@ -156,7 +156,7 @@ TEST_F(CliInstallTest, AFolderWithoutTheComponentsNamesTheFolderNearItThatHasThe
            Case{empty, found_in + empty + "\n"},
        }) {
     const CliResult result = Cli({"install", "--dir", test_case.dir});
-    EXPECT_EQ(result.exit_code, kExitBadUsage);
+    EXPECT_EQ(result.exit_code, ExitBadUsage);
     EXPECT_EQ(result.err, test_case.message);
     EXPECT_EQ(result.out, "");
   }
@@ -201,7 +201,7 @@ TEST_F(CliInstallTest, OnErrorStopEndsTheRunAtTheNextPackageStep) {
   MakePackageFail("ExpressCore Library", "dxCoreD7");
   const CliResult result = Cli({"install", "--dir", Vendor(), "--ide", "d7", "--ide", "d25", "--only",
                                 "ExpressCore Library", "--on-error", "stop"});
-  EXPECT_EQ(result.exit_code, kExitStoppedOrFailed);
+  EXPECT_EQ(result.exit_code, ExitStoppedOrFailed);
   // Delphi 7 is named as the IDE left half done; the command to complete
   // the run repeats the options given, for both IDEs.
   EXPECT_EQ(result.err,
@@ -277,7 +277,7 @@ TEST_F(CliInstallTest, ARunningIDEStopsARunBeforeAnythingChanges) {
                                                 "ExpressCore Library", "--log", log_file},
                                                {"uninstall", "--all", "--log", log_file}}) {
       const CliResult result = Cli(args);
-      EXPECT_EQ(result.exit_code, kExitIDERunning) << args[0];
+      EXPECT_EQ(result.exit_code, ExitIDERunning) << args[0];
       EXPECT_EQ(result.err,
                 "Please close all running IDEs.\nRAD Studio 10.2 is running: " + running_exe + "\n");
       EXPECT_EQ(result.out, "");

@@ -105,7 +105,7 @@ TEST_F(CliReportsTest, SearchNewPackagesListsUnknownSourcesOnePerLine) {
 
 TEST_F(CliReportsTest, SearchNewPackagesSaysSoWhenThereIsNoneKeepingTheOutputAnEmptyList) {
   const CliResult result = Cli({"search-new-packages", "--dir", Vendor()});
-  EXPECT_EQ(result.exit_code, kExitDone);
+  EXPECT_EQ(result.exit_code, ExitDone);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "No package source in " + Vendor() + " is missing from the profile.\n");
 }
@@ -139,10 +139,10 @@ TEST_F(CliReportsTest, ProfileExportAndShowTheBuiltInCatalogue) {
   // A file that is there (perhaps a profile the user edited) goes only with --force.
   WriteFile(file, "[Mine]\r\n");
   const CliResult refused = Cli({"profile", "export", file});
-  EXPECT_EQ(refused.exit_code, kExitBadUsage);
+  EXPECT_EQ(refused.exit_code, ExitBadUsage);
   EXPECT_EQ(refused.err, "The file " + file + " exists; profile export --force overwrites it\n");
   EXPECT_EQ(ReadFile(file), "[Mine]\r\n");
-  EXPECT_EQ(Cli({"profile", "export", file, "--force"}).exit_code, kExitDone);
+  EXPECT_EQ(Cli({"profile", "export", file, "--force"}).exit_code, ExitDone);
   EXPECT_NE(ReadFile(file).find("[ExpressCore Library]"), std::string::npos);
 
   const CliResult shown = Cli({"profile", "show"});

@@ -133,7 +133,7 @@ TEST_F(CliSignalTest, AnEndingFromOutsideStopsTheRunAtAPackageStepWithEveryRegis
     }
     const std::string err = ReadRest(child.err);
     std::fclose(child.err);
-    EXPECT_EQ(Wait(child.pid), kExitStoppedOrFailed) << err;
+    EXPECT_EQ(Wait(child.pid), ExitStoppedOrFailed) << err;
     EXPECT_NE(err.find("The run was stopped.\nRAD Studio 10.2 (d25) is left half-installed.\n"),
               std::string::npos)
         << err;

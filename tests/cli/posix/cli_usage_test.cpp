@@ -118,14 +118,14 @@ TEST_F(CliUsageTest, HelpAndVersion) {
   EXPECT_EQ(Cli({"help"}).out, program.out);
   for (const char* command : {"install", "profile"}) {
     const CliResult help = Cli({"help", command});
-    EXPECT_EQ(help.exit_code, kExitDone) << command;
+    EXPECT_EQ(help.exit_code, ExitDone) << command;
     EXPECT_EQ(help.out, Cli({command, "--help"}).out) << command;
   }
 
   // The name and three parts of the version, whatever the build number.
   const std::string project_version = QUAYSTONE_PROJECT_VERSION;
   const CliResult version = Cli({"--version"});
-  EXPECT_EQ(version.exit_code, kExitDone);
+  EXPECT_EQ(version.exit_code, ExitDone);
   EXPECT_EQ(version.out, "quaystone-cli " + project_version.substr(0, project_version.rfind('.')) + "\n");
 }
 

@@ -78,19 +78,19 @@ TEST_F(RunLockTest, ASecondRunWhileOneRunsExitsWithTwoNamingItAndTheFirstEndsAsA
 
   for (std::size_t i = 0; i < seconds.size(); ++i) {
     SCOPED_TRACE(second_runs[i][0]);
-    EXPECT_EQ(seconds[i].exit_code, kExitBadUsage);
+    EXPECT_EQ(seconds[i].exit_code, ExitBadUsage);
     EXPECT_NE(seconds[i].err.find("Another Quaystone run (process " + std::to_string(holder) + ")"),
               std::string::npos)
         << seconds[i].err;
     EXPECT_NE(seconds[i].err.find(RunLockFile()), std::string::npos) << seconds[i].err;
     EXPECT_EQ(seconds[i].out, "");
   }
-  EXPECT_EQ(first.exit_code, kExitDone) << first.err;
+  EXPECT_EQ(first.exit_code, ExitDone) << first.err;
   const std::string together = Settings();
 
   BuildMachine();
   const CliResult lone = Cli(Install());
-  ASSERT_EQ(lone.exit_code, kExitDone) << lone.err;
+  ASSERT_EQ(lone.exit_code, ExitDone) << lone.err;
   EXPECT_EQ(together, Settings());
 }
 
@@ -102,7 +102,7 @@ TEST_F(RunLockTest, AKilledHolderLeavesTheMachineFreeForTheNextRun) {
   first_run.join();
 
   const CliResult next = Cli(Install());
-  EXPECT_EQ(next.exit_code, kExitDone) << next.err;
+  EXPECT_EQ(next.exit_code, ExitDone) << next.err;
   EXPECT_EQ(next.out_lines.back(), "Finished!");
 }
 
