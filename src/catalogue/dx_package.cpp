@@ -40,25 +40,25 @@ std::string DescriptionFromLine(const std::string& line) {
 
 }  // namespace
 
-TDxPackage::TDxPackage(const std::string& FullFileName, const CompilerSymbols& Symbols)
-    : TDxPackage(FullFileName, ChangeFileExt(ExtractFileName(FullFileName), ""), true, Symbols) {}
+TDxPackage::TDxPackage(const std::string& full_file_name, const CompilerSymbols& symbols)
+    : TDxPackage(full_file_name, ChangeFileExt(ExtractFileName(full_file_name), ""), true, symbols) {}
 
-TDxPackage::TDxPackage(const std::string& FullFileName, const std::string& BaseName, bool NamesAreSafe,
-                       const CompilerSymbols& Symbols)
-    : full_file_name_(FullFileName),
-      name_(ChangeFileExt(ExtractFileName(FullFileName), "")),
-      base_name_(BaseName),
+TDxPackage::TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
+                       const CompilerSymbols& symbols)
+    : full_file_name_(full_file_name),
+      name_(ChangeFileExt(ExtractFileName(full_file_name), "")),
+      base_name_(base_name),
       category_(CategoryFromName(name_)),
-      exists_(NamesAreSafe && FileExists(FullFileName)) {
-  if (exists_) ReadPackageInfo(Symbols);
+      exists_(names_are_safe && FileExists(full_file_name)) {
+  if (exists_) ReadPackageInfo(symbols);
 }
 
-void TDxPackage::ReadPackageInfo(const CompilerSymbols& Symbols) {
+void TDxPackage::ReadPackageInfo(const CompilerSymbols& symbols) {
   // The IDE writes package sources in the ANSI code page or with a byte-order mark.
   const std::string text = ReadPackageSourceText(full_file_name_);
   // A line-by-line reading would take a conditional or commented entry for a
   // package that the compiler requires, or miss one that it does.
-  requires_ = ParseRequiresClause(text, Symbols);
+  requires_ = ParseRequiresClause(text, symbols);
   // The directives are read line by line as the IDE writes them, up to the
   // line that opens the requires clause.
   for (const std::string& line : SplitLines(text)) {

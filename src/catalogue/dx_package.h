@@ -17,13 +17,13 @@ class TDxPackage {
   // Reads the file where it exists; a file that exists but cannot be read
   // raises an Error naming it. The requires clause is read as a compiler with
   // Symbols reads it (without any, only the branches of undefined symbols count).
-  explicit TDxPackage(const std::string& FullFileName, const CompilerSymbols& Symbols = {});
+  explicit TDxPackage(const std::string& full_file_name, const CompilerSymbols& symbols = {});
   // A package named by a catalogue entry: BaseName is the entry's name for
   // it. Where the entry's names are unsafe for file operations
   // (catalogue_names.h), the file is not looked at and the package does not
   // exist.
-  TDxPackage(const std::string& FullFileName, const std::string& BaseName, bool NamesAreSafe,
-             const CompilerSymbols& Symbols = {});
+  TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
+             const CompilerSymbols& symbols = {});
   TDxPackage(const TDxPackage&) = delete;
   TDxPackage& operator=(const TDxPackage&) = delete;
 
@@ -47,7 +47,7 @@ class TDxPackage {
   const std::vector<TDxComponent*>& DependentComponents() const { return dependent_components_; }
 
  private:
-  void ReadPackageInfo(const CompilerSymbols& Symbols);
+  void ReadPackageInfo(const CompilerSymbols& symbols);
 
   std::string full_file_name_;
   std::string name_;
