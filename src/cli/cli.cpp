@@ -20,17 +20,17 @@ using CommandFunction = int (*)(std::span<const std::string>, CliContext&);
 
 CommandFunction CommandFunctionOf(CliCommand command) {
   switch (command) {
-    case CliCommand::ides:
+    case CliCommand::Ides:
       return RunIDEsCommand;
-    case CliCommand::components:
+    case CliCommand::Components:
       return RunComponentsCommand;
-    case CliCommand::install:
+    case CliCommand::Install:
       return RunInstallCommand;
-    case CliCommand::uninstall:
+    case CliCommand::Uninstall:
       return RunUninstallCommand;
-    case CliCommand::search_new_packages:
+    case CliCommand::SearchNewPackages:
       return RunSearchNewPackagesCommand;
-    case CliCommand::profile:
+    case CliCommand::Profile:
       return RunProfileCommand;
   }
   return nullptr;

@@ -70,7 +70,7 @@ void CheckNeeds(const CliCommandInfo& command, std::span<const CliOption> option
   std::string choices;
   for (const CliOption* option : alternatives) {
     choices += (choices.empty() ? "" : " or ") + OptionWithValue(*option);
-    if (option->repeat == Repeat::many) choices += " (one or more)";
+    if (option->repeat == Repeat::Many) choices += " (one or more)";
   }
   throw UsageError(prefix + "give either " + choices);
 }
@@ -107,7 +107,7 @@ ParsedArguments ParseArguments(const CliCommandInfo& command, std::span<const st
       throw UsageError(prefix + UnknownOptionMessage(name, option, names));
     }
     const bool takes_value = !option->value.empty();
-    if (option->repeat == Repeat::once && parsed.Has(name)) {
+    if (option->repeat == Repeat::Once && parsed.Has(name)) {
       throw UsageError(prefix + name + " is given more than once");
     }
     std::string value;

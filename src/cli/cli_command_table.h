@@ -7,9 +7,9 @@
 
 namespace quaystone {
 
-enum class CliCommand { ides, components, install, uninstall, search_new_packages, profile };
+enum class CliCommand { Ides, Components, Install, Uninstall, SearchNewPackages, Profile };
 
-// Some of the commands, written as `CliCommand::install | CliCommand::components`.
+// Some of the commands, written as `CliCommand::Install | CliCommand::Components`.
 class CommandSet {
  public:
   constexpr CommandSet() = default;

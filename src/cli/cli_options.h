@@ -10,12 +10,12 @@
 namespace quaystone {
 
 // Whether an option may be given more than once; each mention adds a value.
-enum class Repeat { once, many };
+enum class Repeat { Once, Many };
 
 // What an option does to an IDE's install options, as ticking in the option tree does.
-enum class OptionChange { none, include, exclude };
+enum class OptionChange { None, Include, Exclude };
 struct InstallOptionEffect {
-  OptionChange change = OptionChange::none;
+  OptionChange change = OptionChange::None;
   TDxInstallOption option = dxioAddBrowsingPath;
 };
 
@@ -24,7 +24,7 @@ struct InstallOptionEffect {
 struct CliOption {
   std::string_view name{};   // with its leading "--"
   std::string_view value{};  // the value's placeholder in the help ("DIR"); empty for a flag
-  Repeat repeat = Repeat::once;
+  Repeat repeat = Repeat::Once;
   CommandSet accepted_by{};       // the commands that take it
   CommandSet required_by{};       // the commands that cannot do without it
   CommandSet alternative_in{};    // the commands that need exactly one of their alternatives

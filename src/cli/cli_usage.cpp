@@ -57,7 +57,7 @@ std::vector<std::string> OptionSynopsis(CliCommand command) {
   std::string alternatives;
   std::size_t alternatives_at = 0;
   for (const CliOption* option : OptionsOf(command)) {
-    const std::string repeat = option->repeat == Repeat::many ? "..." : "";
+    const std::string repeat = option->repeat == Repeat::Many ? "..." : "";
     const std::string text = OptionWithValue(*option);
     if (option->alternative_in.Contains(command)) {
       if (alternatives.empty()) alternatives_at = words.size();
@@ -100,7 +100,7 @@ OptionDetails DescribeOptions(CliCommand command) {
   for (const CliOption* option : options) {
     const std::string name = OptionWithValue(*option);
     std::string help(option->help);
-    if (option->repeat == Repeat::many) help += " (repeatable)";
+    if (option->repeat == Repeat::Many) help += " (repeatable)";
     text += "  " + name + std::string(help_column - 2 - name.size(), ' ') +
             WrapWords(SplitWords(help), help_column, help_column) + "\n";
     value_help += option->value_help;

@@ -8,7 +8,7 @@
 namespace quaystone {
 
 int RunComponentsCommand(std::span<const std::string> args, CliContext& context) {
-  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::components), args);
+  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::Components), args);
   if (ShowHelpIfAsked(parsed, "components", context)) return ExitDone;
   const std::string dir = InstallFileDirOption(parsed);
 

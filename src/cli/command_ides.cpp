@@ -7,7 +7,7 @@
 namespace quaystone {
 
 int RunIDEsCommand(std::span<const std::string> args, CliContext& context) {
-  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::ides), args);
+  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::Ides), args);
   if (ShowHelpIfAsked(parsed, "ides", context)) return ExitDone;
   CliSession session(context.environment);
   session.NoteWhenNoIDE(context.err);

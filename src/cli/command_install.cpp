@@ -23,8 +23,8 @@ OnErrorAnswer OnErrorArgument(const ParsedArguments& parsed) {
 TDxInstallOptions ChosenOptions(TDxInstallOptions options, const ParsedArguments& parsed) {
   for (const CliOption& option : CliOptions()) {
     const InstallOptionEffect effect = option.install_option;
-    if (effect.change == OptionChange::none || !parsed.Has(option.name)) continue;
-    if (effect.change == OptionChange::include) {
+    if (effect.change == OptionChange::None || !parsed.Has(option.name)) continue;
+    if (effect.change == OptionChange::Include) {
       options.Include(effect.option);
     } else {
       options.Exclude(effect.option);
@@ -38,7 +38,7 @@ TDxInstallOptions ChosenOptions(TDxInstallOptions options, const ParsedArguments
 std::vector<std::string> RepeatArguments(const ParsedArguments& parsed, const std::string& dir) {
   std::vector<std::string> words{"--dir", dir};
   for (const CliOption& option : CliOptions()) {
-    if (!option.accepted_by.Contains(CliCommand::install)) continue;
+    if (!option.accepted_by.Contains(CliCommand::Install)) continue;
     if (option.name == "--dir" || option.name == "--ide" || option.name == "--log") continue;
     for (const std::string& value : parsed.Values(option.name)) {
       words.emplace_back(option.name);
@@ -51,7 +51,7 @@ std::vector<std::string> RepeatArguments(const ParsedArguments& parsed, const st
 }  // namespace
 
 int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
-  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::install), args);
+  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::Install), args);
   if (ShowHelpIfAsked(parsed, "install", context)) return ExitDone;
   const std::string dir = InstallFileDirOption(parsed);
   RunSettings settings;

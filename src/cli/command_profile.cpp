@@ -44,7 +44,7 @@ void DeleteCustomProfile(CliContext& context) {
 }  // namespace
 
 int RunProfileCommand(std::span<const std::string> args, CliContext& context) {
-  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::profile), args);
+  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::Profile), args);
   if (ShowHelpIfAsked(parsed, "profile", context)) return ExitDone;
   const std::vector<std::string>& words = parsed.Positionals();
   const std::string action = words.empty() ? std::string() : words[0];

@@ -5,7 +5,7 @@
 namespace quaystone {
 
 int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& context) {
-  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::search_new_packages), args);
+  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::SearchNewPackages), args);
   if (ShowHelpIfAsked(parsed, "search-new-packages", context)) return ExitDone;
   const std::string dir = InstallFileDirOption(parsed);
 

@@ -7,7 +7,7 @@
 namespace quaystone {
 
 int RunUninstallCommand(std::span<const std::string> args, CliContext& context) {
-  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::uninstall), args);
+  const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::Uninstall), args);
   if (ShowHelpIfAsked(parsed, "uninstall", context)) return ExitDone;
   RunSettings settings;
   settings.kind = RunKind::Uninstall;

@@ -178,7 +178,7 @@ void TDxInstaller::Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE p
     // the machine as it was.
     for (const TJclBorRADToolInstallation* IDE : IDEArray) check_ide(*IDE);
     for (TJclBorRADToolInstallation* IDE : IDEArray) {
-      FRunIDE = IDE;
+      run_ide_ = IDE;
       per_ide(IDE);
     }
   } catch (const SilentAbort&) {

@@ -71,7 +71,7 @@ class TDxInstaller {
   void Stop();
   // The IDE the run works on; after a run that a stop or an error ended, the
   // IDE it ended in. Null before the first run.
-  const TJclBorRADToolInstallation* RunIDE() const { return FRunIDE; }
+  const TJclBorRADToolInstallation* RunIDE() const { return run_ide_; }
 
   // The package sources below InstallFileDir whose base name the profile does
   // not know, full paths in listing order.
@@ -109,7 +109,7 @@ class TDxInstaller {
   std::vector<TDxInstallOptions> FOptions;
   std::vector<TDxThirdPartyComponents> FThirdPartyComponents;
   TDxInstallerState FState = dxisNormal;
-  const TJclBorRADToolInstallation* FRunIDE = nullptr;
+  const TJclBorRADToolInstallation* run_ide_ = nullptr;
   TDxUpdateProgressEvent FOnUpdateProgress;
   TDxUpdateProgressStateEvent FOnUpdateProgressState;
   std::function<void()> process_messages_;

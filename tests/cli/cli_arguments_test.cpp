@@ -10,22 +10,22 @@ namespace {
 
 using enum CliCommand;
 
-constexpr CliCommandInfo kTest = {.command = components, .name = "test"};
-constexpr CliCommandInfo kTestWithWords = {.command = components, .name = "test", .max_positionals = 2};
-constexpr CliCommandInfo kChoosing = {.command = uninstall, .name = "choose"};
+constexpr CliCommandInfo kTest = {.command = Components, .name = "test"};
+constexpr CliCommandInfo kTestWithWords = {.command = Components, .name = "test", .max_positionals = 2};
+constexpr CliCommandInfo kChoosing = {.command = Uninstall, .name = "choose"};
 
 constexpr std::array<CliOption, 7> kOptions = {{
-    {.name = "--dir", .value = "DIR", .accepted_by = components},
+    {.name = "--dir", .value = "DIR", .accepted_by = Components},
     {.name = "--ide",
      .value = "SEL",
-     .repeat = Repeat::many,
-     .accepted_by = components | uninstall,
-     .alternative_in = uninstall},
-    {.name = "--json", .accepted_by = components},
-    {.name = "--win64", .repeat = Repeat::many, .accepted_by = components},
-    {.name = "--only", .value = "NAME", .accepted_by = install | profile},
-    {.name = "--all", .accepted_by = uninstall, .alternative_in = uninstall},
-    {.name = "--need", .value = "X", .accepted_by = uninstall, .required_by = uninstall},
+     .repeat = Repeat::Many,
+     .accepted_by = Components | Uninstall,
+     .alternative_in = Uninstall},
+    {.name = "--json", .accepted_by = Components},
+    {.name = "--win64", .repeat = Repeat::Many, .accepted_by = Components},
+    {.name = "--only", .value = "NAME", .accepted_by = Install | Profile},
+    {.name = "--all", .accepted_by = Uninstall, .alternative_in = Uninstall},
+    {.name = "--need", .value = "X", .accepted_by = Uninstall, .required_by = Uninstall},
 }};
 
 ParsedArguments Parse(std::vector<std::string> args, const CliCommandInfo& command = kTest) {

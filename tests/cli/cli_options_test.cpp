@@ -34,7 +34,7 @@ TEST(CliOptionTable, EveryEntryIsWholeAndNamedOnce) {
       EXPECT_FALSE(option.alternative_in.Contains(info.command)) << "an alternative in " << info.name;
     }
     // Only install reads the install options; an install option with a value would be read as a flag.
-    if (option.install_option.change != OptionChange::none) {
+    if (option.install_option.change != OptionChange::None) {
       EXPECT_EQ(Names(option.accepted_by), "install");
       EXPECT_TRUE(option.value.empty());
     }
