@@ -1,64 +1,12 @@
 #include "ui/dx_images.h"
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
-#include <utility>
+
+#include "ui/vector_icon_engine.h"
 
 namespace quaystone {
 namespace {
-
-using TPaintRoutine = std::function<void(QPainter&)>;
-
-// Paints a routine designed on a square canvas of DesignSize units into any
-// rectangle.
-class TVectorIconEngine : public QIconEngine {
- public:
-  TVectorIconEngine(TPaintRoutine Routine, int DesignSize)
-      : FRoutine(std::move(Routine)), FDesignSize(DesignSize) {}
-
-  void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State) override {
-    Painter->save();
-    Painter->setRenderHint(QPainter::Antialiasing);
-    const int side = qMin(Rect.width(), Rect.height());
-    Painter->translate(Rect.x() + (Rect.width() - side) / 2.0, Rect.y() + (Rect.height() - side) / 2.0);
-    Painter->scale(side / double(FDesignSize), side / double(FDesignSize));
-    if (Mode == QIcon::Disabled) Painter->setOpacity(0.35);
-    FRoutine(*Painter);
-    Painter->restore();
-  }
-
-  QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
-    return scaledPixmap(Size, Mode, State, 1.0);
-  }
-
-  QPixmap scaledPixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State, qreal Scale) override {
-    QPixmap result(Size * Scale);
-    result.fill(Qt::transparent);
-    {
-      QPainter painter(&result);
-      paint(&painter, QRect(QPoint(0, 0), result.size()), Mode, State);
-    }
-    result.setDevicePixelRatio(Scale);
-    return result;
-  }
-
-  QSize actualSize(const QSize& Size, QIcon::Mode, QIcon::State) override {
-    const int side = qMin(Size.width(), Size.height());
-    return QSize(side, side);
-  }
-
-  QIconEngine* clone() const override { return new TVectorIconEngine(FRoutine, FDesignSize); }
-
- private:
-  TPaintRoutine FRoutine;
-  int FDesignSize;
-};
-
-QIcon MakeIcon(TPaintRoutine Routine, int DesignSize = 16) {
-  return QIcon(new TVectorIconEngine(std::move(Routine), DesignSize));
-}
 
 QPen Outline(const QColor& Color, double Width = 1.0) {
   QPen pen(Color, Width);
@@ -243,27 +191,27 @@ void PaintLogo(QPainter& P) {
 QIcon GetMainImage(TDxMainImage Image) {
   switch (Image) {
     case TDxMainImage::Install:
-      return MakeIcon(PaintInstall);
+      return MakeVectorIcon(PaintInstall);
     case TDxMainImage::Uninstall:
-      return MakeIcon(PaintUninstall);
+      return MakeVectorIcon(PaintUninstall);
     case TDxMainImage::Exit:
-      return MakeIcon(PaintExit);
+      return MakeVectorIcon(PaintExit);
     case TDxMainImage::Folder:
-      return MakeIcon(PaintFolder);
+      return MakeVectorIcon(PaintFolder);
     case TDxMainImage::ProfileExport:
-      return MakeIcon(PaintProfileExport);
+      return MakeVectorIcon(PaintProfileExport);
     case TDxMainImage::ProfileDelete:
-      return MakeIcon(PaintProfileDelete);
+      return MakeVectorIcon(PaintProfileDelete);
     case TDxMainImage::SearchNewPackages:
-      return MakeIcon(PaintSearchNewPackages);
+      return MakeVectorIcon(PaintSearchNewPackages);
   }
   return {};
 }
 
 QIcon GetProgressImage(TDxProgressImage Image) {
-  return MakeIcon(Image == TDxProgressImage::Stop ? PaintStop : PaintClose);
+  return MakeVectorIcon(Image == TDxProgressImage::Stop ? PaintStop : PaintClose);
 }
 
-QIcon GetLogoImage() { return MakeIcon(PaintLogo, 64); }
+QIcon GetLogoImage() { return MakeVectorIcon(PaintLogo, 64); }
 
 }  // namespace quaystone
