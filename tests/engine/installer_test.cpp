@@ -220,7 +220,10 @@ TEST(InstallerComponents, ForeignIdesAreRefused) {
        {other.Installations(0), static_cast<TJclBorRADToolInstallation*>(nullptr)}) {
     EXPECT_THROW(installer.GetComponents(foreign), Error);
     EXPECT_THROW(installer.GetOptions(foreign), Error);
-    EXPECT_THROW(installer.SetOptions(foreign, kDefaultOptions), Error);
+    // Also with the options that depend on what the IDE can do.
+    for (const TDxInstallOptions options : {kDefaultOptions, TDxInstallOptions{dxioCompileWin64Library},
+                                            TDxInstallOptions{dxioInstallToCppBuilder}})
+      EXPECT_THROW(installer.SetOptions(foreign, options), Error);
     EXPECT_THROW(installer.GetThirdPartyComponents(foreign), Error);
     EXPECT_THROW(installer.SetThirdPartyComponents(foreign, {}), Error);
     EXPECT_THROW(installer.GetInstallComponentCount(foreign), Error);
