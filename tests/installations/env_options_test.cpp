@@ -78,6 +78,7 @@ struct EditCase {
   std::string before;
   std::string after;
 };
+void PrintTo(const EditCase& edit, std::ostream* out) { *out << edit.what; }
 
 class EnvOptionsEdit : public ::testing::TestWithParam<EditCase> {};
 

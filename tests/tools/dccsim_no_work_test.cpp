@@ -25,6 +25,7 @@ struct NoWorkCase {
   int exit_code;
   bool banner_only;
 };
+void PrintTo(const NoWorkCase& no_work, std::ostream* out) { *out << no_work.name; }
 
 class DccsimNoWorkTest : public ::testing::TestWithParam<NoWorkCase> {};
 

@@ -16,6 +16,7 @@ struct IconCase {
   std::string name;
   std::function<QIcon()> make;
 };
+void PrintTo(const IconCase& icon, std::ostream* out) { *out << icon.name; }
 
 std::string CaseName(const ::testing::TestParamInfo<IconCase>& info) { return info.param.name; }
 
