@@ -150,6 +150,20 @@ TEST(Detection, ReadsSettingsPerUserWhereTheMachineKeyLacksThem) {
   EXPECT_EQ(installations.Installations(0)->BinFolderName(), dir / "ides/d7/bin/");
 }
 
+TEST(Detection, ReadsTheMachineKeyBeforeTheUsersKey) {
+  TempDir dir;
+  MachineBuilder machine(dir);
+  machine.AddIde("SOFTWARE\\Borland\\Delphi\\7.0", "d7", {});
+  machine.AddRaw("[HKEY_CURRENT_USER\\SOFTWARE\\Borland\\Delphi\\7.0]\r\n\"RootDir\"=\"" +
+                 RegText(dir / "ides/elsewhere/") + "\"\r\n\r\n");
+  const auto registry = machine.Open();
+
+  const TJclBorRADToolInstallations installations(*registry);
+
+  ASSERT_EQ(installations.Count(), 1);
+  EXPECT_EQ(installations.Installations(0)->RootDir(), dir / "ides/d7/");
+}
+
 TEST(Detection, Bds5NameFollowsItsPersonalities) {
   TempDir dir;
   MachineBuilder machine(dir);
