@@ -228,6 +228,8 @@ TEST_F(RunControl, FailedPackageAnsweredWithStopEndsAtTheNextPackageStep) {
   EXPECT_EQ(recorder.After("state: Stopped."), (std::vector<std::string>{"check", "state: Finished!"}));
 }
 
+// No front end calls Stop mid-step today; kept because it is the one path to
+// the installer's rule that a pending stop survives the "Error." of a package.
 TEST_F(RunControl, StopAskedForDuringACompileThatFailsStandsAfterTheError) {
   AddLineToPackage(PackageSource(machine, "ExpressCore Library", "dcldxCoreRS25"),
                    "{$MESSAGE FATAL 'made to fail'}");
