@@ -65,7 +65,7 @@ class VectorIconEngine : public QIconEngine {
   }
 
   VectorPainting painting_;
-  qreal design_size_;
+  int design_size_;
 };
 
 }  // namespace

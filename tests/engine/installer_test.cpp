@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Once IBX is set, its rule no longer matches, so the next rule does.
         LibraryDetectionCase{
             "set_rule_passes_on", {"/a/dclib250.bpl", "/b/dclib/dclbde250.bpl"}, {dxtpcIBX, dxtpcBDE}}),
-    [](const auto& info) { return std::string(info.param.title); });
+    [](const auto& test_case) { return std::string(test_case.param.title); });
 
 TEST(InstallerCreation, DetectsTheSandboxLibrariesOfEveryIde) {
   InstallerMachine machine{[] {

@@ -22,7 +22,7 @@ bool IsStateText(const std::string& text) {
 // + " " + Target, and "check" for each call of the stop check's hook. The
 // actions let a test answer like a front end would.
 struct RunRecorder {
-  explicit RunRecorder(TDxInstaller& installer) : installer(installer) {
+  explicit RunRecorder(TDxInstaller& watched) : installer(watched) {
     installer.SetOnUpdateProgressState([this](const std::string& text) {
       events.push_back("state: " + text);
       if (IsStateText(text)) states_seen.push_back(this->installer.State());

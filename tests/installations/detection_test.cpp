@@ -118,8 +118,8 @@ TEST(Detection, FindsValidIdesInKeyOrderAndDropsInvalidCandidates) {
       {"RAD Studio 10.1", "d24", brBorlandDevStudio, {clDcc32, clBcc32}, {bpDelphi32}},
   };
   ASSERT_EQ(installations.Count(), static_cast<int>(expected.size()));
-  for (int i = 0; i < installations.Count(); ++i) {
-    const TJclBorRADToolInstallation& ide = *installations.Installations(i);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const TJclBorRADToolInstallation& ide = *installations.Installations(static_cast<int>(i));
     SCOPED_TRACE(expected[i].name);
     EXPECT_EQ(ide.Name(), expected[i].name);
     EXPECT_EQ(ide.IDEVersionNumberStr(), expected[i].tag);

@@ -18,7 +18,7 @@ struct IconCase {
 };
 void PrintTo(const IconCase& icon, std::ostream* out) { *out << icon.name; }
 
-std::string CaseName(const ::testing::TestParamInfo<IconCase>& info) { return info.param.name; }
+std::string CaseName(const ::testing::TestParamInfo<IconCase>& test_case) { return test_case.param.name; }
 
 const IconCase kIcons[] = {
     {"Install", [] { return GetMainImage(TDxMainImage::Install); }},
