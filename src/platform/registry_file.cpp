@@ -396,7 +396,8 @@ RegistryFile RegistryFile::Parse(std::string_view bytes, std::string file_name) 
         entry.type_tag = std::move(parsed.type_tag);
         if (!(regedit4 && parsed.text_as_hex)) {
           const auto entry_start = lines.begin() + static_cast<std::ptrdiff_t>(i);
-          entry.lines.assign(entry_start, lines.begin() + static_cast<std::ptrdiff_t>(parsed.last_line_index) + 1);
+          entry.lines.assign(entry_start,
+                             lines.begin() + static_cast<std::ptrdiff_t>(parsed.last_line_index) + 1);
         }
         i = parsed.last_line_index;
         // As when the file is imported, a value named twice takes its last data.

@@ -155,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "<Project/>",
                  "<Project>\n    <PropertyGroup>\n        <DelphiLibraryPath>/x</DelphiLibraryPath>\n"
                  "    </PropertyGroup>\n</Project>"}),
-    [](const ::testing::TestParamInfo<EditCase>& test_case) { return "Case" + std::to_string(test_case.index); });
+    [](const ::testing::TestParamInfo<EditCase>& test_case) {
+      return "Case" + std::to_string(test_case.index);
+    });
 
 TEST(EnvOptionsText, RejectsTextThatIsNoProjectNamingTheFile) {
   for (const char* text : {"", "not xml at all", "<Project><PropertyGroup></Project>", "<Other/>"}) {

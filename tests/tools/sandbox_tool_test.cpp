@@ -141,8 +141,9 @@ TEST_F(SandboxToolTest, HelpKeepsItsLayout) {
   };
   for (const std::string_view line :
        {"  eval \"$(quaystone-sandbox /tmp/machine)\"",
-        "  quaystone-cli install --dir \"/tmp/machine/DevExpress VCL\" --win64 \\", "Options:",
-        "  --ide LIST       ", "  --fail PACKAGE   ", "  --force          ", "  --help           ", "Exit codes:"})
+        "  quaystone-cli install --dir \"/tmp/machine/DevExpress VCL\" --win64 \\",
+        "Options:", "  --ide LIST       ", "  --fail PACKAGE   ", "  --force          ",
+        "  --help           ", "Exit codes:"})
     EXPECT_TRUE(has_line(line)) << line;
   for (const std::string& line : help.out) EXPECT_LE(line.size(), 80u) << line;
 }
