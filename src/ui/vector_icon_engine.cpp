@@ -16,7 +16,10 @@ class VectorIconEngine : public QIconEngine {
       : painting_(std::move(painting)), design_size_(design_size) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    if (mode != QIcon::Disabled) return PaintDrawing(*painter, rect);
+    if (mode != QIcon::Disabled) {
+      PaintDrawing(*painter, rect);
+      return;
+    }
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QPixmap faded = scaledPixmap(rect.size() * ratio, mode, state, ratio);
     painter->drawPixmap(rect.topLeft(), faded);
