@@ -188,28 +188,28 @@ void PaintLogo(QPainter& P) {
 
 }  // namespace
 
-QIcon GetMainImage(TDxMainImage Image) {
+QIcon GetMainImage(MainImage Image) {
   switch (Image) {
-    case TDxMainImage::Install:
+    case MainImage::Install:
       return MakeVectorIcon(PaintInstall);
-    case TDxMainImage::Uninstall:
+    case MainImage::Uninstall:
       return MakeVectorIcon(PaintUninstall);
-    case TDxMainImage::Exit:
+    case MainImage::Exit:
       return MakeVectorIcon(PaintExit);
-    case TDxMainImage::Folder:
+    case MainImage::Folder:
       return MakeVectorIcon(PaintFolder);
-    case TDxMainImage::ProfileExport:
+    case MainImage::ProfileExport:
       return MakeVectorIcon(PaintProfileExport);
-    case TDxMainImage::ProfileDelete:
+    case MainImage::ProfileDelete:
       return MakeVectorIcon(PaintProfileDelete);
-    case TDxMainImage::SearchNewPackages:
+    case MainImage::SearchNewPackages:
       return MakeVectorIcon(PaintSearchNewPackages);
   }
   return {};
 }
 
-QIcon GetProgressImage(TDxProgressImage Image) {
-  return MakeVectorIcon(Image == TDxProgressImage::Stop ? PaintStop : PaintClose);
+QIcon GetProgressImage(ProgressImage Image) {
+  return MakeVectorIcon(Image == ProgressImage::Stop ? PaintStop : PaintClose);
 }
 
 QIcon GetLogoImage() { return MakeVectorIcon(PaintLogo, 64); }

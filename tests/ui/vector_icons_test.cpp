@@ -21,9 +21,9 @@ void PrintTo(const IconCase& icon, std::ostream* out) { *out << icon.name; }
 std::string CaseName(const ::testing::TestParamInfo<IconCase>& test_case) { return test_case.param.name; }
 
 const IconCase kIcons[] = {
-    {"Install", [] { return GetMainImage(TDxMainImage::Install); }},
-    {"Folder", [] { return GetMainImage(TDxMainImage::Folder); }},
-    {"Stop", [] { return GetProgressImage(TDxProgressImage::Stop); }},
+    {"Install", [] { return GetMainImage(MainImage::Install); }},
+    {"Folder", [] { return GetMainImage(MainImage::Folder); }},
+    {"Stop", [] { return GetProgressImage(ProgressImage::Stop); }},
     {"Logo", [] { return GetLogoImage(); }},
     {"NotFoundGlyph", [] { return NotFoundGlyph(); }},
     {"NotSupportedGlyph", [] { return NotSupportedGlyph(); }},
