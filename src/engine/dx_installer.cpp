@@ -100,11 +100,13 @@ TDxInstallOptions TDxInstaller::GetOptions(const TJclBorRADToolInstallation* IDE
 }
 
 void TDxInstaller::SetOptions(const TJclBorRADToolInstallation* IDE, TDxInstallOptions Value) {
+  // Looked up first: it refuses a null or foreign IDE before the IDE is read.
+  const std::size_t index = IndexOfIDE(IDE);
   if (Value.Contains(dxioCompileWin64Library) && !IDESupportsWin64(*IDE))
     Value.Exclude(dxioCompileWin64Library);
   if (Value.Contains(dxioInstallToCppBuilder) && !IDESupportsCppBuilder(*IDE))
     Value.Exclude(dxioInstallToCppBuilder);
-  FOptions[IndexOfIDE(IDE)] = Value;
+  FOptions[index] = Value;
 }
 
 TDxThirdPartyComponents TDxInstaller::GetThirdPartyComponents(const TJclBorRADToolInstallation* IDE) const {

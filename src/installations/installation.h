@@ -85,8 +85,8 @@ class TJclBorRADToolInstallation {
   std::string IdeExeFileName() const;
   std::string BinFolderName() const;
 
-  // A machine-wide setting of the IDE's key: the per-user value where there is
-  // one, else the machine-wide one.
+  // A setting of the IDE's key: the machine-wide value where there is one,
+  // else the per-user one.
   std::string ReadSetting(std::string_view section, std::string_view name) const;
 
   IdeUserSettings& ConfigData() { return config_data_; }

@@ -1,10 +1,9 @@
 #include "ui/dx_images.h"
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
-#include <utility>
+
+#include "ui/vector_icon_engine.h"
 
 namespace quaystone {
 namespace {
@@ -264,6 +263,6 @@ QIcon GetProgressImage(ProgressImage image) {
   return MakeIcon(image == ProgressImage::Stop ? PaintStop : PaintClose);
 }
 
-QIcon GetLogoImage() { return MakeIcon(PaintLogo, 64); }
+QIcon GetLogoImage() { return MakeVectorIcon(PaintLogo, 64); }
 
 }  // namespace quaystone

@@ -1,44 +1,12 @@
 #include "ui/tree_glyphs.h"
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
+
+#include "ui/vector_icon_engine.h"
 
 namespace quaystone {
 namespace {
-
-using GlyphPainter = std::function<void(QPainter&)>;
-
-// Paints a glyph designed on a 16 by 16 grid at whatever size is asked for.
-class VectorGlyphEngine : public QIconEngine {
- public:
-  explicit VectorGlyphEngine(GlyphPainter paint_glyph) : paint_glyph_(std::move(paint_glyph)) {}
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const qreal side = qMin(rect.width(), rect.height());
-    painter->translate(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0);
-    painter->scale(side / 16.0, side / 16.0);
-    if (mode == QIcon::Disabled) painter->setOpacity(0.45);
-    paint_glyph_(*painter);
-    painter->restore();
-  }
-
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-    return pixmap;
-  }
-
-  QIconEngine* clone() const override { return new VectorGlyphEngine(paint_glyph_); }
-
- private:
-  GlyphPainter paint_glyph_;
-};
 
 void PaintDisc(QPainter& painter, const QColor& fill, const QColor& rim) {
   painter.setPen(QPen(rim, 1.0));
@@ -78,12 +46,10 @@ void PaintWarningTriangle(QPainter& painter) {
   painter.drawEllipse(QRectF(7.05, 11.2, 1.9, 1.9));
 }
 
-QIcon MakeGlyph(GlyphPainter paint_glyph) { return QIcon(new VectorGlyphEngine(std::move(paint_glyph))); }
-
 }  // namespace
 
-QIcon NotFoundGlyph() { return MakeGlyph(PaintInformationSign); }
-QIcon NotSupportedGlyph() { return MakeGlyph(PaintNoEntrySign); }
-QIcon MissingGlyph() { return MakeGlyph(PaintWarningTriangle); }
+QIcon NotFoundGlyph() { return MakeVectorIcon(PaintInformationSign); }
+QIcon NotSupportedGlyph() { return MakeVectorIcon(PaintNoEntrySign); }
+QIcon MissingGlyph() { return MakeVectorIcon(PaintWarningTriangle); }
 
 }  // namespace quaystone

@@ -94,6 +94,8 @@ TEST_F(InstallFailuresTest, AFailedCompileAnsweredWithStopEndsTheRunAtTheNextPac
 
 // Stop pressed while the compiler runs: the compile ends and is logged, then
 // the next stop check ends the run.
+// No front end calls Stop mid-step today; kept because Stop's contract holds
+// for a call at any moment of a run (any event handler may make it).
 TEST_F(InstallFailuresTest, StopDuringACompileTakesEffectAtTheNextStopCheck) {
   TJclBorRADToolInstallation* ide = Prepare();
   bool stopped = false;

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Once IBX is set, its rule no longer matches, so the next rule does.
         LibraryDetectionCase{
             "set_rule_passes_on", {"/a/dclib250.bpl", "/b/dclib/dclbde250.bpl"}, {dxtpcIBX, dxtpcBDE}}),
-    [](const auto& info) { return std::string(info.param.title); });
+    [](const auto& test_case) { return std::string(test_case.param.title); });
 
 TEST(InstallerCreation, DetectsTheSandboxLibrariesOfEveryIde) {
   InstallerMachine machine{[] {
@@ -220,7 +220,10 @@ TEST(InstallerComponents, ForeignIdesAreRefused) {
        {other.Installations(0), static_cast<TJclBorRADToolInstallation*>(nullptr)}) {
     EXPECT_THROW(installer.GetComponents(foreign), Error);
     EXPECT_THROW(installer.GetOptions(foreign), Error);
-    EXPECT_THROW(installer.SetOptions(foreign, kDefaultOptions), Error);
+    // Also with the options that depend on what the IDE can do.
+    for (const TDxInstallOptions options : {kDefaultOptions, TDxInstallOptions{dxioCompileWin64Library},
+                                            TDxInstallOptions{dxioInstallToCppBuilder}})
+      EXPECT_THROW(installer.SetOptions(foreign, options), Error);
     EXPECT_THROW(installer.GetThirdPartyComponents(foreign), Error);
     EXPECT_THROW(installer.SetThirdPartyComponents(foreign, {}), Error);
     EXPECT_THROW(installer.GetInstallComponentCount(foreign), Error);

@@ -141,7 +141,7 @@ TEST_F(LinkTrapsTest, InstallAndUninstallNeverWriteOrDeleteThroughALink) {
 
   Installer().Install({ide_});
 
-  EXPECT_NE(Installer().State(), dxisError);
+  EXPECT_EQ(Recorder().Count("Error."), 0u);
   ExpectNoLinkFollowed(user_files);
   EXPECT_EQ(ReadFile(sources + "linked.inc"), "the user's notes");
   EXPECT_TRUE(IsSymlink(ComponentSources() + "/linked.inc"));
@@ -164,7 +164,7 @@ TEST_F(LinkTrapsTest, InstallAndUninstallNeverWriteOrDeleteThroughALink) {
 
   Installer().Uninstall({ide_});
 
-  EXPECT_NE(Installer().State(), dxisError);
+  EXPECT_EQ(Recorder().Count("Error."), 0u);
   ExpectNoLinkFollowed(user_files_now);
   EXPECT_FALSE(fs::exists(fs::symlink_status(ToFsPath(SharedSources()))));
   EXPECT_FALSE(fs::exists(fs::symlink_status(ToFsPath(Library(bpWin32)))));

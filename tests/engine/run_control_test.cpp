@@ -22,7 +22,7 @@ bool IsStateText(const std::string& text) {
 // + " " + Target, and "check" for each call of the stop check's hook. The
 // actions let a test answer like a front end would.
 struct RunRecorder {
-  explicit RunRecorder(TDxInstaller& installer) : installer(installer) {
+  explicit RunRecorder(TDxInstaller& watched) : installer(watched) {
     installer.SetOnUpdateProgressState([this](const std::string& text) {
       events.push_back("state: " + text);
       if (IsStateText(text)) states_seen.push_back(this->installer.State());
@@ -228,6 +228,8 @@ TEST_F(RunControl, FailedPackageAnsweredWithStopEndsAtTheNextPackageStep) {
   EXPECT_EQ(recorder.After("state: Stopped."), (std::vector<std::string>{"check", "state: Finished!"}));
 }
 
+// No front end calls Stop mid-step today; kept because it is the one path to
+// the installer's rule that a pending stop survives the "Error." of a package.
 TEST_F(RunControl, StopAskedForDuringACompileThatFailsStandsAfterTheError) {
   AddLineToPackage(PackageSource(machine_, "ExpressCore Library", "dcldxCoreRS25"),
                    "{$MESSAGE FATAL 'made to fail'}");

@@ -118,8 +118,8 @@ TEST(Detection, FindsValidIdesInKeyOrderAndDropsInvalidCandidates) {
       {"RAD Studio 10.1", "d24", brBorlandDevStudio, {clDcc32, clBcc32}, {bpDelphi32}},
   };
   ASSERT_EQ(installations.Count(), static_cast<int>(expected.size()));
-  for (int i = 0; i < installations.Count(); ++i) {
-    const TJclBorRADToolInstallation& ide = *installations.Installations(i);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const TJclBorRADToolInstallation& ide = *installations.Installations(static_cast<int>(i));
     SCOPED_TRACE(expected[i].name);
     EXPECT_EQ(ide.Name(), expected[i].name);
     EXPECT_EQ(ide.IDEVersionNumberStr(), expected[i].tag);
@@ -148,6 +148,20 @@ TEST(Detection, ReadsSettingsPerUserWhereTheMachineKeyLacksThem) {
   ASSERT_EQ(installations.Count(), 1);
   EXPECT_EQ(installations.Installations(0)->RootDir(), root);
   EXPECT_EQ(installations.Installations(0)->BinFolderName(), dir / "ides/d7/bin/");
+}
+
+TEST(Detection, ReadsTheMachineKeyBeforeTheUsersKey) {
+  TempDir dir;
+  MachineBuilder machine(dir);
+  machine.AddIde("SOFTWARE\\Borland\\Delphi\\7.0", "d7", {});
+  machine.AddRaw("[HKEY_CURRENT_USER\\SOFTWARE\\Borland\\Delphi\\7.0]\r\n\"RootDir\"=\"" +
+                 RegText(dir / "ides/elsewhere/") + "\"\r\n\r\n");
+  const auto registry = machine.Open();
+
+  const TJclBorRADToolInstallations installations(*registry);
+
+  ASSERT_EQ(installations.Count(), 1);
+  EXPECT_EQ(installations.Installations(0)->RootDir(), dir / "ides/d7/");
 }
 
 TEST(Detection, Bds5NameFollowsItsPersonalities) {

@@ -80,6 +80,7 @@ struct EditCase {
   std::string before;
   std::string after;
 };
+void PrintTo(const EditCase& edit, std::ostream* out) { *out << edit.what; }
 
 class EnvOptionsEdit : public ::testing::TestWithParam<EditCase> {};
 
@@ -156,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "<Project/>",
                  "<Project>\n    <PropertyGroup>\n        <DelphiLibraryPath>/x</DelphiLibraryPath>\n"
                  "    </PropertyGroup>\n</Project>"}),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<EditCase>& test_case) {
+      return "Case" + std::to_string(test_case.index);
+    });
 
 // A list that a run edits holds entries of others: an entity, a comment, a
 // CDATA section stay as they were written, whether the run adds an entry or

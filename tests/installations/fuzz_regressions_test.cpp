@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(FoundByFuzzing, PathListRoundTrip,
                              // the edit then dropped the rest of the list.
                              PathListCase{"CdataSection", "a;<![CDATA[b]]>;c", "a;b;c"},
                              PathListCase{"Comment", "a;<!-- old -->b", "a;b"}),
-                         [](const ::testing::TestParamInfo<PathListCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<PathListCase>& test_case) {
+                           return test_case.param.name;
+                         });
 
 }  // namespace
 }  // namespace quaystone

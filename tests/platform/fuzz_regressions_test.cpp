@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"UnreadValueNamedTwiceInTwoSpellings",
                       "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\S]\r\n\"bin\"=hex:01\r\n"
                       "\"BIN\"=hex:02,03\r\n"}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RoundTripCase>& test_case) { return test_case.param.name; });
 
 TEST(RegistryFileFoundByFuzzing, StrayByteUnderUtf8MarkLeavesOtherValuesIntact) {
   // One stray byte once turned every other non-ASCII value into mojibake after

@@ -25,6 +25,7 @@ struct NoWorkCase {
   int exit_code;
   bool banner_only;
 };
+void PrintTo(const NoWorkCase& no_work, std::ostream* out) { *out << no_work.name; }
 
 class DccsimNoWorkTest : public ::testing::TestWithParam<NoWorkCase> {};
 
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NoWorkCase{"SetToOne", "1", {}, 0, true},
                       NoWorkCase{"SetToOneWithABadPlatform", "1", {"--dccsim-platform=Win16"}, 2, false},
                       NoWorkCase{"AnyOtherValueCompiles", "0", {}, 1, false}),
-    [](const ::testing::TestParamInfo<NoWorkCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NoWorkCase>& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace quaystone

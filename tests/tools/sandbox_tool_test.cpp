@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/text.h"
@@ -127,6 +128,24 @@ TEST_F(SandboxToolTest, UsageErrorsExitWithTwoAndWriteNothing) {
   EXPECT_EQ(help.exit_code, 0);
   ASSERT_FALSE(help.out.empty());
   EXPECT_EQ(help.out[0].rfind("Usage: quaystone-sandbox DIR", 0), 0u);
+}
+
+// The help reads as laid out: each option opens its line, the example is two
+// whole commands, and no line is wider than a terminal.
+TEST_F(SandboxToolTest, HelpKeepsItsLayout) {
+  const ToolRun help = RunTool({"--help"});
+  ASSERT_EQ(help.exit_code, 0);
+  const auto has_line = [&](std::string_view start) {
+    return std::any_of(help.out.begin(), help.out.end(),
+                       [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+  };
+  for (const std::string_view line :
+       {"  eval \"$(quaystone-sandbox /tmp/machine)\"",
+        "  quaystone-cli install --dir \"/tmp/machine/DevExpress VCL\" --win64 \\",
+        "Options:", "  --ide LIST       ", "  --fail PACKAGE   ", "  --force          ",
+        "  --help           ", "Exit codes:"})
+    EXPECT_TRUE(has_line(line)) << line;
+  for (const std::string& line : help.out) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST_F(SandboxToolTest, NonEmptyFolderIsRefusedAndForceRebuildsOnlyWhatTheToolMade) {

@@ -170,9 +170,9 @@ TEST_F(ProgressRunTest, AnErrorAnsweredWithOKLetsTheRunGoOn) {
   EXPECT_EQ(first.buttons, QMessageBox::Ok | QMessageBox::Cancel);
   // Exactly the lines of the failed step: from the compile line to "Error.".
   const QStringList log = Log();
-  const int error_at = log.indexOf("Error.");
+  const qsizetype error_at = log.indexOf("Error.");
   ASSERT_GT(error_at, 0);
-  const int step_at = log.lastIndexOf(kSeparator, error_at) + 1;
+  const qsizetype step_at = log.lastIndexOf(kSeparator, error_at) + 1;
   EXPECT_TRUE(log[step_at].startsWith("Compiling package")) << log[step_at].toStdString();
   EXPECT_TRUE(log[step_at].contains("dxFlowChartRS25.dpk"));
   const QStringList step = log.mid(step_at, error_at - step_at + 1);
@@ -197,7 +197,7 @@ TEST_F(ProgressRunTest, AnErrorAnsweredWithCancelStopsTheRun) {
   EXPECT_EQ(answerer_.Unexpected(), 0);
   EXPECT_TRUE(final_display_seen_);
   const QStringList log = Log();
-  const int error_at = log.indexOf("Error.");
+  const qsizetype error_at = log.indexOf("Error.");
   ASSERT_GT(error_at, 0);
   EXPECT_EQ(log.mid(error_at), QStringList({"Error.", "Stopped.", "Finished!"}));
   EXPECT_TRUE(form_.isVisible());
@@ -220,10 +220,10 @@ TEST_F(ProgressRunTest, StopDuringACompileTakesEffectAtTheNextPackage) {
 
   EXPECT_TRUE(final_display_seen_);
   const QStringList log = Log();
-  const int stopped_at = log.indexOf("Stopped.");
+  const qsizetype stopped_at = log.indexOf("Stopped.");
   ASSERT_GT(stopped_at, 0);
   // The compile that was running when Stop was pressed finished first.
-  const int compile_at = log.indexOf(QRegularExpression("^Compiling package"));
+  const qsizetype compile_at = log.indexOf(QRegularExpression("^Compiling package"));
   EXPECT_LT(compile_at, stopped_at);
   EXPECT_TRUE(log.mid(compile_at, stopped_at - compile_at).contains("Compilation success"));
   EXPECT_EQ(log.back(), "Finished!");

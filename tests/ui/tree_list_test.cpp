@@ -118,7 +118,9 @@ class TreeListTest : public ::testing::Test {
   QTreeWidgetItem* ComponentRow(int row) { return tree_->ComponentsNode()->child(row); }
   QTreeWidgetItem* OptionRowItem(int row) { return tree_->OptionsNode()->child(row); }
   TJclBorRADToolInstallation* IDEOf(int column) { return installer_->IDEs().Installations(column - 1); }
-  TDxComponent& Component(int column, int row) { return *installer_->GetComponents(IDEOf(column))->at(row); }
+  TDxComponent& Component(int column, int row) {
+    return *installer_->GetComponents(IDEOf(column))->at(static_cast<std::size_t>(row));
+  }
 
   QPoint CellCentre(QTreeWidgetItem* node, int column) {
     Widget().scrollToItem(node);

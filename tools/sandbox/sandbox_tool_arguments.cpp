@@ -146,6 +146,8 @@ std::string DescribeSandboxIde(const SandboxIde& ide) {
   return text;
 }
 
+// The help is laid out by hand; the formatter must not reflow it.
+// clang-format off
 std::string SandboxToolHelp() {
   return R"help(Usage: quaystone-sandbox DIR [--ide LIST] [--fail PACKAGE]... [--force]
 
@@ -159,31 +161,34 @@ On standard output it prints the shell lines that point Quaystone at the
 sandbox (QUAYSTONE_REGISTRY and APPDATA); everything else goes to standard
 error. To build a sandbox and use it in the current shell:
 
-  eval "$(quaystone-sandbox /tmp/machine)" quaystone -
-             cli install-- dir "/tmp/machine/DevExpress VCL" --win64-- cpp -
-             builder
+  eval "$(quaystone-sandbox /tmp/machine)"
+  quaystone-cli install --dir "/tmp/machine/DevExpress VCL" --win64 \
+    --cpp-builder
 
-                 Options : --ide LIST the IDEs,
-         separated by commas(default
-                             : d7, xe2, 10.2)
-      : d7 Delphi 7(package suffix D7)xe2 or d16 RAD Studio XE2,
-         Win32 only(RS16) 10.2 or
-             d25 RAD Studio 10.2 with Win64 and
-                 C++ Builder(RS25) A RAD Studio name may be followed by + win64 or
-             -win64 and +cpp or -cpp,
-         which give or take the 64 - bit compiler and the C++ Builder personality : xe2 + win64 + cpp,
-         10.2 - cpp.--fail PACKAGE makes the package fail to compile : a base name(cxGrid)
-                                                                           fails it in every IDE,
-         a package name(cxGridRS25) in that IDE only.Letter case is ignored.May be given more than
-                 once.--force rebuilds DIR when it holds a sandbox that quaystone -
-             sandbox built : the entries that the tool made there(listed in DIR /.quaystone - sandbox)
-                                 are deleted,
-         with what was installed into them, and the sandbox is built anew; other files in DIR
-                   stay. A non-empty folder without that list is never touched.
+Options:
+  --ide LIST       the IDEs, separated by commas (default: d7,xe2,10.2):
+                     d7            Delphi 7 (package suffix D7)
+                     xe2 or d16    RAD Studio XE2, Win32 only (RS16)
+                     10.2 or d25   RAD Studio 10.2 with Win64 and C++Builder
+                                   (RS25)
+                   A RAD Studio name may be followed by +win64 or -win64 and
+                   +cpp or -cpp, which give or take the 64-bit compiler and
+                   the C++Builder personality: xe2+win64+cpp, 10.2-cpp.
+  --fail PACKAGE   makes the package fail to compile: a base name (cxGrid)
+                   fails it in every IDE, a package name (cxGridRS25) in that
+                   IDE only. Letter case is ignored. May be given more than
+                   once.
+  --force          rebuilds DIR when it holds a sandbox that quaystone-sandbox
+                   built: the entries that the tool made there (listed in
+                   DIR/.quaystone-sandbox) are deleted, with what was
+                   installed into them, and the sandbox is built anew; other
+                   files in DIR stay. A non-empty folder without that list is
+                   never touched.
   --help           shows this text.
 
 Exit codes: 0 built, 1 the build failed, 2 bad usage or a folder refused.
 )help";
 }
+// clang-format on
 
 }  // namespace quaystone

@@ -68,7 +68,8 @@ TEST_F(CompilerInOddFolder, TheCommandLineIsHandedOverAsBuilt) {
       EXPECT_EQ(arguments, expected);
     } else {
       ASSERT_GE(arguments.size(), expected.size());
-      EXPECT_EQ(std::vector(arguments.end() - expected.size(), arguments.end()), expected);
+      EXPECT_EQ(std::vector(arguments.end() - static_cast<std::ptrdiff_t>(expected.size()), arguments.end()),
+                expected);
     }
   }
 }

@@ -143,8 +143,9 @@ TEST_P(RegistryWin32Test, AValueOfAnotherTypeIsAnErrorNamingKeyAndValue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothHives, RegistryWin32Test, ::testing::Values(LM, CU),
-                         [](const auto& info) { return info.param == LM ? "LocalMachine" : "CurrentUser"; });
+INSTANTIATE_TEST_SUITE_P(BothHives, RegistryWin32Test, ::testing::Values(LM, CU), [](const auto& test_case) {
+  return test_case.param == LM ? "LocalMachine" : "CurrentUser";
+});
 
 TEST(RegistryWin32, TheMachineHiveIsReadInThe32BitViewWhereThe32BitIdesWrite) {
   const std::string root = "Software\\QuaystoneView-" + std::to_string(::GetCurrentProcessId());
