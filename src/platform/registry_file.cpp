@@ -417,7 +417,8 @@ RegistryFile RegistryFile::Parse(std::string_view bytes, std::string file_name) 
         entry.value = std::move(parsed.value);
         entry.type_tag = std::move(parsed.type_tag);
         if (!(regedit4 && parsed.text_as_hex)) {
-          entry.lines.assign(kept.begin() + i, kept.begin() + parsed.last_line_index + 1);
+          entry.lines.assign(kept.begin() + static_cast<std::ptrdiff_t>(i),
+                            kept.begin() + static_cast<std::ptrdiff_t>(parsed.last_line_index + 1));
         }
         i = parsed.last_line_index;
         // As when the file is imported, a value named twice takes its last data.

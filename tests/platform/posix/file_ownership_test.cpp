@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 OpenRegistryFile(file)->WriteValue(RegistryHive::CurrentUser, "Software", "a",
                                                                    {RegistryValueType::String, "2", 0});
                               }}),
-    [](const ::testing::TestParamInfo<Rewrite>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Rewrite>& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace quaystone
