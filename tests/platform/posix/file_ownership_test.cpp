@@ -19,6 +19,8 @@ struct Rewrite {
   std::function<void(const std::string& file)> run;
 };
 
+void PrintTo(const Rewrite& rewrite, std::ostream* out) { *out << rewrite.name; }
+
 class RewriteKeepsOwnership : public ::testing::TestWithParam<Rewrite> {};
 
 TEST_P(RewriteKeepsOwnership, OfTheFileItReplaces) {
