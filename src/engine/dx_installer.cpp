@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "engine/dx_component_factory.h"
+#include "engine/install_options.h"
 #include "engine/run_folders.h"
 #include "platform/paths.h"
 
@@ -98,11 +99,8 @@ TDxInstallOptions TDxInstaller::GetOptions(const TJclBorRADToolInstallation* IDE
 }
 
 void TDxInstaller::SetOptions(const TJclBorRADToolInstallation* IDE, TDxInstallOptions Value) {
-  if (Value.Contains(dxioCompileWin64Library) && !IDESupportsWin64(*IDE))
-    Value.Exclude(dxioCompileWin64Library);
-  if (Value.Contains(dxioInstallToCppBuilder) && !IDESupportsCppBuilder(*IDE))
-    Value.Exclude(dxioInstallToCppBuilder);
-  FOptions[IndexOfIDE(IDE)] = Value;
+  TDxInstallOptions& stored = FOptions[IndexOfIDE(IDE)];
+  stored = SupportedOptions(*IDE, stored, Value);
 }
 
 TDxThirdPartyComponents TDxInstaller::GetThirdPartyComponents(const TJclBorRADToolInstallation* IDE) const {

@@ -81,6 +81,10 @@ class TJclBorRADToolInstallation {
   std::string RootDir() const;
   std::string IdeExeFileName() const;
   std::string BinFolderName() const;
+  // The 64-bit IDE: the root folder + "bin64\bds.exe" for the RAD Studio
+  // family, empty for a classic IDE; HasIDE64 when that file exists.
+  std::string IdeExe64FileName() const;
+  bool HasIDE64() const;
 
   // A machine-wide setting of the IDE's key: the per-user value where there is
   // one, else the machine-wide one.
@@ -126,10 +130,11 @@ class TJclBorRADToolInstallation {
   bool CompileDelphiPackage(const std::string& PackageName, const std::string& BPLPath,
                             const std::string& DCPPath, const std::string& ExtraOptions);
 
-  // Known packages (installation_packages.cpp).
+  // Known packages (installation_packages.cpp), of the 32-bit IDE or, with
+  // IdeBitness::ide64, of the 64-bit IDE.
   bool RegisterPackage(const std::string& PackageName, const std::string& BPLPath,
-                       const std::string& Description);
-  bool UnregisterPackage(const std::string& BinaryFileName);
+                       const std::string& Description, IdeBitness Ide = IdeBitness::ide32);
+  bool UnregisterPackage(const std::string& BinaryFileName, IdeBitness Ide = IdeBitness::ide32);
 
  protected:
   void WriteOutput(const std::string& line) const;

@@ -9,8 +9,13 @@
 namespace quaystone {
 namespace {
 
-constexpr std::string_view kKnownPackages = "Known Packages";
-constexpr std::string_view kDisabledPackages = "Disabled Packages";
+// The 64-bit IDE's lists have the 32-bit IDE's names with " x64" appended.
+std::string ListSection(std::string_view name, IdeBitness ide) {
+  return std::string(name) + (ide == IdeBitness::ide64 ? " x64" : "");
+}
+
+// The paths in the 64-bit IDE's lists name Win64 binaries.
+TJclBDSPlatform ListPlatform(IdeBitness ide) { return ide == IdeBitness::ide64 ? bpWin64 : bpWin32; }
 constexpr std::string_view kPackageCache = "Package Cache";
 
 using LineWriter = std::function<void(const std::string&)>;
@@ -59,7 +64,7 @@ bool HasPackageCache(const TJclBorRADToolInstallation& ide) {
 }  // namespace
 
 bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName, const std::string& BPLPath,
-                                                 const std::string& Description) {
+                                                 const std::string& Description, IdeBitness Ide) {
   const LineWriter write = [this](const std::string& line) { WriteOutput(line); };
   const TLibSuffix suffix = ReadLibSuffix(PackageName);
   const std::string binary =
@@ -70,33 +75,34 @@ bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName,
   WriteOutput("Registering package " + binary);
   const std::string description =
       Description.empty() ? ChangeFileExt(ExtractFileName(binary), "") : Description;
-  const TVariableExpander variables = Variables(bpWin32);
+  const TVariableExpander variables = Variables(ListPlatform(Ide));
+  const std::string known = ListSection("Known Packages", Ide);
   TJclConfigData& config = ConfigData();
   const bool registered = Changed(write, [&] {
     // The same binary under another spelling, or disabled, would keep the
     // IDE from loading this entry.
-    RemovePackageEntries(config, kKnownPackages, binary, variables, binary);
-    RemovePackageEntries(config, kDisabledPackages, binary, variables);
-    config.WriteString(kKnownPackages, binary, description);
-    return config.ValueExists(kKnownPackages, binary) &&
-           config.ReadString(kKnownPackages, binary) == description;
+    RemovePackageEntries(config, known, binary, variables, binary);
+    RemovePackageEntries(config, ListSection("Disabled Packages", Ide), binary, variables);
+    config.WriteString(known, binary, description);
+    return config.ValueExists(known, binary) && config.ReadString(known, binary) == description;
   });
   WriteOutput(registered ? "Registration ok" : "Registration failed");
   RefreshIdePackages();
   return registered;
 }
 
-bool TJclBorRADToolInstallation::UnregisterPackage(const std::string& BinaryFileName) {
+bool TJclBorRADToolInstallation::UnregisterPackage(const std::string& BinaryFileName, IdeBitness Ide) {
   const LineWriter write = [this](const std::string& line) { WriteOutput(line); };
   if (HasPackageCache(*this)) CleanPackageCache(ConfigData(), BinaryFileName, write);
 
   WriteOutput("Removing from registry package " + BinaryFileName);
-  const TVariableExpander variables = Variables(bpWin32);
+  const TVariableExpander variables = Variables(ListPlatform(Ide));
   const std::string binary = variables.Expand(BinaryFileName);
   TJclConfigData& config = ConfigData();
   const bool removed = Changed(write, [&] {
-    const bool known = RemovePackageEntries(config, kKnownPackages, binary, variables);
-    const bool disabled = RemovePackageEntries(config, kDisabledPackages, binary, variables);
+    const bool known = RemovePackageEntries(config, ListSection("Known Packages", Ide), binary, variables);
+    const bool disabled =
+        RemovePackageEntries(config, ListSection("Disabled Packages", Ide), binary, variables);
     return known || disabled;
   });
   WriteOutput(removed ? "Unregistration ok" : "Unregistration failed");

@@ -60,9 +60,11 @@ TJclBorRADToolInstallations::TJclBorRADToolInstallations(Registry& registry) {
 bool TJclBorRADToolInstallations::AnyInstanceRunning() const {
   const std::vector<std::string> running = RunningExecutablePaths();
   for (const auto& installation : installations_) {
-    const std::string executable = installation->IdeExeFileName();
-    for (const std::string& path : running) {
-      if (!executable.empty() && SameText(path, executable)) return true;
+    // The 64-bit IDE works on the same settings as the 32-bit one.
+    for (const std::string& executable : {installation->IdeExeFileName(), installation->IdeExe64FileName()}) {
+      for (const std::string& path : running) {
+        if (!executable.empty() && SameText(path, executable)) return true;
+      }
     }
   }
   return false;

@@ -22,7 +22,8 @@ class TJclBorRADToolInstallations {
   TJclBorRADToolInstallation* Installations(int index) const {
     return installations_.at(static_cast<std::size_t>(index)).get();
   }
-  // A running process's executable is the IDE executable of an installation.
+  // A running process's executable is the IDE executable of an installation,
+  // 32-bit or 64-bit.
   bool AnyInstanceRunning() const;
 
  private:

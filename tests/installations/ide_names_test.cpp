@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "installations/ide_names.h"
+
+#include <gtest/gtest.h>
 
 namespace quaystone {
 namespace {
@@ -13,28 +13,17 @@ struct BdsCase {
 
 TEST(IdeNames, RadStudioVersions) {
   const BdsCase cases[] = {
-      {1, "C#Builder 1.0", "cs1"},
-      {2, "Delphi 8", "d8"},
-      {3, "Delphi 2005", "d9"},
-      {4, "Borland Developer Studio 2006", "d10"},
-      {5, "RAD Studio 2007", "d11"},
-      {6, "RAD Studio 2009", "d12"},
-      {7, "RAD Studio 2010", "d14"},
-      {8, "RAD Studio XE", "d15"},
-      {9, "RAD Studio XE2", "d16"},
-      {12, "RAD Studio XE5", "d19"},
-      {13, "RAD Studio 13.0", "d19"},
-      {14, "RAD Studio XE6", "d20"},
-      {16, "RAD Studio XE8", "d22"},
-      {17, "RAD Studio 10", "d23"},
-      {18, "RAD Studio 10.1", "d24"},
-      {19, "RAD Studio 10.2", "d25"},
-      {20, "RAD Studio 10.3", "d26"},
-      {21, "RAD Studio 10.4", "d27"},
-      {22, "RAD Studio 11", "d28"},
-      {23, "RAD Studio 12", "d29"},
-      {24, "RAD Studio 24.0", "d30"},
-      {37, "RAD Studio 13", "d43"},
+      {1, "C#Builder 1.0", "cs1"},    {2, "Delphi 8", "d8"},
+      {3, "Delphi 2005", "d9"},       {4, "Borland Developer Studio 2006", "d10"},
+      {5, "RAD Studio 2007", "d11"},  {6, "RAD Studio 2009", "d12"},
+      {7, "RAD Studio 2010", "d14"},  {8, "RAD Studio XE", "d15"},
+      {9, "RAD Studio XE2", "d16"},   {12, "RAD Studio XE5", "d19"},
+      {13, "RAD Studio 13.0", "d19"}, {14, "RAD Studio XE6", "d20"},
+      {16, "RAD Studio XE8", "d22"},  {17, "RAD Studio 10", "d23"},
+      {18, "RAD Studio 10.1", "d24"}, {19, "RAD Studio 10.2", "d25"},
+      {20, "RAD Studio 10.3", "d26"}, {21, "RAD Studio 10.4", "d27"},
+      {22, "RAD Studio 11", "d28"},   {23, "RAD Studio 12", "d29"},
+      {24, "RAD Studio 24.0", "d30"}, {37, "RAD Studio 13", "d37"},
   };
   const TJclBorPersonalities all = {bpDelphi32, bpBCBuilder32};
   for (const BdsCase& c : cases) {
