@@ -16,8 +16,8 @@ TDxPackageCategory CategoryFromName(const std::string& Name) {
   return dxpcNormal;
 }
 
-bool Contains(const std::string& Line, std::string_view Marker) {
-  return Line.find(Marker) != std::string::npos;
+bool Contains(const std::string& line, std::string_view marker) {
+  return line.find(marker) != std::string::npos;
 }
 
 // Where each character of a UTF-8 text starts, so that the description
@@ -31,40 +31,40 @@ std::vector<std::size_t> CharacterStarts(const std::string& Text) {
 }
 
 // The line without the 15 characters of "{$DESCRIPTION '" and the closing "'}".
-std::string DescriptionFromLine(const std::string& Line) {
-  const std::vector<std::size_t> starts = CharacterStarts(Line);
+std::string DescriptionFromLine(const std::string& line) {
+  const std::vector<std::size_t> starts = CharacterStarts(line);
   if (starts.size() <= 17) return std::string();
   const std::size_t begin = starts[15];
   const std::size_t end = starts[starts.size() - 2];
-  return Line.substr(begin, end - begin);
+  return line.substr(begin, end - begin);
 }
 
 }  // namespace
 
-TDxPackage::TDxPackage(const std::string& FullFileName)
-    : TDxPackage(FullFileName, ChangeFileExt(ExtractFileName(FullFileName), ""), true) {}
+TDxPackage::TDxPackage(const std::string& full_file_name)
+    : TDxPackage(full_file_name, ChangeFileExt(ExtractFileName(full_file_name), ""), true) {}
 
-TDxPackage::TDxPackage(const std::string& FullFileName, const std::string& BaseName, bool NamesAreSafe)
-    : FFullFileName(FullFileName),
-      FName(ChangeFileExt(ExtractFileName(FullFileName), "")),
-      FBaseName(BaseName),
-      FCategory(CategoryFromName(FName)),
-      FExists(NamesAreSafe && FileExists(FullFileName)) {
-  if (FExists) ReadPackageInfo();
+TDxPackage::TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe)
+    : full_file_name_(full_file_name),
+      name_(ChangeFileExt(ExtractFileName(full_file_name), "")),
+      base_name_(base_name),
+      category_(CategoryFromName(name_)),
+      exists_(names_are_safe && FileExists(full_file_name)) {
+  if (exists_) ReadPackageInfo();
 }
 
 void TDxPackage::ReadPackageInfo() {
   // The IDE writes package sources in the ANSI code page or with a byte-order mark.
-  const std::string text = DecodeText(ReadFileBytes(FFullFileName), UnmarkedText::Windows1252);
+  const std::string text = DecodeText(ReadFileBytes(full_file_name_), UnmarkedText::Windows1252);
   bool in_requires = false;
   for (const std::string& line : SplitLines(text)) {
     if (!in_requires) {
       if (Contains(line, "{$DESCRIPTION '")) {
-        FDescription = DescriptionFromLine(line);
+        description_ = DescriptionFromLine(line);
       } else if (Contains(line, "{$DESIGNONLY")) {
-        FUsage = dxpuDesigntimeOnly;
+        usage_ = dxpuDesigntimeOnly;
       } else if (Contains(line, "{$RUNONLY")) {
-        FUsage = dxpuRuntimeOnly;
+        usage_ = dxpuRuntimeOnly;
       } else if (Trim(line) == "requires") {
         in_requires = true;
       }
@@ -72,9 +72,9 @@ void TDxPackage::ReadPackageInfo() {
     }
     // The IDE writes one required package a line: a comma after each but the last, a semicolon after that.
     if (Contains(line, ",")) {
-      FRequires.push_back(Trim(ReplaceFirst(line, ",", "")));
+      requires_.push_back(Trim(ReplaceFirst(line, ",", "")));
     } else {
-      FRequires.push_back(Trim(ReplaceFirst(line, ";", "")));
+      requires_.push_back(Trim(ReplaceFirst(line, ";", "")));
       break;
     }
   }

@@ -46,12 +46,12 @@ void WriteCells(std::ostream& out, const std::vector<TreeCell>& cells) {
 
 }  // namespace
 
-IDEColumn DescribeIDEColumn(TDxInstaller& installer, int IDEIndex) {
-  TJclBorRADToolInstallation& IDE = *installer.IDEs().Installations(IDEIndex);
+IDEColumn DescribeIDEColumn(TDxInstaller& installer, int ide_index) {
+  TJclBorRADToolInstallation& IDE = *installer.IDEs().Installations(ide_index);
   IDEColumn column;
-  column.index = IDEIndex;
+  column.index = ide_index;
   column.name = IDE.Name();
-  if (const TDxComponentList* components = installer.GetComponents(&IDE)) {
+  if (const ComponentList* components = installer.GetComponents(&IDE)) {
     for (const auto& component : *components) {
       column.components.push_back(ComponentCell(*component));
       if (column.components.back().ticked) ++column.ticked_components;

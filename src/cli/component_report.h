@@ -32,7 +32,7 @@ struct IDEColumn {
   std::vector<TreeCell> options;
 };
 
-IDEColumn DescribeIDEColumn(TDxInstaller& installer, int IDEIndex);
+IDEColumn DescribeIDEColumn(TDxInstaller& installer, int ide_index);
 
 void WriteIDEColumnText(std::ostream& out, const IDEColumn& column);
 

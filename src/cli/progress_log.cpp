@@ -2,9 +2,9 @@
 
 namespace quaystone {
 
-std::string ProgressTitle(const std::string& IDEName, const TDxComponentProfile* Component,
+std::string ProgressTitle(const std::string& ide_name, const TDxComponentProfile* Component,
                           const std::string& Task, const std::string& Target) {
-  std::string title = IDEName;
+  std::string title = ide_name;
   if (Component) title += " > " + Component->ComponentName();
   if (!Task.empty()) title += " > " + Task;
   if (!Target.empty()) title += " > " + Target;
@@ -14,11 +14,11 @@ std::string ProgressTitle(const std::string& IDEName, const TDxComponentProfile*
 ProgressLogWriter::ProgressLogWriter(std::ostream& out, std::ostream* log_file)
     : out_(out), log_file_(log_file) {}
 
-void ProgressLogWriter::UpdateProgress(const std::string& IDEName, const TDxComponentProfile* Component,
+void ProgressLogWriter::UpdateProgress(const std::string& ide_name, const TDxComponentProfile* Component,
                                        const std::string& Task, const std::string& Target) {
-  if (Target != FTarget) WriteLogLine(std::string(100, '-'));
-  FTarget = Target;
-  out_ << "> " << ProgressTitle(IDEName, Component, Task, Target) << std::endl;
+  if (Target != target_) WriteLogLine(std::string(100, '-'));
+  target_ = Target;
+  out_ << "> " << ProgressTitle(ide_name, Component, Task, Target) << std::endl;
 }
 
 void ProgressLogWriter::UpdateProgressState(const std::string& StateText) { WriteLogLine(StateText); }

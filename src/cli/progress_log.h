@@ -10,7 +10,7 @@ namespace quaystone {
 // The title of a run's step as the progress window shows it: the IDE's name,
 // then " > " and each of the component's name, the task and the target that
 // is given.
-std::string ProgressTitle(const std::string& IDEName, const TDxComponentProfile* Component,
+std::string ProgressTitle(const std::string& ide_name, const TDxComponentProfile* Component,
                           const std::string& Task, const std::string& Target);
 
 // Writes a run's progress: the log (every log line, and a line of 100 hyphens
@@ -21,7 +21,7 @@ class ProgressLogWriter {
  public:
   explicit ProgressLogWriter(std::ostream& out, std::ostream* log_file = nullptr);
 
-  void UpdateProgress(const std::string& IDEName, const TDxComponentProfile* Component,
+  void UpdateProgress(const std::string& ide_name, const TDxComponentProfile* Component,
                       const std::string& Task, const std::string& Target);
   void UpdateProgressState(const std::string& StateText);
 
@@ -30,7 +30,7 @@ class ProgressLogWriter {
 
   std::ostream& out_;
   std::ostream* log_file_;
-  std::string FTarget;
+  std::string target_;
 };
 
 }  // namespace quaystone

@@ -20,13 +20,13 @@ class TDxComponentFactory {
 
   // Empties List and fills it anew for IDE. An existing package source that
   // cannot be read raises an Error naming it, leaving the list partly filled.
-  void BuildComponentList(const TJclBorRADToolInstallation& IDE, TDxComponentList& List) const;
+  void BuildComponentList(const TJclBorRADToolInstallation& IDE, ComponentList& List) const;
 
  private:
   std::unique_ptr<TDxComponent> BuildComponent(const TJclBorRADToolInstallation& IDE,
                                                const TDxComponentProfile& Profile) const;
   void BuildPackageList(TDxComponent& Component, const TJclBorRADToolInstallation& IDE,
-                        const std::vector<std::string>& BaseNames, bool IsRequired) const;
+                        const std::vector<std::string>& base_names, bool IsRequired) const;
 
   const TDxInstaller* FInstaller;
 };

@@ -19,10 +19,10 @@ bool IDESupportsOption(const TJclBorRADToolInstallation& IDE, TDxInstallOption O
   return true;
 }
 
-TDxInstallOptions SupportedOptions(const TJclBorRADToolInstallation& IDE, TDxInstallOptions Previous,
+TDxInstallOptions SupportedOptions(const TJclBorRADToolInstallation& IDE, TDxInstallOptions previous,
                                    TDxInstallOptions Value) {
   if (Value.Contains(dxioInstallTo64BitIDE) && !Value.Contains(dxioCompileWin64Library)) {
-    if (Previous.Contains(dxioCompileWin64Library)) {
+    if (previous.Contains(dxioCompileWin64Library)) {
       Value.Exclude(dxioInstallTo64BitIDE);
     } else {
       Value.Include(dxioCompileWin64Library);

@@ -12,7 +12,7 @@ bool IDESupportsOption(const TJclBorRADToolInstallation& IDE, TDxInstallOption O
 // cannot do. The 64-bit IDE's design packages link against the Win64
 // run-time packages, so its option goes with the Win64 library: ticking it
 // ticks the library too, and unticking the library unticks it.
-TDxInstallOptions SupportedOptions(const TJclBorRADToolInstallation& IDE, TDxInstallOptions Previous,
+TDxInstallOptions SupportedOptions(const TJclBorRADToolInstallation& IDE, TDxInstallOptions previous,
                                    TDxInstallOptions Value);
 
 }  // namespace quaystone

@@ -13,14 +13,14 @@ constexpr const char* kNothingChanged = " Nothing has been changed.";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-void CheckOutputFolder(const TJclBorRADToolInstallation& IDE, IdeSetting Setting, TJclBDSPlatform Platform) {
-  const bool bpl = Setting == IdeSetting::BplOutputPath;
+void CheckOutputFolder(const TJclBorRADToolInstallation& IDE, IdeSetting setting, TJclBDSPlatform Platform) {
+  const bool bpl = setting == IdeSetting::BplOutputPath;
   const std::string folder = bpl ? IDE.GetBPLOutputPath(Platform) : IDE.GetDCPOutputPath(Platform);
   if (IsAbsolutePath(folder)) return;
   throw Error(std::string("The ") + (bpl ? "BPL" : "DCP") + " output folder of " + IDE.Name() + " for " +
               DxIDEPlatformNames[Platform] + " is " + Quoted(folder) +
               " after expansion, which is not an absolute folder: set it to one (it is read from " +
-              DescribeOutputFolderSetting(IDE, Setting, Platform) + ")." + kNothingChanged);
+              DescribeOutputFolderSetting(IDE, setting, Platform) + ")." + kNothingChanged);
 }
 
 void CheckOutputFolders(const TJclBorRADToolInstallation& IDE, TJclBDSPlatform Platform) {
@@ -30,16 +30,16 @@ void CheckOutputFolders(const TJclBorRADToolInstallation& IDE, TJclBDSPlatform P
 
 // The library folders under an installation directory, which the place text
 // names (the setting that the directory comes from, and its value).
-void CheckLibraryFolders(const TJclBorRADToolInstallation& IDE, const std::string& InstallDir, bool Win64,
-                         const std::string& Place) {
-  std::vector<std::string> folders = {TDxInstaller::GetInstallLibraryDir(InstallDir, nullptr, bpWin32),
-                                      TDxInstaller::GetInstallSourcesDir(InstallDir),
-                                      TDxInstaller::GetInstallLibraryDir(InstallDir, &IDE, bpWin32)};
-  if (Win64) folders.push_back(TDxInstaller::GetInstallLibraryDir(InstallDir, &IDE, bpWin64));
+void CheckLibraryFolders(const TJclBorRADToolInstallation& IDE, const std::string& install_dir, bool win64,
+                         const std::string& place) {
+  std::vector<std::string> folders = {TDxInstaller::GetInstallLibraryDir(install_dir, nullptr, bpWin32),
+                                      TDxInstaller::GetInstallSourcesDir(install_dir),
+                                      TDxInstaller::GetInstallLibraryDir(install_dir, &IDE, bpWin32)};
+  if (win64) folders.push_back(TDxInstaller::GetInstallLibraryDir(install_dir, &IDE, bpWin64));
   for (const std::string& folder : folders) {
     const auto attributes = GetFileAttributes(folder);
-    if (!attributes || (*attributes & faReparsePoint) == 0) continue;
-    throw Error("The folder " + Quoted(folder) + " under " + Place +
+    if (!attributes || (*attributes & kAttrReparsePoint) == 0) continue;
+    throw Error("The folder " + Quoted(folder) + " under " + place +
                 " is a symbolic link or junction: the run would delete and write through it in what it "
                 "points at. Replace it with a real folder." +
                 kNothingChanged);
@@ -66,13 +66,13 @@ void CheckUninstallFolders(const TJclBorRADToolInstallation& IDE) {
 }
 
 void CheckInstallFolders(const TJclBorRADToolInstallation& IDE, const std::string& InstallFileDir,
-                         bool Win64) {
+                         bool win64) {
   if (!IsAbsolutePath(InstallFileDir)) {
     throw Error("The installation file directory " + Quoted(InstallFileDir) +
                 " is not an absolute folder: choose it by its full path." + kNothingChanged);
   }
   CheckUninstallFolders(IDE);
-  CheckLibraryFolders(IDE, InstallFileDir, Win64,
+  CheckLibraryFolders(IDE, InstallFileDir, win64,
                       "the installation file directory (" + Quoted(InstallFileDir) + ")");
 }
 

@@ -20,6 +20,6 @@ void CheckUninstallFolders(const TJclBorRADToolInstallation& IDE);
 // What an install into the IDE touches: all of the above, and the library
 // folders under InstallFileDir (the Win64 one when Win64 is built).
 void CheckInstallFolders(const TJclBorRADToolInstallation& IDE, const std::string& InstallFileDir,
-                         bool Win64);
+                         bool win64);
 
 }  // namespace quaystone

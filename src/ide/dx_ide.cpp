@@ -6,8 +6,8 @@ constexpr std::string_view kEnvironmentVariables = "Environment Variables";
 constexpr std::string_view kEnvironmentVariables64 = "Environment Variables x64";
 constexpr int kFirstVersionWithOwnEnvironmentVariables64 = 37;
 
-std::string_view EnvironmentSection(IdeBitness Ide) {
-  return Ide == IdeBitness::ide64 ? kEnvironmentVariables64 : kEnvironmentVariables;
+std::string_view EnvironmentSection(IdeBitness ide) {
+  return ide == IdeBitness::ide64 ? kEnvironmentVariables64 : kEnvironmentVariables;
 }
 }  // namespace
 
@@ -45,13 +45,13 @@ const TJclBDSInstallation* AsRADStudio(const TJclBorRADToolInstallation& IDE) {
 }
 
 std::string GetIDEEnvironmentVariable(const TJclBorRADToolInstallation& IDE, std::string_view Name,
-                                      IdeBitness Ide) {
-  return IDE.ConfigData().ReadString(EnvironmentSection(Ide), Name, "");
+                                      IdeBitness ide) {
+  return IDE.ConfigData().ReadString(EnvironmentSection(ide), Name, "");
 }
 
 void SetIDEEnvironmentVariable(TJclBorRADToolInstallation& IDE, std::string_view Name, std::string_view Value,
-                               IdeBitness Ide) {
-  const std::string_view section = EnvironmentSection(Ide);
+                               IdeBitness ide) {
+  const std::string_view section = EnvironmentSection(ide);
   if (!Value.empty()) {
     IDE.ConfigData().WriteString(section, Name, Value);
   } else {

@@ -44,8 +44,8 @@ const TJclBDSInstallation* AsRADStudio(const TJclBorRADToolInstallation& IDE);
 // The 32-bit IDE's "Environment Variables", or with IdeBitness::ide64 the
 // 64-bit IDE's "Environment Variables x64".
 std::string GetIDEEnvironmentVariable(const TJclBorRADToolInstallation& IDE, std::string_view Name,
-                                      IdeBitness Ide = IdeBitness::ide32);
+                                      IdeBitness ide = IdeBitness::ide32);
 void SetIDEEnvironmentVariable(TJclBorRADToolInstallation& IDE, std::string_view Name, std::string_view Value,
-                               IdeBitness Ide = IdeBitness::ide32);
+                               IdeBitness ide = IdeBitness::ide32);
 
 }  // namespace quaystone

@@ -94,9 +94,9 @@ TCommandLineTools TJclBorRADToolInstallation::CommandLineTools() const {
   return tools;
 }
 
-bool TJclBorRADToolInstallation::HasCommandLineTool(TCommandLineTool Tool) const {
+bool TJclBorRADToolInstallation::HasCommandLineTool(TCommandLineTool tool) const {
   const std::string root = RootDir();
-  return !root.empty() && FileExists(BinFolderOf(root) + CommandLineToolFileName(Tool));
+  return !root.empty() && FileExists(BinFolderOf(root) + CommandLineToolFileName(tool));
 }
 
 TJclBorPersonalities TJclBorRADToolInstallation::Personalities() const {
@@ -108,17 +108,17 @@ TJclBorPersonalities TJclBorRADToolInstallation::Personalities() const {
   return personalities;
 }
 
-bool TJclBorRADToolInstallation::HasPersonality(TJclBorPersonality Personality) const {
+bool TJclBorRADToolInstallation::HasPersonality(TJclBorPersonality personality) const {
   switch (kind_) {
     case brDelphi:
-      return Personality == bpDelphi32;
+      return personality == bpDelphi32;
     case brCppBuilder:
-      return Personality == bpBCBuilder32 || (Personality == bpDelphi32 && HasCommandLineTool(clDcc32));
+      return personality == bpBCBuilder32 || (personality == bpDelphi32 && HasCommandLineTool(clDcc32));
     case brBorlandDevStudio:
       break;
   }
   auto listed = [&](std::string_view name) { return !ReadSetting("Personalities", name).empty(); };
-  switch (Personality) {
+  switch (personality) {
     case bpBCBuilder32:
       return listed("BCB");
     case bpDelphi32:
@@ -140,15 +140,15 @@ bool TJclBorRADToolInstallation::HasPersonality(TJclBorPersonality Personality) 
   }
 }
 
-const TJclIdePackages& TJclBorRADToolInstallation::IdePackages() {
+const RegisteredPackages& TJclBorRADToolInstallation::IdePackages() {
   if (!ide_packages_stale_) return ide_packages_;
   constexpr std::string_view kSection = "Known Packages";
   std::vector<std::string> names = config_data_.ValueNames(kSection);
   names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
   std::stable_sort(names.begin(), names.end(),
                    [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
-  const TVariableExpander variables = Variables(bpWin32);
-  TJclIdePackages packages;
+  const VariableExpander variables = Variables(bpWin32);
+  RegisteredPackages packages;
   for (const std::string& name : names) {
     packages.file_names_.push_back(variables.Expand(name));
     packages.descriptions_.push_back(config_data_.ReadString(kSection, name));
@@ -158,7 +158,7 @@ const TJclIdePackages& TJclBorRADToolInstallation::IdePackages() {
   return ide_packages_;
 }
 
-TVariableExpander TJclBorRADToolInstallation::Variables(TJclBDSPlatform platform) const {
+VariableExpander TJclBorRADToolInstallation::Variables(TJclBDSPlatform platform) const {
   constexpr std::string_view kSection = "Environment Variables";
   std::vector<std::pair<std::string, std::string>> settings;
   for (const std::string& name : config_data_.ValueNames(kSection)) {
@@ -176,7 +176,7 @@ TVariableExpander TJclBorRADToolInstallation::Variables(TJclBDSPlatform platform
     return std::string();
   };
 
-  TVariableExpander expander;
+  VariableExpander expander;
   expander.Add("Platform", kPlatformNames[platform]);
   for (const auto& [name, derived] : OwnVariables()) {
     const std::string value = set_value(name);

@@ -33,8 +33,8 @@ bool Changed(const LineWriter& write, const std::function<bool()>& change) {
 
 // Deletes the values of the section whose names, with the IDE's variables
 // expanded, are the binary's path, ignoring case. keep is a name left alone.
-bool RemovePackageEntries(TJclConfigData& config, std::string_view section, const std::string& binary,
-                          const TVariableExpander& variables, std::string_view keep = {}) {
+bool RemovePackageEntries(IdeUserSettings& config, std::string_view section, const std::string& binary,
+                          const VariableExpander& variables, std::string_view keep = {}) {
   bool removed = false;
   for (const std::string& name : config.ValueNames(section)) {
     if (name.empty() || name == keep || !SameText(variables.Expand(name), binary)) continue;
@@ -46,7 +46,7 @@ bool RemovePackageEntries(TJclConfigData& config, std::string_view section, cons
 // The IDE keeps a cache entry per package binary (RAD Studio 2005 and later);
 // a stale one would make it load the old package's state. Cleaning is ok when
 // no entry for the binary is left, whether or not there was one.
-void CleanPackageCache(TJclConfigData& config, const std::string& binary, const LineWriter& write) {
+void CleanPackageCache(IdeUserSettings& config, const std::string& binary, const LineWriter& write) {
   const std::string file_name = ExtractFileName(binary);
   write("Cleaning package cache for " + file_name);
   const std::string section = std::string(kPackageCache) + "\\" + file_name;
@@ -64,25 +64,25 @@ bool HasPackageCache(const TJclBorRADToolInstallation& ide) {
 }  // namespace
 
 bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName, const std::string& BPLPath,
-                                                 const std::string& Description, IdeBitness Ide) {
+                                                 const std::string& Description, IdeBitness ide) {
   const LineWriter write = [this](const std::string& line) { WriteOutput(line); };
-  const TLibSuffix suffix = ReadLibSuffix(PackageName);
+  const LibSuffix suffix = ReadLibSuffix(PackageName);
   const std::string binary =
       IncludeTrailingPathDelimiter(BPLPath) + ChangeFileExt(ExtractFileName(PackageName), "") +
-      (suffix.Auto ? PackageVersionOfTag(IDEVersionNumberStr()) : suffix.Text) + ".bpl";
+      (suffix.automatic ? PackageVersionOfTag(IDEVersionNumberStr()) : suffix.text) + ".bpl";
   if (HasPackageCache(*this)) CleanPackageCache(ConfigData(), binary, write);
 
   WriteOutput("Registering package " + binary);
   const std::string description =
       Description.empty() ? ChangeFileExt(ExtractFileName(binary), "") : Description;
-  const TVariableExpander variables = Variables(ListPlatform(Ide));
-  const std::string known = ListSection("Known Packages", Ide);
-  TJclConfigData& config = ConfigData();
+  const VariableExpander variables = Variables(ListPlatform(ide));
+  const std::string known = ListSection("Known Packages", ide);
+  IdeUserSettings& config = ConfigData();
   const bool registered = Changed(write, [&] {
     // The same binary under another spelling, or disabled, would keep the
     // IDE from loading this entry.
     RemovePackageEntries(config, known, binary, variables, binary);
-    RemovePackageEntries(config, ListSection("Disabled Packages", Ide), binary, variables);
+    RemovePackageEntries(config, ListSection("Disabled Packages", ide), binary, variables);
     config.WriteString(known, binary, description);
     return config.ValueExists(known, binary) && config.ReadString(known, binary) == description;
   });
@@ -91,18 +91,18 @@ bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName,
   return registered;
 }
 
-bool TJclBorRADToolInstallation::UnregisterPackage(const std::string& BinaryFileName, IdeBitness Ide) {
+bool TJclBorRADToolInstallation::UnregisterPackage(const std::string& BinaryFileName, IdeBitness ide) {
   const LineWriter write = [this](const std::string& line) { WriteOutput(line); };
   if (HasPackageCache(*this)) CleanPackageCache(ConfigData(), BinaryFileName, write);
 
   WriteOutput("Removing from registry package " + BinaryFileName);
-  const TVariableExpander variables = Variables(ListPlatform(Ide));
+  const VariableExpander variables = Variables(ListPlatform(ide));
   const std::string binary = variables.Expand(BinaryFileName);
-  TJclConfigData& config = ConfigData();
+  IdeUserSettings& config = ConfigData();
   const bool removed = Changed(write, [&] {
-    const bool known = RemovePackageEntries(config, ListSection("Known Packages", Ide), binary, variables);
+    const bool known = RemovePackageEntries(config, ListSection("Known Packages", ide), binary, variables);
     const bool disabled =
-        RemovePackageEntries(config, ListSection("Disabled Packages", Ide), binary, variables);
+        RemovePackageEntries(config, ListSection("Disabled Packages", ide), binary, variables);
     return known || disabled;
   });
   WriteOutput(removed ? "Unregistration ok" : "Unregistration failed");

@@ -9,10 +9,10 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
-std::string DescribeOutputFolderSetting(const TJclBorRADToolInstallation& IDE, IdeSetting Setting,
+std::string DescribeOutputFolderSetting(const TJclBorRADToolInstallation& IDE, IdeSetting setting,
                                         TJclBDSPlatform Platform) {
   const SettingLocation location =
-      LocateSetting(Setting, IDE.RadToolKind(), IDE.IDEVersionNumber(), Platform);
+      LocateSetting(setting, IDE.RadToolKind(), IDE.IDEVersionNumber(), Platform);
   std::string text;
   if (!location.properties.empty()) {
     const auto* bds = dynamic_cast<const TJclBDSInstallation*>(&IDE);

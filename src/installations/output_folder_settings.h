@@ -11,7 +11,7 @@ namespace quaystone {
 // for a message that asks them to change it: the option file's properties and
 // the registry value that the folder is read from, or what the IDE derives it
 // from when it keeps none.
-std::string DescribeOutputFolderSetting(const TJclBorRADToolInstallation& IDE, IdeSetting Setting,
+std::string DescribeOutputFolderSetting(const TJclBorRADToolInstallation& IDE, IdeSetting setting,
                                         TJclBDSPlatform Platform);
 
 }  // namespace quaystone

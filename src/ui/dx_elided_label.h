@@ -8,13 +8,13 @@ namespace quaystone {
 // A one-line label that shortens a text too long for its width with an
 // ellipsis in the middle, so that both ends of a path stay readable. It never
 // asks for more width than it has.
-class TDxElidedLabel : public QFrame {
+class ElidedLabel : public QFrame {
   Q_OBJECT
 
  public:
-  explicit TDxElidedLabel(QWidget* Parent = nullptr);
+  explicit ElidedLabel(QWidget* Parent = nullptr);
 
-  const QString& text() const { return FText; }
+  const QString& text() const { return text_; }
   void setText(const QString& Value);
   // The text as it is drawn at the current width.
   QString DisplayedText() const;
@@ -23,10 +23,10 @@ class TDxElidedLabel : public QFrame {
   QSize minimumSizeHint() const override;
 
  protected:
-  void paintEvent(QPaintEvent* Event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
-  QString FText;
+  QString text_;
 };
 
 }  // namespace quaystone

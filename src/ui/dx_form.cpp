@@ -9,19 +9,19 @@
 
 namespace quaystone {
 
-QString GetFormFontName(const QStringList& InstalledFamilies) {
-  if (InstalledFamilies.contains(DxFormFontName, Qt::CaseInsensitive)) return DxFormFontName;
-  return DxFormFallbackFontName;
+QString GetFormFontName(const QStringList& installed_families) {
+  if (installed_families.contains(kFormFontName, Qt::CaseInsensitive)) return kFormFontName;
+  return kFormFallbackFontName;
 }
 
 QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
-TDxForm::TDxForm(QWidget* Owner) : QWidget(Owner, Qt::Window) {
-  setFont(QFont(GetFormFontName(QFontDatabase::families()), DxFormFontPointSize));
+TDxForm::TDxForm(QWidget* owner) : QWidget(owner, Qt::Window) {
+  setFont(QFont(GetFormFontName(QFontDatabase::families()), kFormFontPointSize));
 }
 
 TDxForm::~TDxForm() {
-  if (FModalLoop) FModalLoop->quit();
+  if (modal_loop_) modal_loop_->quit();
 }
 
 void TDxForm::ShowModal() {
@@ -29,7 +29,7 @@ void TDxForm::ShowModal() {
   // The modality of a visible window only takes effect when it is shown again.
   if (isVisible()) hide();
   QEventLoop loop;
-  FModalLoop = &loop;
+  modal_loop_ = &loop;
   setWindowModality(Qt::ApplicationModal);
   show();
   raise();
@@ -37,34 +37,34 @@ void TDxForm::ShowModal() {
   QPointer<TDxForm> self(this);
   loop.exec(QEventLoop::DialogExec);
   if (!self) return;
-  FModalLoop = nullptr;
+  modal_loop_ = nullptr;
   setWindowModality(modality);
 }
 
-void TDxForm::closeEvent(QCloseEvent* Event) {
+void TDxForm::closeEvent(QCloseEvent* event) {
   if (FormCloseQuery()) {
-    Event->accept();
+    event->accept();
   } else {
-    Event->ignore();
+    event->ignore();
   }
 }
 
-void TDxForm::hideEvent(QHideEvent* Event) {
-  QWidget::hideEvent(Event);
-  if (FModalLoop && !Event->spontaneous()) FModalLoop->quit();
+void TDxForm::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (modal_loop_ && !event->spontaneous()) modal_loop_->quit();
 }
 
-void TDxForm::showEvent(QShowEvent* Event) {
+void TDxForm::showEvent(QShowEvent* event) {
   // Centred on its screen the first time it appears.
-  if (!FPlaced && !Event->spontaneous()) {
-    FPlaced = true;
+  if (!placed_ && !event->spontaneous()) {
+    placed_ = true;
     if (const QScreen* screen = this->screen()) {
       QRect frame = frameGeometry();
       frame.moveCenter(screen->availableGeometry().center());
       move(frame.topLeft());
     }
   }
-  QWidget::showEvent(Event);
+  QWidget::showEvent(event);
 }
 
 }  // namespace quaystone

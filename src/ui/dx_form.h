@@ -10,12 +10,12 @@ namespace quaystone {
 
 // The font that both windows are designed with; on a system without it they
 // use "Tahoma".
-inline constexpr const char* DxFormFontName = "Segoe UI";
-inline constexpr const char* DxFormFallbackFontName = "Tahoma";
-inline constexpr int DxFormFontPointSize = 9;
+inline constexpr const char* kFormFontName = "Segoe UI";
+inline constexpr const char* kFormFallbackFontName = "Tahoma";
+inline constexpr int kFormFontPointSize = 9;
 
 // The font family a window uses, given the families installed on the system.
-QString GetFormFontName(const QStringList& InstalledFamilies);
+QString GetFormFontName(const QStringList& installed_families);
 
 // The application title that the windows show: the program sets it at start.
 QString ApplicationTitle();
@@ -27,23 +27,23 @@ class TDxForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TDxForm(QWidget* Owner = nullptr);
+  explicit TDxForm(QWidget* owner = nullptr);
   ~TDxForm() override;
 
   // Shows the window application-modal and returns once it is hidden again.
   void ShowModal();
-  bool IsShownModal() const { return FModalLoop != nullptr; }
+  bool IsShownModal() const { return modal_loop_ != nullptr; }
 
  protected:
   // Whether the window may close now; the default allows it.
   virtual bool FormCloseQuery() { return true; }
-  void closeEvent(QCloseEvent* Event) override;
-  void hideEvent(QHideEvent* Event) override;
-  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
-  QEventLoop* FModalLoop = nullptr;
-  bool FPlaced = false;
+  QEventLoop* modal_loop_ = nullptr;
+  bool placed_ = false;
 };
 
 }  // namespace quaystone

@@ -20,13 +20,13 @@ constexpr const char* kErrorQuestion = "An error has occurred, do you want to co
 
 }  // namespace
 
-TDxProgressForm::TDxProgressForm(QWidget* Owner) : TDxForm(Owner) {
+TDxProgressForm::TDxProgressForm(QWidget* owner) : TDxForm(owner) {
   PanLogs = new QFrame(this);
   ProgressLogs = new QPlainTextEdit(PanLogs);
   ProgressLogs->setReadOnly(true);
   ProgressLogs->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   ProgressLogs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  ProgressTitle = new TDxElidedLabel(PanLogs);
+  ProgressTitle = new ElidedLabel(PanLogs);
   ProgressTitle->setMinimumHeight(25);
   auto* bevel = new QFrame(PanLogs);
   bevel->setFrameShape(QFrame::HLine);
@@ -39,11 +39,11 @@ TDxProgressForm::TDxProgressForm(QWidget* Owner) : TDxForm(Owner) {
   panel_layout->addWidget(ProgressTitle);
   panel_layout->addWidget(bevel);
 
-  ActionStop = new QAction(GetProgressImage(TDxProgressImage::Stop), "&Stop", this);
-  ActionClose = new QAction(GetProgressImage(TDxProgressImage::Close), "&Close", this);
+  ActionStop = new QAction(GetProgressImage(ProgressImage::Stop), "&Stop", this);
+  ActionClose = new QAction(GetProgressImage(ProgressImage::Close), "&Close", this);
   connect(ActionStop, &QAction::triggered, this, [this] { ActionStopExecute(); });
   connect(ActionClose, &QAction::triggered, this, [this] { ActionCloseExecute(); });
-  BtnAction = new TDxActionButton(this);
+  BtnAction = new ActionButton(this);
   BtnAction->setMinimumSize(75, 25);
   BtnAction->SetAction(ActionClose);
 
@@ -129,8 +129,8 @@ void TDxProgressForm::ActionStopExecute() {
 
 void TDxProgressForm::ActionCloseExecute() { close(); }
 
-void TDxProgressForm::AppendLog(const QString& Line) {
-  ProgressLogs->appendPlainText(Line);
+void TDxProgressForm::AppendLog(const QString& line) {
+  ProgressLogs->appendPlainText(line);
   ProgressLogs->verticalScrollBar()->setValue(ProgressLogs->verticalScrollBar()->maximum());
 }
 

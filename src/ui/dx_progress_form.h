@@ -12,8 +12,8 @@ class QPlainTextEdit;
 
 namespace quaystone {
 
-class TDxActionButton;
-class TDxElidedLabel;
+class ActionButton;
+class ElidedLabel;
 
 // The window that shows a running install or uninstall: a one-line title for
 // the current step, the log, and one button that stops the run while it is in
@@ -22,7 +22,7 @@ class TDxProgressForm : public TDxForm {
   Q_OBJECT
 
  public:
-  explicit TDxProgressForm(QWidget* Owner = nullptr);
+  explicit TDxProgressForm(QWidget* owner = nullptr);
 
   TDxInstaller* Installer() const { return FInstaller; }
   void SetInstaller(TDxInstaller* Value) { FInstaller = Value; }
@@ -39,8 +39,8 @@ class TDxProgressForm : public TDxForm {
 
   QFrame* PanLogs;
   QPlainTextEdit* ProgressLogs;
-  TDxElidedLabel* ProgressTitle;
-  TDxActionButton* BtnAction;
+  ElidedLabel* ProgressTitle;
+  ActionButton* BtnAction;
   QAction* ActionStop;
   QAction* ActionClose;
 
@@ -51,7 +51,7 @@ class TDxProgressForm : public TDxForm {
   void FormCreate();
   void ActionStopExecute();
   void ActionCloseExecute();
-  void AppendLog(const QString& Line);
+  void AppendLog(const QString& line);
   // Keeps the window painted while a compile writes its output; user input
   // waits for the installer's stop check, so a Stop never lands in the middle
   // of a package step.

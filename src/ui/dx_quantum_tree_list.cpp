@@ -24,8 +24,8 @@ constexpr const char* kNotSupportedHint = "Not Supported|Component does not supp
 constexpr const char* kMissingHint = "Missing Components|Dependent components are missing.";
 constexpr const char* kOptionNotSupportedHint = "Not Supported|Current IDE does not support this option.";
 
-int ColumnTag(const QTreeWidget& Tree, int Column) {
-  const QVariant tag = Tree.headerItem()->data(Column, Qt::UserRole);
+int ColumnTag(const QTreeWidget& tree, int Column) {
+  const QVariant tag = tree.headerItem()->data(Column, Qt::UserRole);
   return tag.isValid() ? tag.toInt() : kNameColumnTag;
 }
 
@@ -57,11 +57,11 @@ TDxQuantumTreeList::TDxQuantumTreeList(TDxInstaller* Installer, QWidget* Parent)
   FTreeList->setUniformRowHeights(true);
   FTreeList->header()->setSectionsMovable(false);
   FTreeList->header()->setStretchLastSection(false);
-  FTreeList->setItemDelegate(new TDxTreeCellDelegate(*this, FTreeList));
+  FTreeList->setItemDelegate(new TreeCellDelegate(*this, FTreeList));
   FResources->AttachHintControl(FTreeList->viewport());
   QObject::connect(FTreeList, &QTreeWidget::itemChanged, FTreeList,
                    [this](QTreeWidgetItem* Node, int Column) {
-                     if (!FDisplaying) TreeListEditValueChanged(Node, Column);
+                     if (!displaying_) TreeListEditValueChanged(Node, Column);
                    });
 }
 
@@ -92,7 +92,7 @@ void TDxQuantumTreeList::DispData(bool IsHideBaseComponents) {
   if (FInstaller->InstallFileDir().empty()) return;
   if (!FTreeList->headerItem()->data(0, Qt::UserRole).isValid()) InitialColumns();
 
-  FDisplaying = true;
+  displaying_ = true;
   FTreeList->clear();
   FComponentsNode = new QTreeWidgetItem(FTreeList);
   FOptionsNode = new QTreeWidgetItem(FTreeList);
@@ -117,7 +117,7 @@ void TDxQuantumTreeList::DispData(bool IsHideBaseComponents) {
   }
   FOptionsNode->setText(0, QString("Options (%1)").arg(static_cast<int>(DxInstallOptionNames.size())));
   FOptionsNode->setExpanded(true);
-  FDisplaying = false;
+  displaying_ = false;
 
   for (int column = 0; column < FTreeList->columnCount(); ++column) {
     DispColumnData(column, FComponentsNode);
@@ -128,19 +128,19 @@ void TDxQuantumTreeList::DispData(bool IsHideBaseComponents) {
   FTreeList->setColumnWidth(0, qMax(kNameColumnWidth, FTreeList->columnWidth(0)));
 }
 
-void TDxQuantumTreeList::DispColumnData(int Column, QTreeWidgetItem* Root) {
+void TDxQuantumTreeList::DispColumnData(int Column, QTreeWidgetItem* root) {
   const int tag = ColumnTag(*FTreeList, Column);
   if (tag < 0) return;
   TJclBorRADToolInstallation* ide = FInstaller->IDEs().Installations(tag);
-  const bool components = Root == FComponentsNode;
+  const bool components = root == FComponentsNode;
   const TDxInstallOptions options = FInstaller->GetOptions(ide);
 
-  FDisplaying = true;
+  displaying_ = true;
   int ticked_rows = 0;
   int available_rows = 0;
-  for (int index = 0; index < Root->childCount(); ++index) {
-    QTreeWidgetItem* row = Root->child(index);
-    TDxCellValue value;
+  for (int index = 0; index < root->childCount(); ++index) {
+    QTreeWidgetItem* row = root->child(index);
+    TreeCellValue value;
     if (components) {
       switch (RowComponent(Column, row)->State()) {
         case dxcsInstall:
@@ -166,10 +166,10 @@ void TDxQuantumTreeList::DispColumnData(int Column, QTreeWidgetItem* Root) {
     FTreeList->headerItem()->setText(
         Column, QString("%1 (%2)").arg(QString::fromStdString(ide->Name())).arg(ticked_rows));
   }
-  TDxCellValue summary = false;
-  if (ticked_rows > 0) summary = ticked_rows == available_rows ? TDxCellValue(true) : std::nullopt;
-  SetCellValue(*Root, Column, summary);
-  FDisplaying = false;
+  TreeCellValue summary = false;
+  if (ticked_rows > 0) summary = ticked_rows == available_rows ? TreeCellValue(true) : std::nullopt;
+  SetCellValue(*root, Column, summary);
+  displaying_ = false;
 }
 
 int TDxQuantumTreeList::GetSelectedComponentCount() const {
@@ -185,7 +185,7 @@ int TDxQuantumTreeList::GetSelectedComponentCount() const {
   return count;
 }
 
-const TDxCheckBoxItem& TDxQuantumTreeList::ColumnGetEditProperties(int Column,
+const CheckBoxCell& TDxQuantumTreeList::ColumnGetEditProperties(int Column,
                                                                    const QTreeWidgetItem* Node) const {
   if (IsComponentRow(Node)) {
     switch (RowComponent(Column, Node)->State()) {
@@ -232,16 +232,16 @@ void TDxQuantumTreeList::TreeListEditValueChanged(QTreeWidgetItem* Node, int Col
   if (Node == FOptionsNode || IsOptionRow(Node)) DispColumnData(Column, FOptionsNode);
 }
 
-void TDxQuantumTreeList::ApplyToComponent(QTreeWidgetItem* Row, int Column, bool Ticked) {
-  if (Row->isHidden()) return;
-  RowComponent(Column, Row)->SetState(Ticked ? dxcsInstall : dxcsNotInstall);
+void TDxQuantumTreeList::ApplyToComponent(QTreeWidgetItem* row, int Column, bool Ticked) {
+  if (row->isHidden()) return;
+  RowComponent(Column, row)->SetState(Ticked ? dxcsInstall : dxcsNotInstall);
 }
 
-void TDxQuantumTreeList::ApplyToOption(QTreeWidgetItem* Row, int Column, TJclBorRADToolInstallation* IDE,
+void TDxQuantumTreeList::ApplyToOption(QTreeWidgetItem* row, int Column, TJclBorRADToolInstallation* IDE,
                                        bool Ticked) {
-  if (!CellValue(*Row, Column).has_value()) return;
+  if (!CellValue(*row, Column).has_value()) return;
   TDxInstallOptions options = FInstaller->GetOptions(IDE);
-  const auto option = static_cast<TDxInstallOption>(FOptionsNode->indexOfChild(Row));
+  const auto option = static_cast<TDxInstallOption>(FOptionsNode->indexOfChild(row));
   if (Ticked) {
     options.Include(option);
   } else {
@@ -255,9 +255,9 @@ void TDxQuantumTreeList::TreeListCustomDrawDataCell(QStyleOptionViewItem& Option
   if (Node != nullptr && Node->parent() == nullptr) Option.font.setBold(true);
 }
 
-bool TDxQuantumTreeList::GetCellHint(const QPoint& Pos, QString& Caption, QString& HintStr) const {
-  const QTreeWidgetItem* node = FTreeList->itemAt(Pos);
-  const int column = FTreeList->columnAt(Pos.x());
+bool TDxQuantumTreeList::GetCellHint(const QPoint& pos, QString& Caption, QString& HintStr) const {
+  const QTreeWidgetItem* node = FTreeList->itemAt(pos);
+  const int column = FTreeList->columnAt(pos.x());
   if (node == nullptr || column < 0 || ColumnTag(*FTreeList, column) < 0) return false;
   if (CellValue(*node, column).has_value()) return false;
 
@@ -286,10 +286,10 @@ bool TDxQuantumTreeList::GetCellHint(const QPoint& Pos, QString& Caption, QStrin
   return true;
 }
 
-TDxComponent* TDxQuantumTreeList::RowComponent(int Column, const QTreeWidgetItem* Row) const {
-  TDxComponentList& components = *FInstaller->GetComponents(ColumnIDE(Column));
+TDxComponent* TDxQuantumTreeList::RowComponent(int Column, const QTreeWidgetItem* row) const {
+  ComponentList& components = *FInstaller->GetComponents(ColumnIDE(Column));
   return components
-      .at(static_cast<std::size_t>(FComponentsNode->indexOfChild(const_cast<QTreeWidgetItem*>(Row))))
+      .at(static_cast<std::size_t>(FComponentsNode->indexOfChild(const_cast<QTreeWidgetItem*>(row))))
       .get();
 }
 

@@ -14,7 +14,7 @@ class QWidget;
 namespace quaystone {
 
 class TDxResourceModule;
-struct TDxCheckBoxItem;
+struct CheckBoxCell;
 
 // The component and option tree of the Install page: a "Name" column and one
 // check-box column per IDE, a "Components" root with one row per catalogue
@@ -44,7 +44,7 @@ class TDxQuantumTreeList {
 
   // The hooks of the control's cell delegate and of the hint controller.
   // The editor item (and so the glyph) of a cell of an IDE column.
-  const TDxCheckBoxItem& ColumnGetEditProperties(int Column, const QTreeWidgetItem* Node) const;
+  const CheckBoxCell& ColumnGetEditProperties(int Column, const QTreeWidgetItem* Node) const;
   // Whether a click may change the cell of the focused row in Column.
   bool TreeListEditing(int Column) const;
   // The value of a cell has been posted by a click.
@@ -53,15 +53,15 @@ class TDxQuantumTreeList {
   void TreeListCustomDrawDataCell(QStyleOptionViewItem& Option, const QTreeWidgetItem* Node) const;
   // The hint of the cell at Pos (viewport coordinates): false when the cell
   // is available, is a root row or is in the "Name" column.
-  bool GetCellHint(const QPoint& Pos, QString& Caption, QString& HintStr) const;
+  bool GetCellHint(const QPoint& pos, QString& Caption, QString& HintStr) const;
 
  private:
   void InitialColumns();
-  void DispColumnData(int Column, QTreeWidgetItem* Root);
-  void ApplyToComponent(QTreeWidgetItem* Row, int Column, bool Ticked);
-  void ApplyToOption(QTreeWidgetItem* Row, int Column, TJclBorRADToolInstallation* IDE, bool Ticked);
+  void DispColumnData(int Column, QTreeWidgetItem* root);
+  void ApplyToComponent(QTreeWidgetItem* row, int Column, bool Ticked);
+  void ApplyToOption(QTreeWidgetItem* row, int Column, TJclBorRADToolInstallation* IDE, bool Ticked);
   TJclBorRADToolInstallation* ColumnIDE(int Column) const;
-  TDxComponent* RowComponent(int Column, const QTreeWidgetItem* Row) const;
+  TDxComponent* RowComponent(int Column, const QTreeWidgetItem* row) const;
   bool IsComponentRow(const QTreeWidgetItem* Node) const;
   bool IsOptionRow(const QTreeWidgetItem* Node) const;
 
@@ -73,7 +73,7 @@ class TDxQuantumTreeList {
   QTreeWidgetItem* FOptionsNode = nullptr;
   // Set while the tree writes cell values itself, so that only clicks reach
   // TreeListEditValueChanged.
-  bool FDisplaying = false;
+  bool displaying_ = false;
 };
 
 }  // namespace quaystone

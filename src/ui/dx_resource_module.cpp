@@ -12,20 +12,20 @@
 namespace quaystone {
 namespace {
 
-TDxCheckBoxItem ReadOnlyGlyphItem(QIcon Glyph) { return TDxCheckBoxItem{true, std::move(Glyph)}; }
+CheckBoxCell ReadOnlyGlyphItem(QIcon glyph) { return CheckBoxCell{true, std::move(glyph)}; }
 
-QString FontStyle(const QFont& Font) {
-  QString size = Font.pointSizeF() > 0 ? QString::number(Font.pointSizeF()) + "pt"
-                                       : QString::number(Font.pixelSize()) + "px";
+QString FontStyle(const QFont& font) {
+  QString size = font.pointSizeF() > 0 ? QString::number(font.pointSizeF()) + "pt"
+                                       : QString::number(font.pixelSize()) + "px";
   return QString("font-family:'%1'; font-size:%2; font-weight:%3; white-space:nowrap")
-      .arg(Font.family(), size, Font.bold() ? "bold" : "normal");
+      .arg(font.family(), size, font.bold() ? "bold" : "normal");
 }
 
-QString PngDataUrl(const QPixmap& Pixmap) {
+QString PngDataUrl(const QPixmap& pixmap) {
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  Pixmap.save(&buffer, "PNG");
+  pixmap.save(&buffer, "PNG");
   return "data:image/png;base64," + QString::fromLatin1(png.toBase64());
 }
 
@@ -41,26 +41,26 @@ TDxResourceModule::TDxResourceModule()
 
 void TDxResourceModule::DataModuleCreate() {
   FTreeList = nullptr;
-  FHintTextFont = QFont("Tahoma");
-  FHintTextFont.setPixelSize(11);
-  FHintCaptionFont = FHintTextFont;
+  hint_text_font_ = QFont("Tahoma");
+  hint_text_font_.setPixelSize(11);
+  hint_caption_font_ = hint_text_font_;
 }
 
 void TDxResourceModule::HintStyleControllerShowHintEx(QString& Caption, QString& HintStr, bool& CanShow,
-                                                      const TDxHintInfo& HintInfo) {
+                                                      const HintRequest& HintInfo) {
   CanShow = false;
   if (FTreeList == nullptr || FTreeList->TreeList() == nullptr) return;
   QTreeWidget* control = FTreeList->TreeList();
-  if (HintInfo.HintControl != control && HintInfo.HintControl != control->viewport()) return;
-  const QPoint pos = HintInfo.HintControl == control
-                         ? control->viewport()->mapFrom(control, HintInfo.CursorPos)
-                         : HintInfo.CursorPos;
+  if (HintInfo.hint_control != control && HintInfo.hint_control != control->viewport()) return;
+  const QPoint pos = HintInfo.hint_control == control
+                         ? control->viewport()->mapFrom(control, HintInfo.cursor_pos)
+                         : HintInfo.cursor_pos;
   QString caption;
   QString text;
   if (!FTreeList->GetCellHint(pos, caption, text)) return;
-  FHintTextFont = control->window()->font();
-  FHintCaptionFont = FHintTextFont;
-  FHintCaptionFont.setBold(true);
+  hint_text_font_ = control->window()->font();
+  hint_caption_font_ = hint_text_font_;
+  hint_caption_font_.setBold(true);
   Caption = caption;
   HintStr = text;
   CanShow = true;
@@ -82,21 +82,21 @@ QString TDxResourceModule::HintMarkup(const QString& Caption, const QString& Hin
   return QString(
              "<table cellspacing=\"0\" cellpadding=\"0\"><tr>%1<td>"
              "<div style=\"%2\">%3</div><div style=\"%4\">%5</div></td></tr></table>")
-      .arg(icon, FontStyle(FHintCaptionFont), Caption.toHtmlEscaped(), FontStyle(FHintTextFont),
+      .arg(icon, FontStyle(hint_caption_font_), Caption.toHtmlEscaped(), FontStyle(hint_text_font_),
            HintStr.toHtmlEscaped());
 }
 
-void TDxResourceModule::AttachHintControl(QWidget* Control) { Control->installEventFilter(this); }
+void TDxResourceModule::AttachHintControl(QWidget* control) { control->installEventFilter(this); }
 
-bool TDxResourceModule::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() != QEvent::ToolTip || !Watched->isWidgetType())
-    return QObject::eventFilter(Watched, Event);
-  auto* help = static_cast<QHelpEvent*>(Event);
-  auto* control = static_cast<QWidget*>(Watched);
+bool TDxResourceModule::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+    return QObject::eventFilter(watched, event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  auto* control = static_cast<QWidget*>(watched);
   QString caption;
   QString text;
   bool can_show = false;
-  HintStyleControllerShowHintEx(caption, text, can_show, TDxHintInfo{control, help->pos()});
+  HintStyleControllerShowHintEx(caption, text, can_show, HintRequest{control, help->pos()});
   if (can_show) {
     // The hint belongs to the cell: it goes as soon as the mouse leaves it.
     const QTreeWidget* tree = FTreeList->TreeList();

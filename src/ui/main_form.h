@@ -20,7 +20,7 @@ class QTreeWidget;
 
 namespace quaystone {
 
-class TDxActionButton;
+class ActionButton;
 class TDxProgressForm;
 class TDxQuantumTreeList;
 
@@ -31,7 +31,7 @@ class TMainForm : public TDxForm {
 
  public:
   // The installer detects the IDEs in Registry, which must outlive the window.
-  explicit TMainForm(Registry& Registry, QWidget* Owner = nullptr);
+  explicit TMainForm(Registry& registry, QWidget* owner = nullptr);
   ~TMainForm() override;
 
   TDxInstaller& Installer() const { return *FInstaller; }
@@ -42,33 +42,33 @@ class TMainForm : public TDxForm {
   void InitialProfileInfo();
 
   // The window's controls, as designed.
-  QFrame* PanHeader;
-  QLabel* ImgLogo;
+  QFrame* pan_header;
+  QLabel* img_logo;
   QLabel* LblAppName;
-  QLabel* LblDescription;
+  QLabel* lbl_description;
   QLabel* LblVersion;
   QTabWidget* PageFuns;
-  QWidget* TabInstall;
-  QWidget* TabUninstall;
-  QWidget* TabTools;
-  QWidget* TabAbout;
+  QWidget* tab_install;
+  QWidget* tab_uninstall;
+  QWidget* tab_tools;
+  QWidget* tab_about;
   QLineEdit* EditInstallFileDir;
-  QAction* EditInstallFileDirRightButton;
+  QAction* edit_install_file_dir_right_button;
   QLineEdit* EditVersion;
   QFrame* PanTreeList;
   QTreeWidget* IDEListView;
-  TDxActionButton* BtnSearchNewPackages;
+  ActionButton* btn_search_new_packages;
   QLabel* LblCurrentProfile;
-  TDxActionButton* BtnProfile;
-  QLabel* LblProfileNote;
+  ActionButton* BtnProfile;
+  QLabel* lbl_profile_note;
   QLabel* LblCustomProfile;
   QLabel* LinkDownApp;
   QLabel* LinkDownDoc;
   QLabel* LinkEmail;
   QPlainTextEdit* MemoReadme;
   QCheckBox* ChkHideBaseComponents;
-  TDxActionButton* BtnRun;
-  TDxActionButton* BtnExit;
+  ActionButton* BtnRun;
+  ActionButton* BtnExit;
 
   // The actions, in the order of their images.
   QAction* Install;
@@ -79,7 +79,7 @@ class TMainForm : public TDxForm {
   QAction* SearchNewPackages;
 
  protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
@@ -93,23 +93,23 @@ class TMainForm : public TDxForm {
   void FormDestroy();
   void PageFunsChange();
   void EditInstallFileDirRightButtonClick();
-  void RefreshTreeList(QCheckBox* Sender);
+  void RefreshTreeList(QCheckBox* sender);
   void InstallExecute();
   void UninstallExecute();
   void SearchNewPackagesExecute();
   void ProfileExportExecute();
   void ProfileDeleteExecute();
-  void URLLinkClick(QObject* Sender, const QString& Link);
+  void URLLinkClick(QObject* sender, const QString& link);
   void ExitAppExecute();
-  void RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*Run)(const TDxIDEArray&));
+  void RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*run)(const TDxIDEArray&));
 
   // Runs a handler as the application runs every event handler: a stopped
   // run ends silently, any other error is shown in the standard error report.
-  void Execute(const std::function<void()>& Handler);
-  void ShowErrorReport(const std::exception& Error);
-  void ConnectAction(QAction* Action, void (TMainForm::*Handler)());
+  void Execute(const std::function<void()>& handler);
+  void ShowErrorReport(const std::exception& error);
+  void ConnectAction(QAction* Action, void (TMainForm::*handler)());
 
-  Registry& FRegistry;
+  Registry& registry_;
   std::unique_ptr<TDxInstaller> FInstaller;
   std::unique_ptr<TDxQuantumTreeList> FTreeList;
   std::unique_ptr<TDxProgressForm> FProgressForm;

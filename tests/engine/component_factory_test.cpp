@@ -37,27 +37,27 @@ Names NamesOf(const std::vector<TDxComponent*>& components) {
 // A small vendor folder of its own below the machine, with a custom profile.
 class ComponentFactory : public ::testing::Test {
  protected:
-  explicit ComponentFactory(SandboxOptions options = OneRadStudio(false)) : machine(std::move(options)) {
-    vendor = machine.dir / "vendor";
-    std::filesystem::create_directories(vendor);
+  explicit ComponentFactory(SandboxOptions options = OneRadStudio(false)) : machine_(std::move(options)) {
+    vendor_ = machine_.dir / "vendor";
+    std::filesystem::create_directories(vendor_);
   }
 
   std::string PackageFile(const std::string& component, const std::string& package) const {
-    return vendor + PathDelim + component + PathDelim + "Packages" + PathDelim + package + ".dpk";
+    return vendor_ + PathDelim + component + PathDelim + "Packages" + PathDelim + package + ".dpk";
   }
   void WritePackage(const std::string& component, const std::string& package,
                     const std::vector<std::string>& required = {}) const {
     testing::WriteFile(PackageFile(component, package), PackageText(package, required));
   }
   void MakeComponentFolder(const std::string& component) const {
-    std::filesystem::create_directories(vendor + PathDelim + component + PathDelim + "Sources");
+    std::filesystem::create_directories(vendor_ + PathDelim + component + PathDelim + "Sources");
   }
-  TDxComponentList& Build(const std::string& profile) {
-    machine.WriteProfile(profile);
-    machine.Installer().SetInstallFileDir(vendor);
-    return *machine.Installer().GetComponents(machine.IDE(0));
+  ComponentList& Build(const std::string& profile) {
+    machine_.WriteProfile(profile);
+    machine_.Installer().SetInstallFileDir(vendor_);
+    return *machine_.Installer().GetComponents(machine_.IDE(0));
   }
-  TDxComponent& C(const std::string& name) { return machine.Component(machine.IDE(0), name); }
+  TDxComponent& C(const std::string& name) { return machine_.Component(machine_.IDE(0), name); }
   TDxPackage& P(const std::string& component, const std::string& package) {
     for (auto& candidate : C(component).Packages()) {
       if (candidate->Name() == package) return *candidate;
@@ -65,12 +65,12 @@ class ComponentFactory : public ::testing::Test {
     throw std::runtime_error("no package " + package);
   }
 
-  InstallerMachine machine;
-  std::string vendor;
+  InstallerMachine machine_;
+  std::string vendor_;
 };
 
 // Everything the list holds, links as component names.
-std::string Snapshot(const TDxComponentList& list) {
+std::string Snapshot(const ComponentList& list) {
   std::string text;
   auto names = [](const std::vector<TDxComponent*>& links) {
     std::string joined;
@@ -91,9 +91,9 @@ std::string Snapshot(const TDxComponentList& list) {
 }
 
 TEST_F(ComponentFactory, WithoutComponentFoldersEverythingIsNotFoundAndUnlinked) {
-  machine.Installer().SetInstallFileDir(vendor);
-  const TDxProfile& profile = machine.Installer().Profile();
-  const TDxComponentList& list = *machine.Installer().GetComponents(machine.IDE(0));
+  machine_.Installer().SetInstallFileDir(vendor_);
+  const TDxProfile& profile = machine_.Installer().Profile();
+  const ComponentList& list = *machine_.Installer().GetComponents(machine_.IDE(0));
   ASSERT_EQ(list.size(), profile.Components().size());
   for (std::size_t index = 0; index < list.size(); ++index) {
     const TDxComponent& component = *list[index];
@@ -115,7 +115,7 @@ TEST_F(ComponentFactory, WithoutComponentFoldersEverythingIsNotFoundAndUnlinked)
       EXPECT_TRUE(package.DependentComponents().empty());
     }
   }
-  EXPECT_EQ(machine.Installer().GetInstallComponentCount(machine.IDE(0)), 0);
+  EXPECT_EQ(machine_.Installer().GetInstallComponentCount(machine_.IDE(0)), 0);
 }
 
 class ComponentFactoryTwoIdes : public ComponentFactory {
@@ -142,8 +142,8 @@ TEST_F(ComponentFactoryTwoIdes, NotSupportedIsDecidedPerIde) {
       "[No Packages]\r\nIsBase = 1\r\n"
       "[Absent Without Packages]\r\n"
       "[Both]\r\nRequiredPackages = b\r\n");
-  auto* delphi7 = machine.IDE(0);
-  auto* rad_studio = machine.IDE(1);
+  auto* delphi7 = machine_.IDE(0);
+  auto* rad_studio = machine_.IDE(1);
   ASSERT_EQ(TDxProfile::GetPackageName("a", *delphi7), "aD7");
   struct Expected {
     const char* component;
@@ -156,11 +156,12 @@ TEST_F(ComponentFactoryTwoIdes, NotSupportedIsDecidedPerIde) {
                             {"Absent Without Packages", dxcsNotFound, dxcsNotFound},
                             {"Both", dxcsInstall, dxcsInstall}};
   for (const Expected& expected : cases) {
-    EXPECT_EQ(machine.Component(delphi7, expected.component).State(), expected.delphi7) << expected.component;
-    EXPECT_EQ(machine.Component(rad_studio, expected.component).State(), expected.rad_studio)
+    EXPECT_EQ(machine_.Component(delphi7, expected.component).State(), expected.delphi7)
+        << expected.component;
+    EXPECT_EQ(machine_.Component(rad_studio, expected.component).State(), expected.rad_studio)
         << expected.component;
   }
-  EXPECT_TRUE(machine.Component(rad_studio, "No Packages").Packages().empty());
+  EXPECT_TRUE(machine_.Component(rad_studio, "No Packages").Packages().empty());
 }
 
 TEST_F(ComponentFactory, MissingComesOnlyFromEarlierComponentsAndCarriesForward) {
@@ -223,7 +224,7 @@ TEST_F(ComponentFactory, LinksFollowTheRequiresClauses) {
 
 // Links within the built-in tree of a sandbox: no duplicates, no links to
 // itself, parents and subs mirror each other.
-void ExpectConsistentLinks(const TDxComponentList& list) {
+void ExpectConsistentLinks(const ComponentList& list) {
   auto unique = [](const std::vector<TDxComponent*>& links) {
     return std::set<TDxComponent*>(links.begin(), links.end()).size() == links.size();
   };
@@ -250,7 +251,7 @@ void ExpectConsistentLinks(const TDxComponentList& list) {
 
 class ComponentFactoryOnSandbox : public ::testing::Test {
  protected:
-  TDxComponentList& Build(InstallerMachine& machine) {
+  ComponentList& Build(InstallerMachine& machine) {
     machine.Installer().SetInstallFileDir(machine.sandbox.vendor_folder);
     return *machine.Installer().GetComponents(machine.IDE(0));
   }
@@ -258,7 +259,7 @@ class ComponentFactoryOnSandbox : public ::testing::Test {
 
 TEST_F(ComponentFactoryOnSandbox, BuiltInTreeIsLinkedAndSelected) {
   InstallerMachine machine(OneRadStudio(true));
-  const TDxComponentList& list = Build(machine);
+  const ComponentList& list = Build(machine);
   ExpectConsistentLinks(list);
   for (const auto& component : list)
     EXPECT_EQ(component->State(), dxcsInstall) << component->Profile().ComponentName();
@@ -271,7 +272,7 @@ TEST_F(ComponentFactoryOnSandbox, WithoutTheCoreEveryOtherComponentIsMissing) {
   SandboxOptions options = OneRadStudio(true);
   options.omitted_components = {"ExpressCore Library"};
   InstallerMachine machine(options);
-  const TDxComponentList& list = Build(machine);
+  const ComponentList& list = Build(machine);
   ExpectConsistentLinks(list);
   for (const auto& component : list) {
     const bool core = component->Profile().ComponentName() == "ExpressCore Library";
@@ -281,7 +282,7 @@ TEST_F(ComponentFactoryOnSandbox, WithoutTheCoreEveryOtherComponentIsMissing) {
 
 TEST_F(ComponentFactoryOnSandbox, BuildingAgainReplacesTheListAndDropsChoices) {
   InstallerMachine machine(OneRadStudio(true));
-  TDxComponentList& list = Build(machine);
+  ComponentList& list = Build(machine);
   const std::string first = Snapshot(list);
   machine.Component(machine.IDE(0), "ExpressLibrary").SetState(dxcsNotInstall);
   ASSERT_NE(Snapshot(list), first);
@@ -307,9 +308,9 @@ TEST_F(ComponentFactory, PackageSourceOfBinaryBytesIsReadWithoutRequires) {
 
 TEST_F(ComponentFactory, EmptyProfileGivesEmptyLists) {
   WritePackage("A", "aRS25");
-  TDxComponentList& list = Build("");
+  ComponentList& list = Build("");
   EXPECT_TRUE(list.empty());
-  EXPECT_EQ(machine.Installer().GetInstallComponentCount(machine.IDE(0)), 0);
+  EXPECT_EQ(machine_.Installer().GetInstallComponentCount(machine_.IDE(0)), 0);
 }
 
 }  // namespace

@@ -91,17 +91,17 @@ std::string PackageSource(const InstallerMachine& machine, const std::string& co
 // directory chosen, every component selected.
 class RunControl : public ::testing::Test {
  protected:
-  explicit RunControl(SandboxOptions options = OneRadStudio(true)) : machine(std::move(options)) {
-    machine.WriteProfile(kSmallProfile);
+  explicit RunControl(SandboxOptions options = OneRadStudio(true)) : machine_(std::move(options)) {
+    machine_.WriteProfile(kSmallProfile);
   }
   void Choose() {
-    installer().SetInstallFileDir(machine.sandbox.vendor_folder);
-    ide = machine.IDE(0);
+    installer().SetInstallFileDir(machine_.sandbox.vendor_folder);
+    ide_ = machine_.IDE(0);
   }
-  TDxInstaller& installer() { return machine.Installer(); }
+  TDxInstaller& installer() { return machine_.Installer(); }
 
-  InstallerMachine machine;
-  TJclBorRADToolInstallation* ide = nullptr;
+  InstallerMachine machine_;
+  TJclBorRADToolInstallation* ide_ = nullptr;
 };
 
 TEST_F(RunControl, IdleInstallerAndEmptyRuns) {
@@ -129,11 +129,11 @@ TEST_F(RunControl, EveryPackageAttemptStartsWithTheStopCheck) {
   RunRecorder recorder(installer());
   // Three packages, each tried for Win32 and Win64 although the IDE has no
   // 64-bit compiler: six checks for the uninstall, six for the install.
-  installer().Uninstall({ide});
+  installer().Uninstall({ide_});
   EXPECT_EQ(recorder.checks, 6);
   EXPECT_EQ(recorder.CountStartingWith(recorder.events, "step: Unistall Package"), 3);
   recorder.checks = 0;
-  installer().Install({ide});
+  installer().Install({ide_});
   EXPECT_EQ(recorder.checks, 12);
   EXPECT_EQ(recorder.CountStartingWith(recorder.events, "step: Install Package Win32 > "), 3);
   EXPECT_EQ(recorder.StateTexts().back(), "Finished!");
@@ -148,7 +148,7 @@ TEST_F(RunControl, StopDuringARunIsActedOnAtTheNextStopCheck) {
     installer().Stop();
     installer().Stop();
   };
-  EXPECT_THROW(installer().Install({ide}), TDxSilentAbort);
+  EXPECT_THROW(installer().Install({ide_}), SilentAbort);
   EXPECT_EQ(installer().State(), dxisNormal);
   EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Stopped.", "Finished!"}));
   EXPECT_EQ(recorder.states_seen, (std::vector<TDxInstallerState>{dxisStopped, dxisNormal}));
@@ -160,8 +160,8 @@ TEST_F(RunControl, StopDuringARunIsActedOnAtTheNextStopCheck) {
             (std::vector<std::string>{"check", "state: Finished!"}));
   EXPECT_EQ(recorder.CountStartingWith(recorder.events, "step: Install Package"), 0);
   EXPECT_TRUE(
-      std::filesystem::exists(NativePath(machine.sandbox.vendor_folder + "/Library/Sources/dxCore.pas")));
-  EXPECT_EQ(GetIDEEnvironmentVariable(*ide, "DXVCL"), "") << "the rest of the IDE's steps are abandoned";
+      std::filesystem::exists(NativePath(machine_.sandbox.vendor_folder + "/Library/Sources/dxCore.pas")));
+  EXPECT_EQ(GetIDEEnvironmentVariable(*ide_, "DXVCL"), "") << "the rest of the IDE's steps are abandoned";
 }
 
 TEST_F(RunControl, StopFromTheStopCheckHookIsHonouredAtOnce) {
@@ -171,8 +171,8 @@ TEST_F(RunControl, StopFromTheStopCheckHookIsHonouredAtOnce) {
     std::function<void()> run;
     std::vector<int> stop_at_checks;  // the install's first six checks are its uninstall
   };
-  const Case cases[] = {{"install", [&] { installer().Install({ide}); }, {1, 7, 12}},
-                        {"uninstall", [&] { installer().Uninstall({ide}); }, {1, 4, 6}}};
+  const Case cases[] = {{"install", [&] { installer().Install({ide_}); }, {1, 7, 12}},
+                        {"uninstall", [&] { installer().Uninstall({ide_}); }, {1, 4, 6}}};
   for (const Case& run : cases) {
     SCOPED_TRACE(run.title);
     for (int stop_at : run.stop_at_checks) {
@@ -180,7 +180,7 @@ TEST_F(RunControl, StopFromTheStopCheckHookIsHonouredAtOnce) {
       recorder.on_check = [&] {
         if (recorder.checks == stop_at) installer().Stop();
       };
-      EXPECT_THROW(run.run(), TDxSilentAbort) << "stop at check " << stop_at;
+      EXPECT_THROW(run.run(), SilentAbort) << "stop at check " << stop_at;
       EXPECT_EQ(installer().State(), dxisNormal);
       EXPECT_EQ(recorder.checks, stop_at);
       ASSERT_GE(recorder.events.size(), 3u);
@@ -191,13 +191,13 @@ TEST_F(RunControl, StopFromTheStopCheckHookIsHonouredAtOnce) {
 }
 
 TEST_F(RunControl, FailedPackageLetPassGivesOneErrorAndTheRunGoesOn) {
-  AddLineToPackage(PackageSource(machine, "ExpressCore Library", "dcldxCoreRS25"),
+  AddLineToPackage(PackageSource(machine_, "ExpressCore Library", "dcldxCoreRS25"),
                    "{$MESSAGE FATAL 'made to fail'}");
   Choose();
   RunRecorder recorder(installer());
   std::vector<TDxInstallerState> states_at_checks;
   recorder.on_check = [&] { states_at_checks.push_back(installer().State()); };
-  installer().Install({ide});
+  installer().Install({ide_});
   EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Error.", "Finished!"}));
   EXPECT_EQ(recorder.states_seen, (std::vector<TDxInstallerState>{dxisError, dxisNormal}));
   EXPECT_EQ(installer().State(), dxisNormal);
@@ -208,18 +208,18 @@ TEST_F(RunControl, FailedPackageLetPassGivesOneErrorAndTheRunGoesOn) {
   ASSERT_EQ(recorder.CountStartingWith(after, "check"), 3) << "the Win64 attempt and the two of dxComn";
   EXPECT_EQ(std::count(states_at_checks.begin(), states_at_checks.end(), dxisRunning),
             static_cast<std::ptrdiff_t>(states_at_checks.size()));
-  EXPECT_EQ(GetIDEEnvironmentVariable(*ide, "DXVCL"), machine.sandbox.vendor_folder);
+  EXPECT_EQ(GetIDEEnvironmentVariable(*ide_, "DXVCL"), machine_.sandbox.vendor_folder);
 }
 
 TEST_F(RunControl, FailedPackageAnsweredWithStopEndsAtTheNextPackageStep) {
-  AddLineToPackage(PackageSource(machine, "ExpressCore Library", "dcldxCoreRS25"),
+  AddLineToPackage(PackageSource(machine_, "ExpressCore Library", "dcldxCoreRS25"),
                    "{$MESSAGE FATAL 'made to fail'}");
   Choose();
   RunRecorder recorder(installer());
   recorder.on_state = [&](const std::string& text) {
     if (text == "Error.") installer().Stop();
   };
-  EXPECT_THROW(installer().Install({ide}), TDxSilentAbort);
+  EXPECT_THROW(installer().Install({ide_}), SilentAbort);
   EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Error.", "Stopped.", "Finished!"}));
   EXPECT_EQ(recorder.states_seen, (std::vector<TDxInstallerState>{dxisError, dxisStopped, dxisNormal}));
   EXPECT_EQ(installer().State(), dxisNormal);
@@ -229,14 +229,14 @@ TEST_F(RunControl, FailedPackageAnsweredWithStopEndsAtTheNextPackageStep) {
 }
 
 TEST_F(RunControl, StopAskedForDuringACompileThatFailsStandsAfterTheError) {
-  AddLineToPackage(PackageSource(machine, "ExpressCore Library", "dcldxCoreRS25"),
+  AddLineToPackage(PackageSource(machine_, "ExpressCore Library", "dcldxCoreRS25"),
                    "{$MESSAGE FATAL 'made to fail'}");
   Choose();
   RunRecorder recorder(installer());
   recorder.on_state = [&](const std::string& text) {
     if (text.find("made to fail") != std::string::npos) installer().Stop();
   };
-  EXPECT_THROW(installer().Install({ide}), TDxSilentAbort);
+  EXPECT_THROW(installer().Install({ide_}), SilentAbort);
   EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Stopped.", "Error.", "Finished!"}));
   EXPECT_EQ(recorder.After("state: Error."), (std::vector<std::string>{"check", "state: Finished!"}));
   EXPECT_EQ(installer().State(), dxisNormal);
@@ -253,16 +253,16 @@ class RunControlTwoIdes : public RunControl {
                           SandboxIde{SandboxIde::RadStudio102, false, false, {}}};
           return options;
         }()) {
-    machine.WriteProfile("[ExpressCore Library]\r\nRequiredPackages = dxCore\r\n");
-    AddLineToPackage(PackageSource(machine, "ExpressCore Library", "dxCoreRS16"),
+    machine_.WriteProfile("[ExpressCore Library]\r\nRequiredPackages = dxCore\r\n");
+    AddLineToPackage(PackageSource(machine_, "ExpressCore Library", "dxCoreRS16"),
                      "{$IFDEF WIN64}{$MESSAGE FATAL 'made to fail for Win64'}{$ENDIF}");
   }
 };
 
 TEST_F(RunControlTwoIdes, StopAfterAnIdesLastPackageStepIsActedOnInTheNextIde) {
   Choose();
-  auto* xe2 = machine.IDE(0);
-  auto* rad_studio = machine.IDE(1);
+  auto* xe2 = machine_.IDE(0);
+  auto* rad_studio = machine_.IDE(1);
   ASSERT_EQ(TDxProfile::GetPackageName("dxCore", *xe2), "dxCoreRS16");
   installer().SetOptions(xe2, {dxioAddBrowsingPath, dxioCompileWin64Library});
   RunRecorder recorder(installer());
@@ -275,12 +275,12 @@ TEST_F(RunControlTwoIdes, StopAfterAnIdesLastPackageStepIsActedOnInTheNextIde) {
   EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Error.", "Stopped.", "Finished!"}));
   EXPECT_EQ(installer().State(), dxisNormal);
   EXPECT_EQ(recorder.CountStartingWith(recorder.After("state: Stopped."), "check"), 0);
-  EXPECT_EQ(GetIDEEnvironmentVariable(*xe2, "DXVCL"), machine.sandbox.vendor_folder)
+  EXPECT_EQ(GetIDEEnvironmentVariable(*xe2, "DXVCL"), machine_.sandbox.vendor_folder)
       << "the steps without a stop check still ran";
 
   // With another IDE after it, the stop is acted on in that IDE's uninstall.
   recorder.events.clear();
-  EXPECT_THROW(installer().Install({xe2, rad_studio}), TDxSilentAbort);
+  EXPECT_THROW(installer().Install({xe2, rad_studio}), SilentAbort);
   EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Error.", "Stopped.", "Finished!"}));
   const std::vector<std::string> after = recorder.After("state: Stopped.");
   ASSERT_GE(after.size(), 2u);
@@ -288,20 +288,20 @@ TEST_F(RunControlTwoIdes, StopAfterAnIdesLastPackageStepIsActedOnInTheNextIde) {
             (std::vector<std::string>{"check", "state: Finished!"}));
   EXPECT_EQ(recorder.CountStartingWith(after, "check"), 1);
   EXPECT_EQ(recorder.CountStartingWith(after, "step: "), 0);
-  EXPECT_EQ(GetIDEEnvironmentVariable(*xe2, "DXVCL"), machine.sandbox.vendor_folder);
+  EXPECT_EQ(GetIDEEnvironmentVariable(*xe2, "DXVCL"), machine_.sandbox.vendor_folder);
   EXPECT_EQ(GetIDEEnvironmentVariable(*rad_studio, "DXVCL"), "");
 }
 
 TEST_F(RunControl, IdeErrorEndsTheRunAndTheNextRunWorks) {
   Choose();
-  const std::string compiler = ide->BinFolderName() + "dcc32.exe";
-  const std::string aside = machine.dir / "dcc32.exe";
+  const std::string compiler = ide_->BinFolderName() + "dcc32.exe";
+  const std::string aside = machine_.dir / "dcc32.exe";
   std::filesystem::rename(compiler, aside);
   RunRecorder recorder(installer());
   try {
-    installer().Install({ide});
+    installer().Install({ide_});
     ADD_FAILURE() << "the run went through without a compiler";
-  } catch (const TDxSilentAbort&) {
+  } catch (const SilentAbort&) {
     ADD_FAILURE() << "the error became a silent abort";
   } catch (const Error& error) {
     EXPECT_NE(std::string(error.what()).find("dcc32.exe not found"), std::string::npos) << error.what();
@@ -312,7 +312,7 @@ TEST_F(RunControl, IdeErrorEndsTheRunAndTheNextRunWorks) {
 
   std::filesystem::rename(aside, compiler);
   recorder.events.clear();
-  installer().Install({ide});
+  installer().Install({ide_});
   EXPECT_EQ(recorder.StateTexts(), std::vector<std::string>{"Finished!"});
   EXPECT_EQ(recorder.CountStartingWith(recorder.events, "step: Install Package Win32 > "), 3);
 }

@@ -16,22 +16,22 @@ using testing::OneRadStudio;
 // by the test.
 class SearchNewPackages : public ::testing::Test {
  protected:
-  SearchNewPackages() : machine(OneRadStudio(false)) { vendor = machine.dir / "vendor"; }
+  SearchNewPackages() : machine_(OneRadStudio(false)) { vendor_ = machine_.dir / "vendor"; }
 
   std::string Write(const std::string& relative) {
-    const std::string file = vendor + PathDelim + NativePath(relative);
+    const std::string file = vendor_ + PathDelim + NativePath(relative);
     testing::WriteFile(file, "package x;\r\nend.\r\n");
     return file;
   }
   std::vector<std::string> Search(const std::string& folder) {
-    machine.Installer().SetInstallFileDir(folder);
+    machine_.Installer().SetInstallFileDir(folder);
     std::vector<std::string> found = {"left from before"};
-    machine.Installer().SearchNewPackages(found);
+    machine_.Installer().SearchNewPackages(found);
     return found;
   }
 
-  InstallerMachine machine;
-  std::string vendor;
+  InstallerMachine machine_;
+  std::string vendor_;
 };
 
 TEST_F(SearchNewPackages, ReportsSourcesWhoseBaseNameTheProfileLacks) {
@@ -67,7 +67,7 @@ TEST_F(SearchNewPackages, ReportsSourcesWhoseBaseNameTheProfileLacks) {
     const std::string file = Write(entry.file);
     if (entry.reported) expected.push_back(file);
   }
-  std::vector<std::string> found = Search(vendor);
+  std::vector<std::string> found = Search(vendor_);
   std::sort(found.begin(), found.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(found, expected);
@@ -77,17 +77,17 @@ TEST_F(SearchNewPackages, ShallowFoldersComeFirst) {
   const std::string deep = Write("a/b/c/dxDeepRS25.dpk");
   const std::string top = Write("dxTopRS25.dpk");
   const std::string middle = Write("z/dxMiddleRS25.dpk");
-  EXPECT_EQ(Search(vendor + PathDelim), (std::vector<std::string>{top, middle, deep}));
+  EXPECT_EQ(Search(vendor_ + PathDelim), (std::vector<std::string>{top, middle, deep}));
 }
 
 TEST_F(SearchNewPackages, NoFolderOrNoSourcesGivesNothing) {
   std::vector<std::string> found = {"left from before"};
-  machine.Installer().SearchNewPackages(found);
+  machine_.Installer().SearchNewPackages(found);
   EXPECT_TRUE(found.empty()) << "no folder chosen yet";
 
-  std::filesystem::create_directories(vendor);
-  EXPECT_TRUE(Search(vendor).empty());
-  EXPECT_TRUE(Search(machine.dir / "missing").empty());
+  std::filesystem::create_directories(vendor_);
+  EXPECT_TRUE(Search(vendor_).empty());
+  EXPECT_TRUE(Search(machine_.dir / "missing").empty());
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ TEST(KnownFoldersTest, OverridesHoldUntilRestored) {
 
 class TemporaryFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { OverrideKnownFolder(KnownFolder::Temporary, dir.path()); }
+  void SetUp() override { OverrideKnownFolder(KnownFolder::Temporary, dir_.path()); }
   void TearDown() override { OverrideKnownFolder(KnownFolder::Temporary, std::nullopt); }
-  TempDir dir;
+  TempDir dir_;
 };
 
 TEST_F(TemporaryFileTest, CreatesDistinctEmptyFilesWithPrefixAndExtension) {
@@ -40,7 +40,7 @@ TEST_F(TemporaryFileTest, CreatesDistinctEmptyFilesWithPrefixAndExtension) {
   const std::string second = CreateUniqueTemporaryFile("dx", ".cfg");
   EXPECT_NE(first, second);
   for (const std::string& path : {first, second}) {
-    EXPECT_EQ(ExtractFilePath(path), dir.path() + PathDelim);
+    EXPECT_EQ(ExtractFilePath(path), dir_.path() + PathDelim);
     EXPECT_EQ(ExtractFileName(path).substr(0, 2), "dx");
     EXPECT_EQ(ExtractFileExt(path), ".cfg");
     ASSERT_TRUE(FileExists(path));
@@ -49,7 +49,7 @@ TEST_F(TemporaryFileTest, CreatesDistinctEmptyFilesWithPrefixAndExtension) {
 }
 
 TEST_F(TemporaryFileTest, FailureNamesTheFolder) {
-  const std::string missing = dir / "missing";
+  const std::string missing = dir_ / "missing";
   OverrideKnownFolder(KnownFolder::Temporary, missing);
   try {
     CreateUniqueTemporaryFile("dx", ".cfg");

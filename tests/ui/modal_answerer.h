@@ -17,7 +17,7 @@ namespace quaystone::testing {
 // code waits in its nested event loop and hands it to the next answer.
 class ModalAnswerer {
  public:
-  using Answer = std::function<void(QWidget* Modal)>;
+  using Answer = std::function<void(QWidget* modal)>;
 
   ModalAnswerer() {
     timer_.setInterval(5);

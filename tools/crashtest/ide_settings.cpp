@@ -80,20 +80,20 @@ std::string WithForeignEnds(const std::string& list) {
 }
 
 void PlantInRegistryKey(RegistryFile& registry, const std::string& key, const std::string& foreign_package) {
-  constexpr RegistryHive hive = RegistryHive::CurrentUser;
-  for (const std::string& name : registry.ValueNames(hive, key)) {
-    const auto value = registry.ReadValue(hive, key, name);
+  constexpr RegistryHive kHive = RegistryHive::CurrentUser;
+  for (const std::string& name : registry.ValueNames(kHive, key)) {
+    const auto value = registry.ReadValue(kHive, key, name);
     if (value && value->type != RegistryValueType::DWord && IsPathListName(name)) {
-      registry.WriteValue(hive, key, name, RegistryValue{value->type, WithForeignEnds(value->text), 0});
+      registry.WriteValue(kHive, key, name, RegistryValue{value->type, WithForeignEnds(value->text), 0});
     }
   }
-  for (const std::string& sub_key : registry.SubKeyNames(hive, key)) {
+  for (const std::string& sub_key : registry.SubKeyNames(kHive, key)) {
     const std::string path = key + "\\" + sub_key;
     if (SameText(sub_key, "Known Packages")) {
-      registry.WriteValue(hive, path, foreign_package,
+      registry.WriteValue(kHive, path, foreign_package,
                           RegistryValue{RegistryValueType::String, "Foreign Package", 0});
     } else if (SameText(sub_key, "Environment Variables")) {
-      registry.WriteValue(hive, path, "FOREIGNVAR",
+      registry.WriteValue(kHive, path, "FOREIGNVAR",
                           RegistryValue{RegistryValueType::String, "/foreign/var", 0});
     }
     PlantInRegistryKey(registry, path, foreign_package);

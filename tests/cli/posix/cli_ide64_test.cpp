@@ -68,7 +68,7 @@ TEST_F(CliIde64Test, InstallsIntoTheSixtyFourBitIDEAndUninstallLeavesNothing) {
   ASSERT_TRUE(FilesBelow(CommonFolder()).empty());
 
   const CliResult install = Cli({"install", "--dir", Vendor(), "--only", "ExpressCore Library", "--ide64"});
-  ASSERT_EQ(install.exit_code, kExitDone) << install.err << install.out;
+  ASSERT_EQ(install.exit_code, ExitDone) << install.err << install.out;
   EXPECT_EQ(std::count(install.out_lines.begin(), install.out_lines.end(), "Error."), 0) << install.out;
 
   const std::string registry = RegistryText();
@@ -84,7 +84,7 @@ TEST_F(CliIde64Test, InstallsIntoTheSixtyFourBitIDEAndUninstallLeavesNothing) {
             (std::vector<std::string>{"\"DXVCL\"=\"" + Vendor() + "\""}));
 
   const CliResult uninstall = Cli({"uninstall", "--all"});
-  ASSERT_EQ(uninstall.exit_code, kExitDone) << uninstall.err;
+  ASSERT_EQ(uninstall.exit_code, ExitDone) << uninstall.err;
   EXPECT_EQ(RegistryText(), registry_before);
   EXPECT_EQ(EnvOptions(), options_before);
   EXPECT_EQ(FilesBelow(CommonFolder()), std::vector<std::string>{});
@@ -103,7 +103,7 @@ TEST_F(CliIde64Test, RegistrationTakesThePackageOutOfTheDisabledList) {
   WriteFile(sandbox_.registry_file, registry);
 
   const CliResult install = Cli({"install", "--dir", Vendor(), "--only", "ExpressCore Library", "--ide64"});
-  ASSERT_EQ(install.exit_code, kExitDone) << install.err;
+  ASSERT_EQ(install.exit_code, ExitDone) << install.err;
   EXPECT_EQ(RegisteredFiles(RegistryText(), "Disabled Packages x64", "dxCore"), std::vector<std::string>{});
   EXPECT_EQ(RegisteredFiles(RegistryText(), "Known Packages x64", "dxCore"),
             std::vector<std::string>{disabled});

@@ -23,45 +23,45 @@ void MakeReadOnly(const std::string& path) {
 class FileAttributesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(dir / "plain.txt", "x");
-    WriteFile(dir / "locked.txt", "x");
-    MakeReadOnly(dir / "locked.txt");
-    WriteFile(dir / ".hidden", "x");
-    fs::create_directory(ToFsPath(dir / "folder"));
-    fs::create_directory(ToFsPath(dir / ".hidden_folder"));
-    fs::create_symlink(ToFsPath(dir / "locked.txt"), ToFsPath(dir / "file_link"));
-    fs::create_directory_symlink(ToFsPath(dir / "folder"), ToFsPath(dir / "folder_link"));
-    fs::create_symlink(ToFsPath(dir / "nowhere"), ToFsPath(dir / "dangling_link"));
+    WriteFile(dir_ / "plain.txt", "x");
+    WriteFile(dir_ / "locked.txt", "x");
+    MakeReadOnly(dir_ / "locked.txt");
+    WriteFile(dir_ / ".hidden", "x");
+    fs::create_directory(ToFsPath(dir_ / "folder"));
+    fs::create_directory(ToFsPath(dir_ / ".hidden_folder"));
+    fs::create_symlink(ToFsPath(dir_ / "locked.txt"), ToFsPath(dir_ / "file_link"));
+    fs::create_directory_symlink(ToFsPath(dir_ / "folder"), ToFsPath(dir_ / "folder_link"));
+    fs::create_symlink(ToFsPath(dir_ / "nowhere"), ToFsPath(dir_ / "dangling_link"));
   }
 
-  TempDir dir;
+  TempDir dir_;
   const std::vector<std::pair<std::string, std::uint32_t>> expected_ = {
-      {"plain.txt", faNormal},
-      {"locked.txt", faReadOnly},
-      {".hidden", faHidden},
-      {"folder", faDirectory},
-      {".hidden_folder", faDirectory | faHidden},
-      {"file_link", faReparsePoint},
-      {"folder_link", faReparsePoint | faDirectory},
-      {"dangling_link", faReparsePoint},
+      {"plain.txt", kAttrNormal},
+      {"locked.txt", kAttrReadOnly},
+      {".hidden", kAttrHidden},
+      {"folder", kAttrDirectory},
+      {".hidden_folder", kAttrDirectory | kAttrHidden},
+      {"file_link", kAttrReparsePoint},
+      {"folder_link", kAttrReparsePoint | kAttrDirectory},
+      {"dangling_link", kAttrReparsePoint},
   };
 };
 
 TEST_F(FileAttributesTest, ReadsTheAttributesWithoutFollowingLinks) {
   for (const auto& [name, attributes] : expected_) {
-    EXPECT_EQ(GetFileAttributes(dir / name), attributes) << name;
+    EXPECT_EQ(GetFileAttributes(dir_ / name), attributes) << name;
   }
-  EXPECT_EQ(GetFileAttributes(dir / "folder/"), faDirectory);
-  EXPECT_EQ(GetFileAttributes(dir / "missing"), std::nullopt);
+  EXPECT_EQ(GetFileAttributes(dir_ / "folder/"), kAttrDirectory);
+  EXPECT_EQ(GetFileAttributes(dir_ / "missing"), std::nullopt);
   EXPECT_EQ(GetFileAttributes(""), std::nullopt);
 }
 
 TEST_F(FileAttributesTest, ListsEveryEntryWithItsAttributesInTheSystemsOrder) {
-  std::vector<DirectoryEntry> entries{{"kept", faNormal}};
-  ASSERT_TRUE(ListDirectory(dir.path(), entries));
+  std::vector<DirectoryEntry> entries{{"kept", kAttrNormal}};
+  ASSERT_TRUE(ListDirectory(dir_.path(), entries));
 
   std::vector<std::string> system_order;
-  for (const auto& entry : fs::directory_iterator(ToFsPath(dir.path()))) {
+  for (const auto& entry : fs::directory_iterator(ToFsPath(dir_.path()))) {
     system_order.push_back(FromFsPath(entry.path().filename()));
   }
   ASSERT_EQ(entries.size(), system_order.size() + 1);
@@ -78,27 +78,27 @@ TEST_F(FileAttributesTest, ListsEveryEntryWithItsAttributesInTheSystemsOrder) {
 
 TEST_F(FileAttributesTest, ListingFailsForWhatIsNoFolder) {
   std::vector<DirectoryEntry> entries;
-  EXPECT_FALSE(ListDirectory(dir / "missing", entries));
-  EXPECT_FALSE(ListDirectory(dir / "plain.txt", entries));
+  EXPECT_FALSE(ListDirectory(dir_ / "missing", entries));
+  EXPECT_FALSE(ListDirectory(dir_ / "plain.txt", entries));
   EXPECT_TRUE(entries.empty());
 }
 
 TEST_F(FileAttributesTest, SetsAndClearsReadOnly) {
-  ASSERT_TRUE(SetFileAttributes(dir / "plain.txt", faReadOnly));
-  EXPECT_EQ(GetFileAttributes(dir / "plain.txt"), faReadOnly);
-  ASSERT_TRUE(SetFileAttributes(dir / "locked.txt", faNormal));
-  EXPECT_EQ(GetFileAttributes(dir / "locked.txt"), faNormal);
-  ASSERT_TRUE(SetFileAttributes(dir / "folder", faReadOnly | faDirectory));
-  EXPECT_EQ(GetFileAttributes(dir / "folder"), faReadOnly | faDirectory);
-  EXPECT_FALSE(SetFileAttributes(dir / "missing", faNormal));
+  ASSERT_TRUE(SetFileAttributes(dir_ / "plain.txt", kAttrReadOnly));
+  EXPECT_EQ(GetFileAttributes(dir_ / "plain.txt"), kAttrReadOnly);
+  ASSERT_TRUE(SetFileAttributes(dir_ / "locked.txt", kAttrNormal));
+  EXPECT_EQ(GetFileAttributes(dir_ / "locked.txt"), kAttrNormal);
+  ASSERT_TRUE(SetFileAttributes(dir_ / "folder", kAttrReadOnly | kAttrDirectory));
+  EXPECT_EQ(GetFileAttributes(dir_ / "folder"), kAttrReadOnly | kAttrDirectory);
+  EXPECT_FALSE(SetFileAttributes(dir_ / "missing", kAttrNormal));
 }
 
 TEST_F(FileAttributesTest, SettingALinksAttributesLeavesItsTarget) {
   // The target locked.txt is read-only; making the link "normal" must not
   // make the target writable.
-  EXPECT_TRUE(SetFileAttributes(dir / "file_link", faNormal));
-  EXPECT_EQ(GetFileAttributes(dir / "locked.txt"), faReadOnly);
-  EXPECT_EQ(GetFileAttributes(dir / "file_link"), faReparsePoint);
+  EXPECT_TRUE(SetFileAttributes(dir_ / "file_link", kAttrNormal));
+  EXPECT_EQ(GetFileAttributes(dir_ / "locked.txt"), kAttrReadOnly);
+  EXPECT_EQ(GetFileAttributes(dir_ / "file_link"), kAttrReparsePoint);
 }
 
 }  // namespace
