@@ -23,6 +23,7 @@ nlohmann::ordered_json IDEsDocument(const std::vector<IDEDescription>& IDEs) {
                     {"version_tag", IDE.version_tag},
                     {"package_suffix", IDE.package_suffix},
                     {"win64", IDE.win64},
+                    {"ide64", IDE.ide64},
                     {"cpp_builder", IDE.cpp_builder},
                     {"libraries", IDE.libraries},
                     {"last_install_folder", IDE.last_install_folder.empty()

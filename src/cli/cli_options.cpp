@@ -12,7 +12,7 @@ constexpr std::string_view kSelectorHelp =
     "  SEL is an IDE's index as `ides` lists it, its name or its version tag,\n"
     "  ignoring case.\n";
 
-constexpr std::array<CliOption, 13> kOptions = {{
+constexpr std::array<CliOption, 14> kOptions = {{
     {.name = "--dir",
      .value = "DIR",
      .accepted_by = Components | Install | SearchNewPackages,
@@ -44,6 +44,10 @@ constexpr std::array<CliOption, 13> kOptions = {{
      .accepted_by = Install,
      .help = "Install to C++Builder",
      .install_option = {OptionChange::Include, dxioInstallToCppBuilder}},
+    {.name = "--ide64",
+     .accepted_by = Install,
+     .help = "Install to the 64-bit IDE (with the Win64 library)",
+     .install_option = {OptionChange::Include, dxioInstallTo64BitIDE}},
     {.name = "--no-browsing-path",
      .accepted_by = Install,
      .help = "put the sources on the library path instead of the browsing path",

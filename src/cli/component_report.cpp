@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/install_options.h"
+
 namespace quaystone {
 namespace {
 
@@ -27,12 +29,6 @@ TreeCell ComponentCell(const TDxComponent& component) {
   cell.state = text.state;
   cell.reason = text.reason;
   return cell;
-}
-
-bool OptionAvailable(const TJclBorRADToolInstallation& IDE, TDxInstallOption option) {
-  if (option == dxioCompileWin64Library) return IDESupportsWin64(IDE);
-  if (option == dxioInstallToCppBuilder) return IDESupportsCppBuilder(IDE);
-  return true;
 }
 
 std::string CheckBox(const TreeCell& cell) {
@@ -62,11 +58,11 @@ IDEColumn DescribeIDEColumn(TDxInstaller& installer, int ide_index) {
     }
   }
   const TDxInstallOptions options = installer.GetOptions(&IDE);
-  for (int option = dxioAddBrowsingPath; option <= dxioInstallToCppBuilder; ++option) {
+  for (int option = dxioAddBrowsingPath; option <= dxioInstallTo64BitIDE; ++option) {
     const auto value = static_cast<TDxInstallOption>(option);
     TreeCell cell;
     cell.name = DxInstallOptionNames[static_cast<std::size_t>(option)];
-    cell.available = OptionAvailable(IDE, value);
+    cell.available = IDESupportsOption(IDE, value);
     cell.ticked = cell.available && options.Contains(value);
     cell.state = !cell.available ? "not_supported" : cell.ticked ? "on" : "off";
     if (!cell.available) cell.reason = "Not Supported";

@@ -27,6 +27,7 @@ std::vector<IDEDescription> DescribeIDEs(TDxInstaller& installer) {
     description.version_tag = IDE.IDEVersionNumberStr();
     description.package_suffix = TDxProfile::GetIDEVersionNumberStr(IDE);
     description.win64 = IDESupportsWin64(IDE);
+    description.ide64 = IDEHas64BitIDE(IDE);
     description.cpp_builder = IDESupportsCppBuilder(IDE);
     const TDxThirdPartyComponents libraries = installer.GetThirdPartyComponents(&IDE);
     for (int library = dxtpcIBX; library <= dxtpcBDE; ++library) {
@@ -41,15 +42,16 @@ std::vector<IDEDescription> DescribeIDEs(TDxInstaller& installer) {
 }
 
 void WriteIDEsText(std::ostream& out, const std::vector<IDEDescription>& IDEs) {
-  using Row = std::array<std::string, 8>;
+  using Row = std::array<std::string, 9>;
   std::vector<Row> rows = {
-      {"Index", "Name", "Tag", "Suffix", "Win64", "C++Builder", "Libraries", "Installed from"}};
+      {"Index", "Name", "Tag", "Suffix", "Win64", "64-bit IDE", "C++Builder", "Libraries", "Installed from"}};
   for (const IDEDescription& IDE : IDEs) {
     rows.push_back({std::to_string(IDE.index), IDE.name, IDE.version_tag, IDE.package_suffix,
-                    IDE.win64 ? "yes" : "no", IDE.cpp_builder ? "yes" : "no", JoinedLibraries(IDE.libraries),
+                    IDE.win64 ? "yes" : "no", IDE.ide64 ? "yes" : "no", IDE.cpp_builder ? "yes" : "no",
+                    JoinedLibraries(IDE.libraries),
                     IDE.last_install_folder.empty() ? "-" : IDE.last_install_folder});
   }
-  std::array<std::size_t, 8> width{};
+  std::array<std::size_t, 9> width{};
   for (const Row& row : rows) {
     for (std::size_t column = 0; column < row.size(); ++column)
       width[column] = std::max(width[column], row[column].size());

@@ -15,6 +15,8 @@ struct IDEDescription {
   std::string version_tag;
   std::string package_suffix;
   bool win64 = false;
+  // The 64-bit IDE (bin64\bds.exe) beside the 32-bit one.
+  bool ide64 = false;
   bool cpp_builder = false;
   // "IBX", "TeeChart", "FireDAC", "BDE": the optional libraries registered in the IDE.
   std::vector<std::string> libraries;

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "engine/dx_component_factory.h"
+#include "engine/install_options.h"
 #include "engine/run_folders.h"
 #include "platform/paths.h"
 #include "platform/run_lock.h"
@@ -102,11 +103,7 @@ TDxInstallOptions TDxInstaller::GetOptions(const TJclBorRADToolInstallation* IDE
 void TDxInstaller::SetOptions(const TJclBorRADToolInstallation* IDE, TDxInstallOptions Value) {
   // Looked up first: it refuses a null or foreign IDE before the IDE is read.
   const std::size_t index = IndexOfIDE(IDE);
-  if (Value.Contains(dxioCompileWin64Library) && !IDESupportsWin64(*IDE))
-    Value.Exclude(dxioCompileWin64Library);
-  if (Value.Contains(dxioInstallToCppBuilder) && !IDESupportsCppBuilder(*IDE))
-    Value.Exclude(dxioInstallToCppBuilder);
-  FOptions[index] = Value;
+  FOptions[index] = SupportedOptions(*IDE, FOptions[index], Value);
 }
 
 TDxThirdPartyComponents TDxInstaller::GetThirdPartyComponents(const TJclBorRADToolInstallation* IDE) const {

@@ -77,6 +77,9 @@ void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
     if (win64) AddLibraryPath(IDE, sources, bpWin64);
   }
   SetIDEEnvironmentVariable(*IDE, "DXVCL", FInstallFileDir);
+  if (options.Contains(dxioInstallTo64BitIDE) && IDE64HasOwnEnvironmentVariables(*IDE)) {
+    SetIDEEnvironmentVariable(*IDE, "DXVCL", FInstallFileDir, IdeBitness::ide64);
+  }
 }
 
 void TDxInstaller::InstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
@@ -91,7 +94,9 @@ void TDxInstaller::InstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatfo
   if (!Package->Exists()) return;
   if (!CategoryAllowed(Package->Category(), GetThirdPartyComponents(IDE))) return;
   if (Package->Category() == dxpcBDE && IDEPlatform == bpWin64) return;  // BDE is Win32 only
-  if (IDEPlatform == bpWin64 && Package->Usage() == dxpuDesigntimeOnly) return;
+  // Only the 64-bit IDE loads Win64 design packages.
+  const bool ide64 = options.Contains(dxioInstallTo64BitIDE);
+  if (IDEPlatform == bpWin64 && Package->Usage() == dxpuDesigntimeOnly && !ide64) return;
   if (!Package->Required() && !AllDependentComponentsInstalled(*Package)) return;
 
   UpdateProgress(IDE, &Component->Profile(), "Install Package",
@@ -115,8 +120,13 @@ void TDxInstaller::InstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatfo
   const std::string options_text = BuildCompilerOptions(folders, options);
 
   bool ok = IDE->CompileDelphiPackage(Package->FullFileName(), bpl_folder, dcp_folder, options_text);
-  if (ok && IDEPlatform == bpWin32 && Package->Usage() != dxpuRuntimeOnly) {
-    ok = IDE->RegisterPackage(Package->FullFileName(), bpl_folder, Package->Description());
+  if (ok && Package->Usage() != dxpuRuntimeOnly) {
+    if (IDEPlatform == bpWin32) {
+      ok = IDE->RegisterPackage(Package->FullFileName(), bpl_folder, Package->Description());
+    } else if (ide64) {
+      ok = IDE->RegisterPackage(Package->FullFileName(), bpl_folder, Package->Description(),
+                                IdeBitness::ide64);
+    }
   }
   if (!ok) SetState(dxisError);
 }

@@ -18,14 +18,15 @@ enum TDxInstallOption {
   dxioAddBrowsingPath,
   dxioNativeLookAndFeel,
   dxioCompileWin64Library,
-  dxioInstallToCppBuilder
+  dxioInstallToCppBuilder,
+  dxioInstallTo64BitIDE
 };
-using TDxInstallOptions = EnumSet<TDxInstallOption, dxioInstallToCppBuilder + 1>;
+using TDxInstallOptions = EnumSet<TDxInstallOption, dxioInstallTo64BitIDE + 1>;
 
 // The names under which the option tree shows the options.
-inline constexpr std::array<const char*, 4> DxInstallOptionNames = {
+inline constexpr std::array<const char*, dxioInstallTo64BitIDE + 1> DxInstallOptionNames = {
     "Add Browsing Path", "Use Native Look and Feel as Default", "Compile Win64 Library",
-    "Install to C++Builder"};
+    "Install to C++Builder", "Install to the 64-bit IDE"};
 
 // The IDE's optional database and chart libraries, in the order of the package
 // categories dxpcIBX .. dxpcBDE.

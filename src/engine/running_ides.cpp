@@ -3,11 +3,11 @@
 namespace quaystone {
 
 std::string RunningIDEsMessage(const TDxIDEs& IDEs) {
-  const std::vector<const TJclBorRADToolInstallation*> running = IDEs.RunningInstances();
+  const auto running = IDEs.RunningInstances();
   if (running.empty()) return {};
   std::string message = "Please close all running IDEs.";
-  for (const TJclBorRADToolInstallation* IDE : running) {
-    message += "\n" + IDE->Name() + " is running: " + IDE->IdeExeFileName();
+  for (const auto& instance : running) {
+    message += "\n" + instance.installation->Name() + " is running: " + instance.program;
   }
   return message;
 }

@@ -3,7 +3,13 @@
 namespace quaystone {
 namespace {
 constexpr std::string_view kEnvironmentVariables = "Environment Variables";
+constexpr std::string_view kEnvironmentVariables64 = "Environment Variables x64";
+constexpr int kFirstVersionWithOwnEnvironmentVariables64 = 37;
+
+std::string_view EnvironmentSection(IdeBitness ide) {
+  return ide == IdeBitness::ide64 ? kEnvironmentVariables64 : kEnvironmentVariables;
 }
+}  // namespace
 
 int TDxIDEs::IndexOf(const TJclBorRADToolInstallation* IDE) const {
   for (int index = 0; index < Count(); ++index) {
@@ -20,6 +26,12 @@ bool IDESupportsCppBuilder(const TJclBorRADToolInstallation& IDE) {
 
 bool IsRADStudio(const TJclBorRADToolInstallation& IDE) { return IDE.RadToolKind() == brBorlandDevStudio; }
 
+bool IDEHas64BitIDE(const TJclBorRADToolInstallation& IDE) { return IDE.HasIDE64(); }
+
+bool IDE64HasOwnEnvironmentVariables(const TJclBorRADToolInstallation& IDE) {
+  return IsRADStudio(IDE) && IDE.IDEVersionNumber() >= kFirstVersionWithOwnEnvironmentVariables64;
+}
+
 bool CppBuilderCoversPlatform(const TJclBorRADToolInstallation& IDE, TJclBDSPlatform Platform) {
   return IDE.HasPersonality(Platform == bpWin64 ? bpBCBuilder64 : bpBCBuilder32);
 }
@@ -32,16 +44,18 @@ const TJclBDSInstallation* AsRADStudio(const TJclBorRADToolInstallation& IDE) {
   return dynamic_cast<const TJclBDSInstallation*>(&IDE);
 }
 
-std::string GetIDEEnvironmentVariable(const TJclBorRADToolInstallation& IDE, std::string_view Name) {
-  return IDE.ConfigData().ReadString(kEnvironmentVariables, Name, "");
+std::string GetIDEEnvironmentVariable(const TJclBorRADToolInstallation& IDE, std::string_view Name,
+                                      IdeBitness ide) {
+  return IDE.ConfigData().ReadString(EnvironmentSection(ide), Name, "");
 }
 
-void SetIDEEnvironmentVariable(TJclBorRADToolInstallation& IDE, std::string_view Name,
-                               std::string_view Value) {
+void SetIDEEnvironmentVariable(TJclBorRADToolInstallation& IDE, std::string_view Name, std::string_view Value,
+                               IdeBitness ide) {
+  const std::string_view section = EnvironmentSection(ide);
   if (!Value.empty()) {
-    IDE.ConfigData().WriteString(kEnvironmentVariables, Name, Value);
+    IDE.ConfigData().WriteString(section, Name, Value);
   } else {
-    IDE.ConfigData().DeleteValue(kEnvironmentVariables, Name);
+    IDE.ConfigData().DeleteValue(section, Name);
   }
 }
 

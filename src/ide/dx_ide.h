@@ -28,6 +28,11 @@ inline constexpr std::array<const char*, 3> DxIDEPlatformNames = {"Win32", "Win6
 bool IDESupportsWin64(const TJclBorRADToolInstallation& IDE);
 bool IDESupportsCppBuilder(const TJclBorRADToolInstallation& IDE);
 bool IsRADStudio(const TJclBorRADToolInstallation& IDE);
+// The IDE ships the 64-bit IDE (bin64\bds.exe) beside its 32-bit one.
+bool IDEHas64BitIDE(const TJclBorRADToolInstallation& IDE);
+// The 64-bit IDE keeps environment variables of its own, in "Environment
+// Variables x64" (RAD Studio 13 and later; 12 shares the 32-bit IDE's).
+bool IDE64HasOwnEnvironmentVariables(const TJclBorRADToolInstallation& IDE);
 // Whether the IDE's C++Builder personality builds for the platform: the 32-bit
 // one for Win32, the 64-bit one for Win64 (RAD Studio XE2, say, has the 64-bit
 // Delphi compiler but only the 32-bit C++Builder).
@@ -36,8 +41,11 @@ bool CppBuilderCoversPlatform(const TJclBorRADToolInstallation& IDE, TJclBDSPlat
 TJclBDSInstallation* AsRADStudio(TJclBorRADToolInstallation& IDE);
 const TJclBDSInstallation* AsRADStudio(const TJclBorRADToolInstallation& IDE);
 
-std::string GetIDEEnvironmentVariable(const TJclBorRADToolInstallation& IDE, std::string_view Name);
-void SetIDEEnvironmentVariable(TJclBorRADToolInstallation& IDE, std::string_view Name,
-                               std::string_view Value);
+// The 32-bit IDE's "Environment Variables", or with IdeBitness::ide64 the
+// 64-bit IDE's "Environment Variables x64".
+std::string GetIDEEnvironmentVariable(const TJclBorRADToolInstallation& IDE, std::string_view Name,
+                                      IdeBitness ide = IdeBitness::ide32);
+void SetIDEEnvironmentVariable(TJclBorRADToolInstallation& IDE, std::string_view Name, std::string_view Value,
+                               IdeBitness ide = IdeBitness::ide32);
 
 }  // namespace quaystone

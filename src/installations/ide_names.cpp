@@ -18,14 +18,18 @@ struct BdsRelease {
 // BDS 13, and BDS 24 to 36 were never released.
 const std::map<int, BdsRelease>& BdsReleases() {
   static const std::map<int, BdsRelease> releases = {
-      {1, {"C#Builder", "1.0"}},   {2, {"Delphi", "8"}},        {3, {"Delphi", "2005"}},
-      {4, {"Borland Developer Studio", "2006"}},                 {5, {"RAD Studio", "2007"}},
-      {6, {"RAD Studio", "2009"}}, {7, {"RAD Studio", "2010"}}, {8, {"RAD Studio", "XE"}},
-      {9, {"RAD Studio", "XE2"}},  {10, {"RAD Studio", "XE3"}}, {11, {"RAD Studio", "XE4"}},
-      {12, {"RAD Studio", "XE5"}}, {14, {"RAD Studio", "XE6"}}, {15, {"RAD Studio", "XE7"}},
-      {16, {"RAD Studio", "XE8"}}, {17, {"RAD Studio", "10"}},  {18, {"RAD Studio", "10.1"}},
-      {19, {"RAD Studio", "10.2"}}, {20, {"RAD Studio", "10.3"}}, {21, {"RAD Studio", "10.4"}},
-      {22, {"RAD Studio", "11"}},  {23, {"RAD Studio", "12"}},  {37, {"RAD Studio", "13"}},
+      {1, {"C#Builder", "1.0"}},    {2, {"Delphi", "8"}},
+      {3, {"Delphi", "2005"}},      {4, {"Borland Developer Studio", "2006"}},
+      {5, {"RAD Studio", "2007"}},  {6, {"RAD Studio", "2009"}},
+      {7, {"RAD Studio", "2010"}},  {8, {"RAD Studio", "XE"}},
+      {9, {"RAD Studio", "XE2"}},   {10, {"RAD Studio", "XE3"}},
+      {11, {"RAD Studio", "XE4"}},  {12, {"RAD Studio", "XE5"}},
+      {14, {"RAD Studio", "XE6"}},  {15, {"RAD Studio", "XE7"}},
+      {16, {"RAD Studio", "XE8"}},  {17, {"RAD Studio", "10"}},
+      {18, {"RAD Studio", "10.1"}}, {19, {"RAD Studio", "10.2"}},
+      {20, {"RAD Studio", "10.3"}}, {21, {"RAD Studio", "10.4"}},
+      {22, {"RAD Studio", "11"}},   {23, {"RAD Studio", "12"}},
+      {37, {"RAD Studio", "13"}},
   };
   return releases;
 }

@@ -13,7 +13,7 @@ namespace quaystone {
 namespace {
 
 constexpr std::array<const char*, clProj2Mak + 1> kCommandLineToolFiles = {
-    "tasm32.exe", "bcc32.exe", "bcc64.exe", "dcc32.exe", "dcc64.exe",
+    "tasm32.exe", "bcc32.exe", "bcc64.exe", "dcc32.exe",  "dcc64.exe",
     "dccosx.exe", "dccil.exe", "make.exe",  "bpr2mak.exe"};
 
 constexpr const char* kPlatformNames[] = {"Win32", "Win64", "OSX32"};
@@ -71,6 +71,17 @@ std::string TJclBorRADToolInstallation::RootDir() const { return ReadSetting("",
 std::string TJclBorRADToolInstallation::IdeExeFileName() const { return ReadSetting("", "App"); }
 
 std::string TJclBorRADToolInstallation::BinFolderName() const { return BinFolderOf(RootDir()); }
+
+std::string TJclBorRADToolInstallation::IdeExe64FileName() const {
+  const std::string root = RootDir();
+  if (kind_ != brBorlandDevStudio || root.empty()) return {};
+  return IncludeTrailingPathDelimiter(root) + "bin64" + PathDelim + "bds.exe";
+}
+
+bool TJclBorRADToolInstallation::HasIDE64() const {
+  const std::string executable = IdeExe64FileName();
+  return !executable.empty() && FileExists(executable);
+}
 
 TCommandLineTools TJclBorRADToolInstallation::CommandLineTools() const {
   TCommandLineTools tools;

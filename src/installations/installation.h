@@ -84,6 +84,10 @@ class TJclBorRADToolInstallation {
   std::string RootDir() const;
   std::string IdeExeFileName() const;
   std::string BinFolderName() const;
+  // The 64-bit IDE: the root folder + "bin64\bds.exe" for the RAD Studio
+  // family, empty for a classic IDE; HasIDE64 when that file exists.
+  std::string IdeExe64FileName() const;
+  bool HasIDE64() const;
 
   // A setting of the IDE's key: the machine-wide value where there is one,
   // else the per-user one.
@@ -144,10 +148,11 @@ class TJclBorRADToolInstallation {
   std::string PackageBinaryFileName(const std::string& PackageName, const std::string& BPLPath,
                                     TJclBDSPlatform Platform) const;
 
-  // Known packages (installation_packages.cpp).
+  // Known packages (installation_packages.cpp), of the 32-bit IDE or, with
+  // IdeBitness::ide64, of the 64-bit IDE.
   bool RegisterPackage(const std::string& PackageName, const std::string& BPLPath,
-                       const std::string& Description);
-  bool UnregisterPackage(const std::string& BinaryFileName);
+                       const std::string& Description, IdeBitness ide = IdeBitness::ide32);
+  bool UnregisterPackage(const std::string& BinaryFileName, IdeBitness ide = IdeBitness::ide32);
 
  protected:
   void WriteOutput(const std::string& line) const;

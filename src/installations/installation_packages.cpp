@@ -7,8 +7,13 @@
 namespace quaystone {
 namespace {
 
-constexpr std::string_view kKnownPackages = "Known Packages";
-constexpr std::string_view kDisabledPackages = "Disabled Packages";
+// The 64-bit IDE's lists have the 32-bit IDE's names with " x64" appended.
+std::string ListSection(std::string_view name, IdeBitness ide) {
+  return std::string(name) + (ide == IdeBitness::ide64 ? " x64" : "");
+}
+
+// The paths in the 64-bit IDE's lists name Win64 binaries.
+TJclBDSPlatform ListPlatform(IdeBitness ide) { return ide == IdeBitness::ide64 ? bpWin64 : bpWin32; }
 constexpr std::string_view kPackageCache = "Package Cache";
 
 using LineWriter = std::function<void(const std::string&)>;
@@ -47,7 +52,7 @@ bool HasPackageCache(const TJclBorRADToolInstallation& ide) {
 }  // namespace
 
 bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName, const std::string& BPLPath,
-                                                 const std::string& Description) {
+                                                 const std::string& Description, IdeBitness ide) {
   const LineWriter write = [this](const std::string& line) { WriteOutput(line); };
   const std::string binary = PackageBinaryFileName(PackageName, BPLPath, bpWin32);
   if (HasPackageCache(*this)) CleanPackageCache(ConfigData(), binary, write);
@@ -62,30 +67,30 @@ bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName,
   }
   const std::string description =
       Description.empty() ? ChangeFileExt(ExtractFileName(binary), "") : Description;
-  const VariableExpander variables = Variables(bpWin32);
+  const VariableExpander variables = Variables(ListPlatform(ide));
+  const std::string known = ListSection("Known Packages", ide);
   IdeUserSettings& config = ConfigData();
   // The same binary under another spelling, or disabled, would keep the IDE
   // from loading this entry.
-  RemovePackageEntries(config, kKnownPackages, binary, variables, binary);
-  RemovePackageEntries(config, kDisabledPackages, binary, variables);
-  config.WriteString(kKnownPackages, binary, description);
-  const bool registered =
-      config.ValueExists(kKnownPackages, binary) && config.ReadString(kKnownPackages, binary) == description;
+  RemovePackageEntries(config, known, binary, variables, binary);
+  RemovePackageEntries(config, ListSection("Disabled Packages", ide), binary, variables);
+  config.WriteString(known, binary, description);
+  const bool registered = config.ValueExists(known, binary) && config.ReadString(known, binary) == description;
   WriteOutput(registered ? "Registration ok" : "Registration failed");
   RefreshIdePackages();
   return registered;
 }
 
-bool TJclBorRADToolInstallation::UnregisterPackage(const std::string& BinaryFileName) {
+bool TJclBorRADToolInstallation::UnregisterPackage(const std::string& BinaryFileName, IdeBitness ide) {
   const LineWriter write = [this](const std::string& line) { WriteOutput(line); };
   if (HasPackageCache(*this)) CleanPackageCache(ConfigData(), BinaryFileName, write);
 
   WriteOutput("Removing from registry package " + BinaryFileName);
-  const VariableExpander variables = Variables(bpWin32);
+  const VariableExpander variables = Variables(ListPlatform(ide));
   const std::string binary = variables.Expand(BinaryFileName);
   IdeUserSettings& config = ConfigData();
-  const bool known = RemovePackageEntries(config, kKnownPackages, binary, variables);
-  const bool disabled = RemovePackageEntries(config, kDisabledPackages, binary, variables);
+  const bool known = RemovePackageEntries(config, ListSection("Known Packages", ide), binary, variables);
+  const bool disabled = RemovePackageEntries(config, ListSection("Disabled Packages", ide), binary, variables);
   const bool removed = known || disabled;
   WriteOutput(removed ? "Unregistration ok" : "Unregistration failed");
   RefreshIdePackages();

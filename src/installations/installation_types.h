@@ -30,4 +30,10 @@ using TJclBorPersonalities = EnumSet<TJclBorPersonality, bpUnknown + 1>;
 
 enum TJclBDSPlatform { bpWin32, bpWin64, bpOSX32 };
 
+// Which of the IDE's executables a package list belongs to: the 32-bit IDE
+// (bin\bds.exe) or the 64-bit one that RAD Studio 12.3 and later ship beside
+// it (bin64\bds.exe), which keeps its own lists under the same key with
+// " x64" appended to their names.
+enum class IdeBitness { ide32, ide64 };
+
 }  // namespace quaystone

@@ -59,14 +59,20 @@ TJclBorRADToolInstallations::TJclBorRADToolInstallations(Registry& registry) {
 
 bool TJclBorRADToolInstallations::AnyInstanceRunning() const { return !RunningInstances().empty(); }
 
-std::vector<const TJclBorRADToolInstallation*> TJclBorRADToolInstallations::RunningInstances() const {
+std::vector<TJclBorRADToolInstallations::RunningInstance> TJclBorRADToolInstallations::RunningInstances() const {
   const std::vector<std::string> running = RunningExecutablePaths();
-  std::vector<const TJclBorRADToolInstallation*> found;
+  std::vector<RunningInstance> found;
   for (const auto& installation : installations_) {
-    const std::string executable = installation->IdeExeFileName();
-    for (const std::string& path : running) {
-      if (!executable.empty() && SameText(path, executable)) {
-        found.push_back(installation.get());
+    // The 64-bit IDE works on the same settings as the 32-bit one.
+    const auto runs = [&](const std::string& executable) {
+      for (const std::string& path : running) {
+        if (!executable.empty() && SameText(path, executable)) return true;
+      }
+      return false;
+    };
+    for (const std::string& program : {installation->IdeExeFileName(), installation->IdeExe64FileName()}) {
+      if (runs(program)) {
+        found.push_back({installation.get(), program});
         break;
       }
     }

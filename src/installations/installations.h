@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "installations/installation.h"
@@ -22,10 +23,17 @@ class TJclBorRADToolInstallations {
   TJclBorRADToolInstallation* Installations(int index) const {
     return installations_.at(static_cast<std::size_t>(index)).get();
   }
-  // A running process's executable is the IDE executable of an installation.
+  // A running process's executable is the IDE executable of an installation,
+  // 32-bit or 64-bit.
   bool AnyInstanceRunning() const;
-  // The installations whose IDE executable a running process runs, in detection order.
-  std::vector<const TJclBorRADToolInstallation*> RunningInstances() const;
+  // An installation whose IDE a running process runs, with that IDE's program
+  // (the 32-bit or the 64-bit one).
+  struct RunningInstance {
+    const TJclBorRADToolInstallation* installation;
+    std::string program;
+  };
+  // The running installations, in detection order.
+  std::vector<RunningInstance> RunningInstances() const;
 
  private:
   std::vector<std::unique_ptr<TJclBorRADToolInstallation>> installations_;

@@ -16,7 +16,7 @@ QPen Outline(const QColor& Color, double Width = 1.0) {
 }
 
 // A sheet of paper with a folded corner, the base of the two profile images.
-void PaintDocument(QPainter& P) {
+void PaintDocument(QPainter& p) {
   QPainterPath sheet;
   sheet.moveTo(3.5, 1.5);
   sheet.lineTo(9.5, 1.5);
@@ -24,19 +24,19 @@ void PaintDocument(QPainter& P) {
   sheet.lineTo(12.5, 14.5);
   sheet.lineTo(3.5, 14.5);
   sheet.closeSubpath();
-  P.setPen(Outline(QColor(0x60, 0x6b, 0x78)));
-  P.setBrush(Qt::white);
-  P.drawPath(sheet);
-  P.drawPolyline(QPolygonF({QPointF(9.5, 1.5), QPointF(9.5, 4.5), QPointF(12.5, 4.5)}));
-  P.setPen(Outline(QColor(0xa8, 0xb2, 0xbd)));
-  for (double y : {7.0, 9.0, 11.0}) P.drawLine(QPointF(5.5, y), QPointF(10.5, y));
+  p.setPen(Outline(QColor(0x60, 0x6b, 0x78)));
+  p.setBrush(Qt::white);
+  p.drawPath(sheet);
+  p.drawPolyline(QPolygonF({QPointF(9.5, 1.5), QPointF(9.5, 4.5), QPointF(12.5, 4.5)}));
+  p.setPen(Outline(QColor(0xa8, 0xb2, 0xbd)));
+  for (double y : {7.0, 9.0, 11.0}) p.drawLine(QPointF(5.5, y), QPointF(10.5, y));
 }
 
-void PaintInstall(QPainter& P) {
+void PaintInstall(QPainter& p) {
   // A tray with a green arrow coming down into it.
-  P.setPen(Outline(QColor(0x4a, 0x55, 0x63)));
-  P.setBrush(QColor(0xdd, 0xe3, 0xea));
-  P.drawRoundedRect(QRectF(1.5, 10.5, 13, 4), 1, 1);
+  p.setPen(Outline(QColor(0x4a, 0x55, 0x63)));
+  p.setBrush(QColor(0xdd, 0xe3, 0xea));
+  p.drawRoundedRect(QRectF(1.5, 10.5, 13, 4), 1, 1);
   QPainterPath arrow;
   arrow.moveTo(6, 1.5);
   arrow.lineTo(10, 1.5);
@@ -46,28 +46,28 @@ void PaintInstall(QPainter& P) {
   arrow.lineTo(3, 6.5);
   arrow.lineTo(6, 6.5);
   arrow.closeSubpath();
-  P.setPen(Outline(QColor(0x1e, 0x7b, 0x34)));
-  P.setBrush(QColor(0x3c, 0xb3, 0x5a));
-  P.drawPath(arrow);
+  p.setPen(Outline(QColor(0x1e, 0x7b, 0x34)));
+  p.setBrush(QColor(0x3c, 0xb3, 0x5a));
+  p.drawPath(arrow);
 }
 
-void PaintUninstall(QPainter& P) {
+void PaintUninstall(QPainter& p) {
   // A tray with a red cross above it.
-  P.setPen(Outline(QColor(0x4a, 0x55, 0x63)));
-  P.setBrush(QColor(0xdd, 0xe3, 0xea));
-  P.drawRoundedRect(QRectF(1.5, 10.5, 13, 4), 1, 1);
-  P.setPen(Outline(QColor(0xc6, 0x28, 0x28), 2.4));
-  P.drawLine(QPointF(4.5, 1.8), QPointF(11.5, 8.2));
-  P.drawLine(QPointF(11.5, 1.8), QPointF(4.5, 8.2));
+  p.setPen(Outline(QColor(0x4a, 0x55, 0x63)));
+  p.setBrush(QColor(0xdd, 0xe3, 0xea));
+  p.drawRoundedRect(QRectF(1.5, 10.5, 13, 4), 1, 1);
+  p.setPen(Outline(QColor(0xc6, 0x28, 0x28), 2.4));
+  p.drawLine(QPointF(4.5, 1.8), QPointF(11.5, 8.2));
+  p.drawLine(QPointF(11.5, 1.8), QPointF(4.5, 8.2));
 }
 
-void PaintExit(QPainter& P) {
+void PaintExit(QPainter& p) {
   // An open door frame with an arrow leaving to the right.
-  P.setPen(Outline(QColor(0x4a, 0x55, 0x63)));
-  P.setBrush(QColor(0xf1, 0xe4, 0xc8));
-  P.drawRect(QRectF(1.5, 1.5, 7, 13));
-  P.setBrush(QColor(0xb0, 0x7a, 0x3c));
-  P.drawPolygon(QPolygonF({QPointF(1.5, 1.5), QPointF(5.5, 3), QPointF(5.5, 15), QPointF(1.5, 14.5)}));
+  p.setPen(Outline(QColor(0x4a, 0x55, 0x63)));
+  p.setBrush(QColor(0xf1, 0xe4, 0xc8));
+  p.drawRect(QRectF(1.5, 1.5, 7, 13));
+  p.setBrush(QColor(0xb0, 0x7a, 0x3c));
+  p.drawPolygon(QPolygonF({QPointF(1.5, 1.5), QPointF(5.5, 3), QPointF(5.5, 15), QPointF(1.5, 14.5)}));
   QPainterPath arrow;
   arrow.moveTo(7, 6.5);
   arrow.lineTo(11, 6.5);
@@ -77,12 +77,12 @@ void PaintExit(QPainter& P) {
   arrow.lineTo(11, 9.5);
   arrow.lineTo(7, 9.5);
   arrow.closeSubpath();
-  P.setPen(Outline(QColor(0x1c, 0x5f, 0xa8)));
-  P.setBrush(QColor(0x3d, 0x8b, 0xe0));
-  P.drawPath(arrow);
+  p.setPen(Outline(QColor(0x1c, 0x5f, 0xa8)));
+  p.setBrush(QColor(0x3d, 0x8b, 0xe0));
+  p.drawPath(arrow);
 }
 
-void PaintFolder(QPainter& P) {
+void PaintFolder(QPainter& p) {
   QPainterPath back;
   back.moveTo(1.5, 3.5);
   back.lineTo(6, 3.5);
@@ -91,15 +91,15 @@ void PaintFolder(QPainter& P) {
   back.lineTo(14.5, 13.5);
   back.lineTo(1.5, 13.5);
   back.closeSubpath();
-  P.setPen(Outline(QColor(0xb0, 0x80, 0x10)));
-  P.setBrush(QColor(0xf0, 0xc0, 0x40));
-  P.drawPath(back);
-  P.setBrush(QColor(0xff, 0xd8, 0x68));
-  P.drawPolygon(QPolygonF({QPointF(1.5, 13.5), QPointF(3.5, 7), QPointF(15.5, 7), QPointF(14.5, 13.5)}));
+  p.setPen(Outline(QColor(0xb0, 0x80, 0x10)));
+  p.setBrush(QColor(0xf0, 0xc0, 0x40));
+  p.drawPath(back);
+  p.setBrush(QColor(0xff, 0xd8, 0x68));
+  p.drawPolygon(QPolygonF({QPointF(1.5, 13.5), QPointF(3.5, 7), QPointF(15.5, 7), QPointF(14.5, 13.5)}));
 }
 
-void PaintProfileExport(QPainter& P) {
-  PaintDocument(P);
+void PaintProfileExport(QPainter& p) {
+  PaintDocument(p);
   QPainterPath arrow;
   arrow.moveTo(8, 10);
   arrow.lineTo(11, 10);
@@ -109,63 +109,63 @@ void PaintProfileExport(QPainter& P) {
   arrow.lineTo(11, 13);
   arrow.lineTo(8, 13);
   arrow.closeSubpath();
-  P.setPen(Outline(QColor(0x1e, 0x7b, 0x34)));
-  P.setBrush(QColor(0x3c, 0xb3, 0x5a));
-  P.drawPath(arrow);
+  p.setPen(Outline(QColor(0x1e, 0x7b, 0x34)));
+  p.setBrush(QColor(0x3c, 0xb3, 0x5a));
+  p.drawPath(arrow);
 }
 
-void PaintProfileDelete(QPainter& P) {
-  PaintDocument(P);
-  P.setPen(Outline(QColor(0xc6, 0x28, 0x28), 2.2));
-  P.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
-  P.drawLine(QPointF(14.5, 9.5), QPointF(9.5, 14.5));
+void PaintProfileDelete(QPainter& p) {
+  PaintDocument(p);
+  p.setPen(Outline(QColor(0xc6, 0x28, 0x28), 2.2));
+  p.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
+  p.drawLine(QPointF(14.5, 9.5), QPointF(9.5, 14.5));
 }
 
-void PaintSearchNewPackages(QPainter& P) {
+void PaintSearchNewPackages(QPainter& p) {
   // A package box behind a magnifying glass.
-  P.setPen(Outline(QColor(0x8a, 0x5a, 0x20)));
-  P.setBrush(QColor(0xd9, 0xa5, 0x5b));
-  P.drawRect(QRectF(1.5, 1.5, 8, 7));
-  P.drawLine(QPointF(5.5, 1.5), QPointF(5.5, 4.5));
-  P.setPen(Outline(QColor(0x3a, 0x44, 0x50), 2.4));
-  P.drawLine(QPointF(11.8, 11.8), QPointF(14.6, 14.6));
-  P.setPen(Outline(QColor(0x3a, 0x44, 0x50), 1.4));
-  P.setBrush(QColor(0xcf, 0xe8, 0xff, 0xd0));
-  P.drawEllipse(QPointF(9, 9), 3.8, 3.8);
+  p.setPen(Outline(QColor(0x8a, 0x5a, 0x20)));
+  p.setBrush(QColor(0xd9, 0xa5, 0x5b));
+  p.drawRect(QRectF(1.5, 1.5, 8, 7));
+  p.drawLine(QPointF(5.5, 1.5), QPointF(5.5, 4.5));
+  p.setPen(Outline(QColor(0x3a, 0x44, 0x50), 2.4));
+  p.drawLine(QPointF(11.8, 11.8), QPointF(14.6, 14.6));
+  p.setPen(Outline(QColor(0x3a, 0x44, 0x50), 1.4));
+  p.setBrush(QColor(0xcf, 0xe8, 0xff, 0xd0));
+  p.drawEllipse(QPointF(9, 9), 3.8, 3.8);
 }
 
-void PaintStop(QPainter& P) {
+void PaintStop(QPainter& p) {
   // A red octagon with a white bar.
   QPolygonF octagon;
   const double a = 4.6, b = 11.4;
   octagon << QPointF(a, 1.5) << QPointF(b, 1.5) << QPointF(14.5, a) << QPointF(14.5, b) << QPointF(b, 14.5)
           << QPointF(a, 14.5) << QPointF(1.5, b) << QPointF(1.5, a);
-  P.setPen(Outline(QColor(0x9c, 0x1c, 0x1c)));
-  P.setBrush(QColor(0xd9, 0x3a, 0x3a));
-  P.drawPolygon(octagon);
-  P.setPen(Qt::NoPen);
-  P.setBrush(Qt::white);
-  P.drawRect(QRectF(4.5, 6.8, 7, 2.4));
+  p.setPen(Outline(QColor(0x9c, 0x1c, 0x1c)));
+  p.setBrush(QColor(0xd9, 0x3a, 0x3a));
+  p.drawPolygon(octagon);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(4.5, 6.8, 7, 2.4));
 }
 
-void PaintClose(QPainter& P) {
+void PaintClose(QPainter& p) {
   // A green circle with a white tick.
-  P.setPen(Outline(QColor(0x1e, 0x7b, 0x34)));
-  P.setBrush(QColor(0x3c, 0xb3, 0x5a));
-  P.drawEllipse(QPointF(8, 8), 6.5, 6.5);
-  P.setPen(Outline(Qt::white, 2.0));
-  P.drawPolyline(QPolygonF({QPointF(4.8, 8.3), QPointF(7.1, 10.6), QPointF(11.3, 5.8)}));
+  p.setPen(Outline(QColor(0x1e, 0x7b, 0x34)));
+  p.setBrush(QColor(0x3c, 0xb3, 0x5a));
+  p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+  p.setPen(Outline(Qt::white, 2.0));
+  p.drawPolyline(QPolygonF({QPointF(4.8, 8.3), QPointF(7.1, 10.6), QPointF(11.3, 5.8)}));
 }
 
-void PaintLogo(QPainter& P) {
+void PaintLogo(QPainter& p) {
   // Three dressed stones stacked as a quay wall over blue water.
-  P.setPen(Qt::NoPen);
+  p.setPen(Qt::NoPen);
   QLinearGradient sky(0, 0, 0, 64);
   sky.setColorAt(0, QColor(0x2f, 0x6f, 0xc4));
   sky.setColorAt(1, QColor(0x1a, 0x3f, 0x7a));
-  P.setBrush(sky);
-  P.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-  P.setBrush(QColor(0x7f, 0xc4, 0xf0));
+  p.setBrush(sky);
+  p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+  p.setBrush(QColor(0x7f, 0xc4, 0xf0));
   QPainterPath water;
   water.moveTo(2, 48);
   water.cubicTo(14, 44, 22, 52, 34, 48);
@@ -175,21 +175,21 @@ void PaintLogo(QPainter& P) {
   water.lineTo(14, 62);
   water.arcTo(QRectF(2, 38, 24, 24), -90, -90);
   water.closeSubpath();
-  P.drawPath(water);
+  p.drawPath(water);
   const QColor stone(0xe9, 0xe4, 0xd8);
   const QPen joint(QColor(0x9a, 0x92, 0x80), 1.5);
-  P.setPen(joint);
-  P.setBrush(stone);
-  P.drawRoundedRect(QRectF(12, 34, 18, 11), 2, 2);
-  P.drawRoundedRect(QRectF(32, 34, 20, 11), 2, 2);
-  P.drawRoundedRect(QRectF(17, 22, 24, 11), 2, 2);
-  P.drawRoundedRect(QRectF(23, 10, 14, 11), 2, 2);
+  p.setPen(joint);
+  p.setBrush(stone);
+  p.drawRoundedRect(QRectF(12, 34, 18, 11), 2, 2);
+  p.drawRoundedRect(QRectF(32, 34, 20, 11), 2, 2);
+  p.drawRoundedRect(QRectF(17, 22, 24, 11), 2, 2);
+  p.drawRoundedRect(QRectF(23, 10, 14, 11), 2, 2);
 }
 
 }  // namespace
 
-QIcon GetMainImage(MainImage Image) {
-  switch (Image) {
+QIcon GetMainImage(MainImage image) {
+  switch (image) {
     case MainImage::Install:
       return MakeVectorIcon(PaintInstall);
     case MainImage::Uninstall:

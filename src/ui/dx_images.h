@@ -11,8 +11,8 @@ enum class ProgressImage { Stop, Close };
 
 // Drawn as vectors at whatever size and scale they are asked for, so they stay
 // sharp on high-density screens.
-QIcon GetMainImage(MainImage Image);
-QIcon GetProgressImage(ProgressImage Image);
+QIcon GetMainImage(MainImage image);
+QIcon GetProgressImage(ProgressImage image);
 // The program's logo, designed at 64 by 64; also the window icon.
 QIcon GetLogoImage();
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "engine/install_options.h"
 #include "ui/dx_resource_module.h"
 #include "ui/tree_cell_delegate.h"
 #include "ui/tree_cell_value.h"
@@ -153,9 +154,7 @@ void TDxQuantumTreeList::DispColumnData(int Column, QTreeWidgetItem* root) {
       }
     } else {
       const auto option = static_cast<TDxInstallOption>(index);
-      const bool unsupported = (option == dxioCompileWin64Library && !IDESupportsWin64(*ide)) ||
-                               (option == dxioInstallToCppBuilder && !IDESupportsCppBuilder(*ide));
-      if (!unsupported) value = options.Contains(option);
+      if (IDESupportsOption(*ide, option)) value = options.Contains(option);
     }
     SetCellValue(*row, Column, value);
     if (!row->isHidden()) {

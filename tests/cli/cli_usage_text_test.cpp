@@ -27,7 +27,7 @@ TEST(CommandUsage, SynopsesShowRequiredOptionalRepeatedAndAlternativeOptions) {
   EXPECT_EQ(
       FirstLines(CommandUsage("install"), 3),
       "Usage: quaystone-cli install --dir DIR [--ide SEL]... [--only NAME]... [--skip NAME]... [--win64]\n"
-      "                     [--cpp-builder] [--no-browsing-path] [--no-native-look-and-feel]\n"
+      "                     [--cpp-builder] [--ide64] [--no-browsing-path] [--no-native-look-and-feel]\n"
       "                     [--on-error continue|stop] [--log FILE]");
   EXPECT_EQ(CommandUsage("frobnicate"), "");
 }

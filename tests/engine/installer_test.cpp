@@ -14,7 +14,7 @@ using testing::OneRadStudio;
 
 std::string Describe(TDxInstallOptions options) {
   std::string text;
-  for (int option = dxioAddBrowsingPath; option <= dxioInstallToCppBuilder; ++option) {
+  for (int option = dxioAddBrowsingPath; option <= dxioInstallTo64BitIDE; ++option) {
     if (options.Contains(static_cast<TDxInstallOption>(option))) {
       text += std::string(DxInstallOptionNames[static_cast<std::size_t>(option)]) + "; ";
     }
@@ -71,6 +71,40 @@ TEST(InstallerOptions, SetOptionsDropsWhatTheIdeCannotDo) {
     installer.SetOptions(ide, {});
     EXPECT_TRUE(installer.GetOptions(ide).Empty());
   }
+}
+
+// Ticking the 64-bit IDE ticks the Win64 library its packages need;
+// unticking the library unticks the 64-bit IDE; where there is no bin64\bds.exe
+// the option is never stored.
+TEST(InstallerOptions, TheSixtyFourBitIDEGoesWithTheWin64Library) {
+  SandboxIde rad12_without_bin64 = DefaultSandboxIde(SandboxIde::RadStudio12);
+  rad12_without_bin64.ide64 = false;
+  SandboxOptions options;
+  options.ides = {rad12_without_bin64, DefaultSandboxIde(SandboxIde::RadStudio13)};
+  options.vendor_tree = false;
+  InstallerMachine machine(options);
+  TDxInstaller& installer = machine.Installer();
+  ASSERT_EQ(installer.IDEs().Count(), 2);
+  TJclBorRADToolInstallation* rad12 = machine.IDE(0);
+  TJclBorRADToolInstallation* rad13 = machine.IDE(1);
+
+  const TDxInstallOptions both = {dxioCompileWin64Library, dxioInstallTo64BitIDE};
+  struct Step {
+    TDxInstallOptions value;
+    TDxInstallOptions stored;
+  };
+  const Step steps[] = {
+      {{dxioInstallTo64BitIDE}, both},                         // ticking the 64-bit IDE
+      {{dxioInstallTo64BitIDE}, {}},                           // then unticking the library
+      {both, both},                                            // both at once
+      {{dxioCompileWin64Library}, {dxioCompileWin64Library}},  // unticking the 64-bit IDE only
+  };
+  for (const Step& step : steps) {
+    installer.SetOptions(rad13, step.value);
+    EXPECT_EQ(Describe(installer.GetOptions(rad13)), Describe(step.stored));
+  }
+  installer.SetOptions(rad12, both);
+  EXPECT_EQ(Describe(installer.GetOptions(rad12)), Describe({dxioCompileWin64Library}));
 }
 
 TEST(InstallerOptions, EveryFolderAssignmentResetsTheOptionsAndKeepsTheLibraries) {

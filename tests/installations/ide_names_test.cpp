@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "installations/ide_names.h"
+
+#include <gtest/gtest.h>
 
 namespace quaystone {
 namespace {

@@ -59,7 +59,7 @@ RequiredPackages = dxSpellChecker, dcldxSpellChecker
 )";
 
 enum Row { Core, GdiPlus, Theme, Library, DataController, Editors, NavBar, TreeList, Wizard, SpellChecker };
-enum OptionRow { BrowsingPath, NativeLookAndFeel, Win64, CppBuilder };
+enum OptionRow { BrowsingPath, NativeLookAndFeel, Win64, CppBuilder, IDE64 };
 // Columns: 0 is "Name", then Delphi 7, RAD Studio XE2, RAD Studio 10.2.
 enum Column { NameColumn, D7, XE2, RS102 };
 constexpr int kIDEColumns[] = {D7, XE2, RS102};
@@ -174,13 +174,13 @@ TEST_F(TreeListTest, ShowsOneColumnPerIDEAndTheTwoRoots) {
   ASSERT_EQ(Widget().topLevelItemCount(), 2);
   EXPECT_EQ(Widget().topLevelItem(0), tree_->ComponentsNode());
   EXPECT_EQ(tree_->ComponentsNode()->text(0), "Components (10)");
-  EXPECT_EQ(tree_->OptionsNode()->text(0), "Options (4)");
+  EXPECT_EQ(tree_->OptionsNode()->text(0), "Options (5)");
   EXPECT_TRUE(tree_->ComponentsNode()->isExpanded());
   EXPECT_TRUE(tree_->OptionsNode()->isExpanded());
   EXPECT_EQ(ComponentRow(SpellChecker)->text(0), "ExpressSpellChecker");
   const char* options[] = {"Add Browsing Path", "Use Native Look and Feel as Default",
-                           "Compile Win64 Library", "Install to C++Builder"};
-  for (int row = 0; row < 4; ++row) EXPECT_EQ(OptionRowItem(row)->text(0), options[row]);
+                           "Compile Win64 Library", "Install to C++Builder", "Install to the 64-bit IDE"};
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(OptionRowItem(row)->text(0), options[row]);
   EXPECT_EQ(tree_->GetSelectedComponentCount(), 5 + 6 + 6);
 }
 
@@ -217,6 +217,7 @@ TEST_F(TreeListTest, CellsMirrorStatesAndOptions) {
       {OptionRowItem(CppBuilder), D7, kNull, &resources.NotSupportedItem},
       {OptionRowItem(CppBuilder), XE2, kNull, &resources.NotSupportedItem},
       {OptionRowItem(CppBuilder), RS102, false, &resources.CheckBoxItem},
+      {OptionRowItem(IDE64), RS102, kNull, &resources.NotSupportedItem},
       {tree_->ComponentsNode(), XE2, kNull, &resources.CheckBoxItem},
       {tree_->OptionsNode(), D7, true, &resources.CheckBoxItem},
   };
@@ -305,7 +306,7 @@ TEST_F(TreeListTest, HiddenBaseComponentsKeepTheirStateAndAreNotCounted) {
   for (int row = Core; row <= Editors; ++row) EXPECT_TRUE(ComponentRow(row)->isHidden());
   EXPECT_FALSE(ComponentRow(NavBar)->isHidden());
   EXPECT_EQ(tree_->ComponentsNode()->text(0), "Components (4)");
-  EXPECT_EQ(tree_->OptionsNode()->text(0), "Options (4)");
+  EXPECT_EQ(tree_->OptionsNode()->text(0), "Options (5)");
   EXPECT_EQ(Caption(RS102), "RAD Studio 10.2 (2)");
   EXPECT_EQ(tree_->GetSelectedComponentCount(), 1 + 2 + 2);
 
@@ -360,7 +361,7 @@ TEST_F(TreeListTest, OptionsRootSummarisesAndSetsTheIDEsOptions) {
   EXPECT_EQ(CellValue(*tree_->OptionsNode(), RS102), kNull);
   EXPECT_EQ(installer_->GetOptions(IDEOf(XE2)),
             (TDxInstallOptions{dxioAddBrowsingPath, dxioNativeLookAndFeel}));
-  EXPECT_EQ(tree_->OptionsNode()->text(0), "Options (4)");
+  EXPECT_EQ(tree_->OptionsNode()->text(0), "Options (5)");
   // Options are not components.
   EXPECT_EQ(Caption(RS102), "RAD Studio 10.2 (6)");
 }

@@ -19,6 +19,14 @@ std::vector<SandboxIde> StandardSandboxIdes() {
           {SandboxIde::RadStudio102, true, true, SandboxLibraries{}}};
 }
 
+SandboxIde DefaultSandboxIde(SandboxIde::Kind kind) {
+  for (const SandboxIde& ide : StandardSandboxIdes()) {
+    if (ide.kind == kind) return ide;
+  }
+  const bool ide64 = kind == SandboxIde::RadStudio12 || kind == SandboxIde::RadStudio13;
+  return {kind, true, true, SandboxLibraries{}, ide64};
+}
+
 std::string DefaultSandboxCompiler() {
 #ifdef QUAYSTONE_DEFAULT_DCCSIM
   return QUAYSTONE_DEFAULT_DCCSIM;

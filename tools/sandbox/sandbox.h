@@ -18,7 +18,7 @@ struct SandboxLibraries {
 
 // One IDE of a sandbox machine.
 struct SandboxIde {
-  enum Kind { Delphi7, RadStudioXE2, RadStudio102 };
+  enum Kind { Delphi7, RadStudioXE2, RadStudio102, RadStudio12, RadStudio13 };
 
   Kind kind = RadStudio102;
   // The 64-bit Delphi compiler; the RAD Studio family only.
@@ -26,7 +26,14 @@ struct SandboxIde {
   // The C++Builder personality; the RAD Studio family only.
   bool cpp_builder = false;
   SandboxLibraries libraries;
+  // The 64-bit IDE (bin64/bds.exe, its own package lists, the Win64
+  // design-time library); RAD Studio 12 and 13 with Win64 only.
+  bool ide64 = false;
 };
+
+// The IDE of that kind as the sandbox tool makes it by default: RAD Studio
+// 10.2 and later with Win64 and C++Builder, 12 and 13 with the 64-bit IDE.
+SandboxIde DefaultSandboxIde(SandboxIde::Kind kind);
 
 // Delphi 7 (IBX, TeeChart, BDE), RAD Studio XE2 (IBX, TeeChart, BDE) and RAD
 // Studio 10.2 with Win64, C++Builder and all four libraries.
@@ -71,7 +78,8 @@ struct Sandbox {
 };
 
 // Raises an Error, before anything is written, for options that no machine
-// can have: an IDE twice, Win64 or C++Builder on Delphi 7, a missing compiler,
+// can have: an IDE twice, Win64 or C++Builder on Delphi 7, the 64-bit IDE
+// without Win64 or before RAD Studio 12, a missing compiler,
 // a component to leave out or a package to fail that the catalogue lacks.
 void CheckSandboxOptions(const SandboxOptions& options);
 

@@ -15,11 +15,12 @@ struct OwnPackage {
 
 // The run-time packages of the IDE and of its optional libraries, under the
 // names that the vendor's package sources require them by.
-std::vector<OwnPackage> OwnPackages(const SandboxLibraries& libraries) {
+// The design-time library exists for Win64 only where the 64-bit IDE does.
+std::vector<OwnPackage> OwnPackages(const SandboxLibraries& libraries, bool design_time) {
   std::vector<OwnPackage> packages = {{"rtl", "System SysInit SysUtils Classes"},
                                       {"vcl", "Controls Forms Graphics"},
-                                      {"vclx", "ExtCtrls CheckLst"},
-                                      {"designide", "DesignIntf DesignEditors"}};
+                                      {"vclx", "ExtCtrls CheckLst"}};
+  if (design_time) packages.push_back({"designide", "DesignIntf DesignEditors"});
   if (libraries.ibx) packages.push_back({"ibxpress", "IBDatabase IBCustomDataSet"});
   if (libraries.teechart) packages.push_back({"Tee", "TeEngine Chart"});
   if (libraries.firedac) packages.push_back({"FireDAC", "FireDAC.Comp.Client"});
@@ -54,11 +55,12 @@ void WriteIdeFolders(const IdeLayout& layout, const std::string& compiler, const
   std::vector<std::string> programs = {layout.executable, "dcc32.exe"};
   if (layout.ide.win64) programs.push_back("dcc64.exe");
   if (layout.ide.cpp_builder) programs.push_back("bcc32.exe");
-  // RAD Studio 10.2 has the 64-bit C++ compiler too; XE2 had none.
-  if (layout.ide.cpp_builder && layout.ide.win64 && layout.ide.kind == SandboxIde::RadStudio102) {
+  // RAD Studio 10.2 and later have the 64-bit C++ compiler too; XE2 had none.
+  if (layout.ide.cpp_builder && layout.ide.win64 && layout.ide.kind != SandboxIde::RadStudioXE2) {
     programs.push_back("bcc64.exe");
   }
   for (const std::string& program : programs) CopySandboxFile(compiler, JoinPath({bin, program}));
+  if (layout.ide.ide64) CopySandboxFile(compiler, JoinPath({layout.root + "bin64", layout.executable}));
 
   if (layout.bds) {
     WriteSandboxFile(JoinPath({bin, "rsvars.bat"}), RsVarsText(layout, machine_root));
@@ -68,7 +70,7 @@ void WriteIdeFolders(const IdeLayout& layout, const std::string& compiler, const
   const std::vector<std::string> folders = RuntimeLibraryFolders(layout);
   for (std::size_t index = 0; index < folders.size(); ++index) {
     const std::string platform = index == 0 ? "Win32" : "Win64";
-    for (const OwnPackage& package : OwnPackages(layout.ide.libraries)) {
+    for (const OwnPackage& package : OwnPackages(layout.ide.libraries, index == 0 || layout.ide.ide64)) {
       WriteSandboxFile(JoinPath({folders[index], std::string(package.name) + ".dcp"}),
                        PackageSymbolFileText(package, platform));
     }

@@ -21,6 +21,16 @@ struct KindTraits {
   std::vector<std::string_view> common_folder;  // below the machine root; none for Delphi 7
 };
 
+constexpr const char* kEmbarcaderoBds = "SOFTWARE\\Embarcadero\\BDS";
+
+// Where RAD Studio 10.2 and later put their root folder and their common folder.
+std::vector<std::string_view> StudioRoot(std::string_view program_files, std::string_view version) {
+  return {program_files, "Embarcadero", "Studio", version};
+}
+std::vector<std::string_view> StudioCommonFolder(std::string_view version) {
+  return {"Users", "Public", "Documents", "Embarcadero", "Studio", version};
+}
+
 const KindTraits& TraitsOf(SandboxIde::Kind kind) {
   static const KindTraits traits[] = {
       {SandboxIde::Delphi7,
@@ -31,20 +41,20 @@ const KindTraits& TraitsOf(SandboxIde::Kind kind) {
        "D7",
        {}},
       {SandboxIde::RadStudioXE2,
-       "SOFTWARE\\Embarcadero\\BDS",
+       kEmbarcaderoBds,
        "9.0",
        {"Program Files", "Embarcadero", "RAD Studio", "9.0"},
        "160",
        "RS16",
        {"Users", "Public", "Documents", "RAD Studio", "9.0"}},
-      {SandboxIde::RadStudio102,
-       "SOFTWARE\\Embarcadero\\BDS",
-       "19.0",
-       {"Program Files", "Embarcadero", "Studio", "19.0"},
-       "250",
-       "RS25",
-       {"Users", "Public", "Documents", "Embarcadero", "Studio", "19.0"}},
+      {SandboxIde::RadStudio102, kEmbarcaderoBds, "19.0", StudioRoot("Program Files", "19.0"), "250", "RS25",
+       StudioCommonFolder("19.0")},
+      {SandboxIde::RadStudio12, kEmbarcaderoBds, "23.0", StudioRoot("Program Files (x86)", "23.0"), "290",
+       "RS29", StudioCommonFolder("23.0")},
+      {SandboxIde::RadStudio13, kEmbarcaderoBds, "37.0", StudioRoot("Program Files (x86)", "37.0"), "370",
+       "RS37", StudioCommonFolder("37.0")},
   };
+
   for (const KindTraits& entry : traits) {
     if (entry.kind == kind) return entry;
   }
@@ -67,6 +77,10 @@ IdeLayout LayoutIde(const SandboxIde& ide, const std::string& machine_root,
   layout.bds = ide.kind != SandboxIde::Delphi7;
   if (!layout.bds && (ide.win64 || ide.cpp_builder)) {
     throw Error("Delphi 7 has neither a 64-bit compiler nor C++Builder: clear win64 and cpp_builder");
+  }
+  const bool ide64_kind = ide.kind == SandboxIde::RadStudio12 || ide.kind == SandboxIde::RadStudio13;
+  if (ide.ide64 && (!ide64_kind || !ide.win64)) {
+    throw Error("Only RAD Studio 12 and 13 with Win64 have the 64-bit IDE: clear ide64 or set win64");
   }
   layout.version_key = traits.version_key;
   layout.registry_key = std::string(traits.family_key) + "\\" + layout.version_key;

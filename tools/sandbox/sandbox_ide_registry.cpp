@@ -115,6 +115,17 @@ void AddUserKey(RegistryFile& registry, const IdeLayout& layout) {
     }
   }
   registry.CreateKey(kUser, key + "\\Environment Variables");
+  if (layout.ide.ide64) {
+    // The 64-bit IDE's own lists, with its own design packages from bin64;
+    // its environment variables of its own from RAD Studio 13 on.
+    for (const KnownPackage& package : KnownPackages(layout)) {
+      const std::string name = JoinPath({layout.root_variable, "bin64", package.file});
+      registry.WriteValue(kUser, key + "\\Known Packages x64", name, Text(package.description));
+    }
+    registry.CreateKey(kUser, key + "\\Disabled Packages x64");
+    if (layout.ide.kind == SandboxIde::RadStudio13)
+      registry.CreateKey(kUser, key + "\\Environment Variables x64");
+  }
   if (layout.bds) {
     // The IDE caches what it learnt of its first packages.
     const std::vector<KnownPackage> packages = KnownPackages(layout);

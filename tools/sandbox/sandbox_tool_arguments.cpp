@@ -20,6 +20,8 @@ constexpr IdeName kIdeNames[] = {
     {"d7", "d7", "Delphi 7", SandboxIde::Delphi7},
     {"xe2", "d16", "RAD Studio XE2", SandboxIde::RadStudioXE2},
     {"10.2", "d25", "RAD Studio 10.2", SandboxIde::RadStudio102},
+    {"12", "d29", "RAD Studio 12", SandboxIde::RadStudio12},
+    {"13", "d37", "RAD Studio 13", SandboxIde::RadStudio13},
 };
 
 const IdeName& NameOf(SandboxIde::Kind kind) {
@@ -29,18 +31,14 @@ const IdeName& NameOf(SandboxIde::Kind kind) {
   throw Error("Unknown sandbox IDE kind " + std::to_string(static_cast<int>(kind)));
 }
 
-// The IDE as the standard sandbox has it: the same libraries, Win64 and
-// C++Builder.
+// The IDE as the sandbox makes it by default: the same libraries, Win64,
+// C++Builder and the 64-bit IDE where it has them.
 SandboxIde StandardIde(std::string_view name) {
   for (const IdeName& entry : kIdeNames) {
-    if (SameText(name, entry.name) || SameText(name, entry.tag)) {
-      for (const SandboxIde& ide : StandardSandboxIdes()) {
-        if (ide.kind == entry.kind) return ide;
-      }
-    }
+    if (SameText(name, entry.name) || SameText(name, entry.tag)) return DefaultSandboxIde(entry.kind);
   }
   throw SandboxUsageError("--ide: unknown IDE \"" + std::string(name) +
-                          "\"; the IDEs are d7, xe2 (or d16) and 10.2 (or d25)");
+                          "\"; the IDEs are d7, xe2 (or d16), 10.2 (or d25), 12 (or d29) and 13 (or d37)");
 }
 
 SandboxIde ParseIde(std::string_view item) {
@@ -55,15 +53,25 @@ SandboxIde ParseIde(std::string_view item) {
       ide.win64 = on;
     } else if (SameText(what, "cpp")) {
       ide.cpp_builder = on;
+    } else if (SameText(what, "ide64")) {
+      ide.ide64 = on;
     } else {
       throw SandboxUsageError("--ide: \"" + std::string(item) + "\" has the unknown switch \"" +
-                              std::string(modifiers.substr(0, end)) + "\"; use +win64, -win64, +cpp or -cpp");
+                              std::string(modifiers.substr(0, end)) +
+                              "\"; use +win64, -win64, +cpp, -cpp, +ide64 or -ide64");
     }
     modifiers.remove_prefix(end);
   }
   if (ide.kind == SandboxIde::Delphi7 && (ide.win64 || ide.cpp_builder)) {
     throw SandboxUsageError("--ide: Delphi 7 has neither a 64-bit compiler nor C++Builder (\"" +
                             std::string(item) + "\")");
+  }
+  // Without Win64 there is no 64-bit IDE: -win64 takes it away too.
+  if (!ide.win64) ide.ide64 = false;
+  const bool ide64_kind = ide.kind == SandboxIde::RadStudio12 || ide.kind == SandboxIde::RadStudio13;
+  if (ide.ide64 && !ide64_kind) {
+    throw SandboxUsageError("--ide: only RAD Studio 12 and 13 have the 64-bit IDE (\"" + std::string(item) +
+                            "\")");
   }
   return ide;
 }
@@ -140,6 +148,8 @@ SandboxToolRequest ParseSandboxToolArguments(const std::vector<std::string>& arg
 
 std::string DescribeSandboxIde(const SandboxIde& ide) {
   std::string text = NameOf(ide.kind).display_name;
+  if (ide.ide64)
+    return text + (ide.cpp_builder ? " (Win64, C++Builder, 64-bit IDE)" : " (Win64, 64-bit IDE)");
   if (ide.win64 && ide.cpp_builder) return text + " (Win64, C++Builder)";
   if (ide.win64) return text + " (Win64)";
   if (ide.cpp_builder) return text + " (C++Builder)";
@@ -171,9 +181,15 @@ Options:
                      xe2 or d16    RAD Studio XE2, Win32 only (RS16)
                      10.2 or d25   RAD Studio 10.2 with Win64 and C++Builder
                                    (RS25)
-                   A RAD Studio name may be followed by +win64 or -win64 and
-                   +cpp or -cpp, which give or take the 64-bit compiler and
-                   the C++Builder personality: xe2+win64+cpp, 10.2-cpp.
+                     12 or d29     RAD Studio 12 with Win64, C++Builder and
+                                   the 64-bit IDE (RS29)
+                     13 or d37     RAD Studio 13 with Win64, C++Builder and
+                                   the 64-bit IDE (RS37)
+                   A RAD Studio name may be followed by +win64 or -win64,
+                   +cpp or -cpp and +ide64 or -ide64, which give or take the
+                   64-bit compiler, the C++Builder personality and the 64-bit
+                   IDE (12 and 13 only; it needs Win64): xe2+win64+cpp,
+                   10.2-cpp, 13-ide64.
   --fail PACKAGE   makes the package fail to compile: a base name (cxGrid)
                    fails it in every IDE, a package name (cxGridRS25) in that
                    IDE only. Letter case is ignored. May be given more than

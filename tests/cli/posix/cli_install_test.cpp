@@ -288,5 +288,21 @@ TEST_F(CliInstallTest, ARunningIDEStopsARunBeforeAnythingChanges) {
   EXPECT_FALSE(DirectoryExists(Vendor() + "/Library"));
 }
 
+TEST_F(CliInstallTest, TheSixtyFourBitIDEAloneRunningStopsARun) {
+  SandboxOptions options;
+  options.ides = {DefaultSandboxIde(SandboxIde::RadStudio13)};
+  BuildMachine(options);
+  const std::string registry_before = RegistryText();
+  {
+    RunningProgram ide(sandbox_.ide_roots[0] + "bin64/bds.exe", dir_ / "release");
+    const CliResult result = Cli({"install", "--dir", Vendor(), "--only", "ExpressCore Library", "--ide64"});
+    EXPECT_EQ(result.exit_code, ExitIDERunning);
+    EXPECT_EQ(result.err, "Please close all running IDEs.\nRAD Studio 13 is running: " + sandbox_.ide_roots[0] +
+                              "bin64/bds.exe\n");
+  }
+  EXPECT_EQ(RegistryText(), registry_before);
+  EXPECT_FALSE(DirectoryExists(Vendor() + "/Library"));
+}
+
 }  // namespace
 }  // namespace quaystone::testing

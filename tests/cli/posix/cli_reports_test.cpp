@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "cli/cli.h"
@@ -24,17 +25,18 @@ TEST_F(CliReportsTest, IdesListsEachDetectedIDEWithWhatItCanDo) {
   ASSERT_EQ(result.exit_code, ExitDone) << result.err;
   const json expected = json::parse(R"({"ides": [
     {"index": 0, "name": "Delphi 7", "version_tag": "d7", "package_suffix": "D7", "win64": false,
-     "cpp_builder": false, "libraries": ["IBX", "TeeChart", "BDE"], "last_install_folder": null},
+     "ide64": false, "cpp_builder": false, "libraries": ["IBX", "TeeChart", "BDE"], "last_install_folder": null},
     {"index": 1, "name": "RAD Studio XE2", "version_tag": "d16", "package_suffix": "RS16", "win64": false,
-     "cpp_builder": false, "libraries": ["IBX", "TeeChart", "BDE"], "last_install_folder": null},
+     "ide64": false, "cpp_builder": false, "libraries": ["IBX", "TeeChart", "BDE"], "last_install_folder": null},
     {"index": 2, "name": "RAD Studio 10.2", "version_tag": "d25", "package_suffix": "RS25", "win64": true,
-     "cpp_builder": true, "libraries": ["IBX", "TeeChart", "FireDAC", "BDE"], "last_install_folder": null}]})");
+     "ide64": false, "cpp_builder": true, "libraries": ["IBX", "TeeChart", "FireDAC", "BDE"], "last_install_folder": null}]})");
   EXPECT_EQ(json::parse(result.out), expected);
 
   const CliResult text = Cli({"ides"});
   ASSERT_EQ(text.out_lines.size(), 4u) << text.out;
   EXPECT_EQ(text.out_lines[0].rfind("Index  Name ", 0), 0u);
-  EXPECT_EQ(text.out_lines[3].rfind("2      RAD Studio 10.2  d25  RS25    yes    yes ", 0), 0u) << text.out;
+  EXPECT_EQ(text.out_lines[3].rfind("2      RAD Studio 10.2  d25  RS25    yes    no          yes ", 0), 0u)
+      << text.out;
 }
 
 TEST_F(CliReportsTest, IdesWithoutIDEs) {
@@ -43,6 +45,48 @@ TEST_F(CliReportsTest, IdesWithoutIDEs) {
   BuildMachine(options);
   EXPECT_EQ(Cli({"ides"}).out, "No IDE is installed.\n");
   EXPECT_EQ(json::parse(Cli({"ides", "--json"}).out), json::parse(R"({"ides": []})"));
+}
+
+TEST_F(CliReportsTest, TheSixtyFourBitIDEIsOfferedOnlyWhereItAndWin64Are) {
+  struct Case {
+    const char* what;
+    SandboxIde ide;
+    bool ide64;
+    const char* option_state;
+  };
+  SandboxIde rad12_without_bin64 = DefaultSandboxIde(SandboxIde::RadStudio12);
+  rad12_without_bin64.ide64 = false;
+  SandboxIde rad13_without_win64 = DefaultSandboxIde(SandboxIde::RadStudio13);
+  rad13_without_win64.win64 = false;
+  rad13_without_win64.ide64 = false;
+  SandboxIde rad13_bin64_without_dcc64 = DefaultSandboxIde(SandboxIde::RadStudio13);
+  const std::vector<Case> cases = {
+      {"12", DefaultSandboxIde(SandboxIde::RadStudio12), true, "off"},
+      {"12 without bin64", rad12_without_bin64, false, "not_supported"},
+      {"13", DefaultSandboxIde(SandboxIde::RadStudio13), true, "off"},
+      {"13 without Win64", rad13_without_win64, false, "not_supported"},
+      {"10.2", DefaultSandboxIde(SandboxIde::RadStudio102), false, "not_supported"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SandboxOptions options;
+    options.ides = {c.ide};
+    BuildMachine(options);
+    const json ides = json::parse(Cli({"ides", "--json"}).out);
+    ASSERT_EQ(ides["ides"].size(), 1u);
+    EXPECT_EQ(ides["ides"][0]["ide64"], c.ide64);
+    const json components = json::parse(Cli({"components", "--dir", Vendor(), "--json"}).out);
+    EXPECT_EQ(components["ides"][0]["options"][4],
+              json({{"name", "Install to the 64-bit IDE"}, {"state", c.option_state}}));
+  }
+
+  // bin64\bds.exe without the 64-bit compiler: nothing to build its packages with.
+  SandboxOptions options;
+  options.ides = {rad13_bin64_without_dcc64};
+  BuildMachine(options);
+  std::filesystem::remove(sandbox_.ide_roots[0] + "bin/dcc64.exe");
+  const json components = json::parse(Cli({"components", "--dir", Vendor(), "--json"}).out);
+  EXPECT_EQ(components["ides"][0]["options"][4]["state"], "not_supported");
 }
 
 TEST_F(CliReportsTest, ComponentsShowsTheTreeOfTheChosenIDEs) {
@@ -72,7 +116,8 @@ TEST_F(CliReportsTest, ComponentsShowsTheTreeOfTheChosenIDEs) {
     EXPECT_EQ(ide["options"], json::parse(R"([{"name": "Add Browsing Path", "state": "on"},
       {"name": "Use Native Look and Feel as Default", "state": "on"},
       {"name": "Compile Win64 Library", "state": "not_supported"},
-      {"name": "Install to C++Builder", "state": "not_supported"}])"));
+      {"name": "Install to C++Builder", "state": "not_supported"},
+      {"name": "Install to the 64-bit IDE", "state": "not_supported"}])"));
   }
 
   const CliResult text = Cli({"components", "--dir", Vendor(), "--ide", "d25"});
