@@ -6,33 +6,6 @@
 #include "util/file_routines.h"
 
 namespace quaystone {
-namespace {
-
-// The optional library that a package category needs, if any.
-bool CategoryAllowed(TDxPackageCategory category, const TDxThirdPartyComponents& libraries) {
-  switch (category) {
-    case dxpcIBX:
-      return libraries.Contains(dxtpcIBX);
-    case dxpcTeeChart:
-      return libraries.Contains(dxtpcTeeChart);
-    case dxpcFireDAC:
-      return libraries.Contains(dxtpcFireDAC);
-    case dxpcBDE:
-      return libraries.Contains(dxtpcBDE);
-    case dxpcNormal:
-      break;
-  }
-  return true;
-}
-
-bool AllDependentComponentsInstalled(const TDxPackage& package) {
-  for (const TDxComponent* component : package.DependentComponents()) {
-    if (component->State() != dxcsInstall) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
   UninstallIDE(IDE);
@@ -41,30 +14,14 @@ void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
   const std::string sources = GetInstallSourcesDir(FInstallFileDir);
   const std::string win32_library = GetInstallLibraryDir(FInstallFileDir, IDE, bpWin32);
   const std::string win64_library = GetInstallLibraryDir(FInstallFileDir, IDE, bpWin64);
-  TDxComponentList& components = *GetComponents(IDE);
 
-  for (const auto& component : components) {
-    if (component->State() != dxcsInstall) continue;
-    const std::string component_sources = IncludeTrailingPathDelimiter(
-        TDxProfile::GetComponentSourcesDir(FInstallFileDir, component->Profile().ComponentName()));
-    UpdateProgress(IDE, &component->Profile(), "Copying", "Sources Files");
-    UpdateProgressState("Copying Files: " + component_sources + "*.*");
-    CopyFiles(component_sources + "*.*", sources);
-    CopyFiles(component_sources + "*.dfm;*.res", win32_library);
-    if (win64) CopyFiles(component_sources + "*.dfm;*.res", win64_library);
-    for (const auto& package : component->Packages()) {
-      if (!package->Required()) continue;
-      InstallPackage(IDE, bpWin32, component.get(), package.get());
-      InstallPackage(IDE, bpWin64, component.get(), package.get());
-    }
-  }
-  for (const auto& component : components) {
-    if (component->State() != dxcsInstall) continue;
-    for (const auto& package : component->Packages()) {
-      if (package->Required()) continue;
-      InstallPackage(IDE, bpWin32, component.get(), package.get());
-      InstallPackage(IDE, bpWin64, component.get(), package.get());
-    }
+  const std::vector<TInstallStep> plan =
+      BuildInstallPlan({GetComponents(IDE), options, GetThirdPartyComponents(IDE)});
+  const int workers = EffectiveJobs();
+  if (workers > 1) {
+    InstallPackagesInParallel(IDE, plan, workers);
+  } else {
+    InstallPackages(IDE, plan);
   }
 
   AddLibraryPath(IDE, win32_library, bpWin32);
@@ -79,44 +36,93 @@ void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
   SetIDEEnvironmentVariable(*IDE, "DXVCL", FInstallFileDir);
 }
 
-void TDxInstaller::InstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
-                                  TDxComponent* Component, TDxPackage* Package) {
-  CheckStopped();
-  const TDxInstallOptions options = GetOptions(IDE);
-  if (IDEPlatform == bpWin64 && !options.Contains(dxioCompileWin64Library)) return;
-  if (!IsSafePackageBaseName(Package->BaseName())) {
-    UpdateProgressState(UnsafePackageNameText(Component->Profile().ComponentName(), Package->BaseName()));
-    return;
-  }
-  if (!Package->Exists()) return;
-  if (!CategoryAllowed(Package->Category(), GetThirdPartyComponents(IDE))) return;
-  if (Package->Category() == dxpcBDE && IDEPlatform == bpWin64) return;  // BDE is Win32 only
-  if (IDEPlatform == bpWin64 && Package->Usage() == dxpuDesigntimeOnly) return;
-  if (!Package->Required() && !AllDependentComponentsInstalled(*Package)) return;
+std::string TDxInstaller::ComponentSourcesMask(const TDxComponent* Component) const {
+  return IncludeTrailingPathDelimiter(
+             TDxProfile::GetComponentSourcesDir(FInstallFileDir, Component->Profile().ComponentName())) +
+         "*.*";
+}
 
-  UpdateProgress(IDE, &Component->Profile(), "Install Package",
-                 std::string(DxIDEPlatformNames[IDEPlatform]) + " > " + Package->FullFileName());
-  if (IDEPlatform == bpWin32) {
+void TDxInstaller::ReportCopy(TJclBorRADToolInstallation* IDE, const TDxComponent* Component) {
+  UpdateProgress(IDE, &Component->Profile(), "Copying", "Sources Files");
+  UpdateProgressState("Copying Files: " + ComponentSourcesMask(Component));
+}
+
+void TDxInstaller::CopyComponentFiles(TJclBorRADToolInstallation* IDE, const TDxComponent* Component) {
+  const std::string component_sources = ExtractFilePath(ComponentSourcesMask(Component));
+  CopyFiles(component_sources + "*.*", GetInstallSourcesDir(FInstallFileDir));
+  CopyFiles(component_sources + "*.dfm;*.res", GetInstallLibraryDir(FInstallFileDir, IDE, bpWin32));
+  if (GetOptions(IDE).Contains(dxioCompileWin64Library))
+    CopyFiles(component_sources + "*.dfm;*.res", GetInstallLibraryDir(FInstallFileDir, IDE, bpWin64));
+}
+
+// One step after the other, each compile's lines as they come.
+void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<TInstallStep>& Plan) {
+  std::vector<bool> compiled(Plan.size(), false);
+  for (std::size_t index = 0; index < Plan.size(); ++index) {
+    const TInstallStep& step = Plan[index];
+    if (step.Kind == TInstallStepKind::Copy) {
+      ReportCopy(IDE, step.Component);
+      CopyComponentFiles(IDE, step.Component);
+      continue;
+    }
+    CheckStopped();
+    if (!step.Text.empty()) UpdateProgressState(step.Text);
+    if (step.Kind != TInstallStepKind::Candidate) continue;
+    UpdateInstallProgress(IDE, step);
+    std::string missing = step.MissingRequirement;
+    for (const std::size_t required : step.Requires) {
+      if (missing.empty() && !compiled[required]) missing = Plan[required].Package->Name();
+    }
+    if (!missing.empty()) {
+      UpdateProgressState(MissingRequirementText(missing, step.Platform));
+      continue;
+    }
+    bool begun = false;
+    const TPackageCompile compile = PrepareCompile(IDE, step, true, begun);
+    IDE->ReportCompileLine(compile.CommandLine);
+    const TPackageCompileResult result =
+        RunPackageCompile(compile, [IDE](const std::string& line) { IDE->ReportCompileLine(line); });
+    IDE->ReportCompileEnd(result);
+    compiled[index] = result.Compiled;
+    FinishPackage(IDE, step, result.Compiled);
+  }
+}
+
+void TDxInstaller::UpdateInstallProgress(TJclBorRADToolInstallation* IDE, const TInstallStep& Step) {
+  UpdateProgress(IDE, &Step.Component->Profile(), "Install Package",
+                 std::string(DxIDEPlatformNames[Step.Platform]) + " > " + Step.Package->FullFileName());
+}
+
+TPackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, const TInstallStep& Step,
+                                             bool Report, bool& CompileBegun) {
+  if (Step.Platform == bpWin32) {
     IDE->SetDCC(IDE->DCC32());
   } else {
     TJclBDSInstallation* rad_studio = AsRADStudio(*IDE);
     if (!rad_studio) throw Error("dcc64.exe not found");  // only RAD Studio has a 64-bit compiler
     IDE->SetDCC(rad_studio->DCC64());
   }
-  const std::string bpl_folder = IDE->GetBPLOutputPath(IDEPlatform);
-  const std::string dcp_folder = IDE->GetDCPOutputPath(IDEPlatform);
+  const std::string bpl_folder = IDE->GetBPLOutputPath(Step.Platform);
+  const std::string dcp_folder = IDE->GetDCPOutputPath(Step.Platform);
   ForceDirectories(bpl_folder);
   ForceDirectories(dcp_folder);
 
   TCompilerFolders folders;
   folders.DcpOutput = dcp_folder;
   folders.SharedSources = GetInstallSourcesDir(FInstallFileDir);
-  folders.Library = GetInstallLibraryDir(FInstallFileDir, IDE, IDEPlatform);
-  const std::string options_text = BuildCompilerOptions(folders, options);
+  folders.Library = GetInstallLibraryDir(FInstallFileDir, IDE, Step.Platform);
+  const std::string options_text = BuildCompilerOptions(folders, GetOptions(IDE));
 
-  bool ok = IDE->CompileDelphiPackage(Package->FullFileName(), bpl_folder, dcp_folder, options_text);
-  if (ok && IDEPlatform == bpWin32 && Package->Usage() != dxpuRuntimeOnly) {
-    ok = IDE->RegisterPackage(Package->FullFileName(), bpl_folder, Package->Description());
+  CompileBegun = true;
+  if (Report) IDE->ReportCompileStart(Step.Package->FullFileName());
+  return IDE->PrepareDelphiPackageCompile(Step.Package->FullFileName(), bpl_folder, dcp_folder, options_text);
+}
+
+void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const TInstallStep& Step, bool Compiled) {
+  bool ok = Compiled;
+  if (ok && Step.Platform == bpWin32 && Step.Package->Usage() != dxpuRuntimeOnly) {
+    ok = IDE->RegisterPackage(Step.Package->FullFileName(), IDE->GetBPLOutputPath(bpWin32),
+                              Step.Package->Description());
   }
   if (!ok) SetState(dxisError);
 }

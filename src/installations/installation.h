@@ -11,6 +11,7 @@
 #include "installations/config_data.h"
 #include "installations/env_options.h"
 #include "installations/file_content_cache.h"
+#include "installations/package_compile.h"
 #include "installations/installation_types.h"
 #include "installations/variables.h"
 #include "platform/registry.h"
@@ -123,8 +124,19 @@ class TJclBorRADToolInstallation {
   // The IDE's own run-time library folder for the platform: the compiler's
   // unit search folder.
   std::string RuntimeLibraryFolder(TJclBDSPlatform Platform) const;
+  // Writes "Compiling package", the command line, the compiler's output as
+  // it comes and the result, through the output callback.
   bool CompileDelphiPackage(const std::string& PackageName, const std::string& BPLPath,
                             const std::string& DCPPath, const std::string& ExtraOptions);
+  // The same compile in steps, for runs that compile on other threads: the
+  // command is made here (with the compiler that DCC selects), run with
+  // RunPackageCompile anywhere, and its texts written here in the order that
+  // CompileDelphiPackage writes them.
+  TPackageCompile PrepareDelphiPackageCompile(const std::string& PackageName, const std::string& BPLPath,
+                                              const std::string& DCPPath, const std::string& ExtraOptions) const;
+  void ReportCompileStart(const std::string& PackageName) const;
+  void ReportCompileLine(const std::string& Line) const { WriteOutput(Line); }
+  void ReportCompileEnd(const TPackageCompileResult& Result) const;
 
   // Known packages (installation_packages.cpp).
   bool RegisterPackage(const std::string& PackageName, const std::string& BPLPath,

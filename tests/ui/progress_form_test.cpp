@@ -143,9 +143,7 @@ class ProgressRunTest : public ::testing::Test {
 
 TEST_F(ProgressRunTest, AnErrorAnsweredWithOKLetsTheRunGoOn) {
   MessageSeen first;
-  MessageSeen second;
   answerer_.Then(PressInMessageBox(QMessageBox::Ok, &first));
-  answerer_.Then(PressInMessageBox(QMessageBox::Ok, &second));
   answerer_.Then(CloseFinalDisplay());
   QStringList buttons_after_error;
   after_line_ = [&](const std::string& text) {
@@ -177,10 +175,10 @@ TEST_F(ProgressRunTest, AnErrorAnsweredWithOKLetsTheRunGoOn) {
   EXPECT_TRUE(log[step_at].contains("dxFlowChartRS25.dpk"));
   const QStringList step = log.mid(step_at, error_at - step_at + 1);
   EXPECT_EQ(first.text, step.join('\n') + "\n\nAn error has occurred, do you want to continue?");
-  // The design package that needs it fails next; the run goes on to the end.
-  EXPECT_TRUE(second.text.contains("dcldxFlowChartRS25.dpk"));
-  EXPECT_EQ(buttons_after_error, QStringList({"&Stop", "&Stop"}));
-  EXPECT_EQ(log.count("Error."), 2);
+  // The design package that needs it is not compiled; the run goes on to the end.
+  EXPECT_TRUE(log.contains("Not compiled: the required package dxFlowChartRS25 was not compiled for Win32"));
+  EXPECT_EQ(buttons_after_error, QStringList({"&Stop"}));
+  EXPECT_EQ(log.count("Error."), 1);
   EXPECT_FALSE(log.contains("Stopped."));
   EXPECT_EQ(log.back(), "Finished!");
   EXPECT_FALSE(Progress().isVisible());
