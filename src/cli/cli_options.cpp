@@ -12,7 +12,7 @@ constexpr std::string_view kSelectorHelp =
     "  SEL is an IDE's index as `ides` lists it, its name or its version tag,\n"
     "  ignoring case.\n";
 
-constexpr std::array<CliOption, 12> kOptions = {{
+constexpr std::array<CliOption, 13> kOptions = {{
     {.name = "--dir",
      .value = "DIR",
      .accepted_by = components | install | search_new_packages,
@@ -56,6 +56,10 @@ constexpr std::array<CliOption, 12> kOptions = {{
      .value = "continue|stop",
      .accepted_by = install,
      .help = "after a package fails, go on (default) or stop the run"},
+    {.name = "--jobs",
+     .value = "N",
+     .accepted_by = install,
+     .help = "compile N packages at once (default: one per logical processor; 1: one after the other)"},
     {.name = "--log",
      .value = "FILE",
      .accepted_by = install | uninstall,

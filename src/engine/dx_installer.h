@@ -133,7 +133,7 @@ class TDxInstaller {
   TDxUpdateProgressStateEvent FOnUpdateProgressState;
   TDxUpdateCompilingEvent FOnUpdateCompiling;
   std::function<void()> FProcessMessages;
-  int FJobs = 1;
+  int FJobs = 0;
 };
 
 }  // namespace quaystone

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
+class QSpinBox;
 class QTreeWidget;
 
 namespace quaystone {
@@ -58,6 +59,8 @@ class TMainForm : public TDxForm {
   QFrame* PanTreeList;
   QTreeWidget* IDEListView;
   TDxActionButton* BtnSearchNewPackages;
+  // How many packages an install compiles at once; 0 shows as "Automatic".
+  QSpinBox* EditCompileJobs;
   QLabel* LblCurrentProfile;
   TDxActionButton* BtnProfile;
   QLabel* LblProfileNote;

@@ -51,7 +51,8 @@ class CliInProcessTest : public ::testing::Test {
 TEST_F(CliInProcessTest, AStopRequestEndsTheRunAtTheStopCheckThatSeesIt) {
   int stop_checks = 0;
   environment_.stop_requested = [&] { return ++stop_checks == 11; };
-  EXPECT_EQ(Run({"install", "--dir", sandbox_.vendor_folder}), kExitStoppedOrFailed);
+  // One compile after the other: the stop comes where the sequential run checks.
+  EXPECT_EQ(Run({"install", "--dir", sandbox_.vendor_folder, "--jobs", "1"}), kExitStoppedOrFailed);
   EXPECT_EQ(err_.str(), "");
   EXPECT_EQ(stop_checks, 11);  // none after the one that stopped the run
   const std::vector<std::string> lines = OutLines();
