@@ -9,7 +9,7 @@ namespace quaystone {
 
 int RunComponentsCommand(std::span<const std::string> args, CliContext& context) {
   const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::components), args);
-  if (ShowHelpIfAsked(parsed, "components", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "components", context)) return ExitDone;
   const std::string dir = InstallFileDirOption(parsed);
 
   CliSession session(context.environment);
@@ -24,7 +24,7 @@ int RunComponentsCommand(std::span<const std::string> args, CliContext& context)
 
   if (parsed.Has("--json")) {
     context.out << JsonText(ComponentsDocument(dir, version, columns));
-    return kExitDone;
+    return ExitDone;
   }
   context.out << "Installation File Directory: " << dir << "\n"
               << "Version: " << version << "\n";
@@ -32,7 +32,7 @@ int RunComponentsCommand(std::span<const std::string> args, CliContext& context)
     context.out << "\n";
     WriteIDEColumnText(context.out, column);
   }
-  return kExitDone;
+  return ExitDone;
 }
 
 }  // namespace quaystone

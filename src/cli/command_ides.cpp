@@ -8,7 +8,7 @@ namespace quaystone {
 
 int RunIDEsCommand(std::span<const std::string> args, CliContext& context) {
   const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::ides), args);
-  if (ShowHelpIfAsked(parsed, "ides", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "ides", context)) return ExitDone;
   CliSession session(context.environment);
   const std::vector<IDEDescription> IDEs = DescribeIDEs(session.Installer());
   if (parsed.Has("--json")) {
@@ -18,7 +18,7 @@ int RunIDEsCommand(std::span<const std::string> args, CliContext& context) {
   } else {
     WriteIDEsText(context.out, IDEs);
   }
-  return kExitDone;
+  return ExitDone;
 }
 
 }  // namespace quaystone

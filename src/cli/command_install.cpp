@@ -48,7 +48,7 @@ TDxInstallOptions ChosenOptions(TDxInstallOptions options, const ParsedArguments
 
 int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
   const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::install), args);
-  if (ShowHelpIfAsked(parsed, "install", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "install", context)) return ExitDone;
   const std::string dir = InstallFileDirOption(parsed);
   RunSettings settings;
   settings.kind = RunKind::Install;

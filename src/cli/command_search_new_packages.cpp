@@ -6,7 +6,7 @@ namespace quaystone {
 
 int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& context) {
   const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::search_new_packages), args);
-  if (ShowHelpIfAsked(parsed, "search-new-packages", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "search-new-packages", context)) return ExitDone;
   const std::string dir = InstallFileDirOption(parsed);
 
   CliSession session(context.environment);
@@ -14,7 +14,7 @@ int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& c
   std::vector<std::string> packages;
   session.Installer().SearchNewPackages(packages);
   for (const std::string& package : packages) context.out << package << "\n";
-  return kExitDone;
+  return ExitDone;
 }
 
 }  // namespace quaystone

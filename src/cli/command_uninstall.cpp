@@ -8,7 +8,7 @@ namespace quaystone {
 
 int RunUninstallCommand(std::span<const std::string> args, CliContext& context) {
   const ParsedArguments parsed = ParseArguments(CommandInfo(CliCommand::uninstall), args);
-  if (ShowHelpIfAsked(parsed, "uninstall", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "uninstall", context)) return ExitDone;
   RunSettings settings;
   settings.kind = RunKind::Uninstall;
   settings.log_file = parsed.Value("--log");

@@ -39,7 +39,7 @@ class ProgressLogWriter {
   std::ostream* log_file_;
   LogFailure on_log_failure_;
   bool log_failed_ = false;
-  std::string FTarget;
+  std::string target_;
 };
 
 }  // namespace quaystone

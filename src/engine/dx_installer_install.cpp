@@ -66,7 +66,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
       continue;
     }
     CheckStopped();
-    if (!step.Text.empty()) UpdateProgressState(step.Text);
+    if (!step.text.empty()) UpdateProgressState(step.text);
     if (step.Kind != TInstallStepKind::Candidate) continue;
     UpdateInstallProgress(IDE, step);
     std::string missing = step.MissingRequirement;
@@ -74,7 +74,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
       if (missing.empty() && !compiled[required]) missing = Plan[required].Package->Name();
     }
     if (!missing.empty()) {
-      UpdateProgressState(MissingRequirementText(missing, step.Platform));
+      UpdateProgressState(MissingRequirementText(missing, step.platform));
       continue;
     }
     bool begun = false;
@@ -90,27 +90,27 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
 
 void TDxInstaller::UpdateInstallProgress(TJclBorRADToolInstallation* IDE, const TInstallStep& Step) {
   UpdateProgress(IDE, &Step.Component->Profile(), "Install Package",
-                 std::string(DxIDEPlatformNames[Step.Platform]) + " > " + Step.Package->FullFileName());
+                 std::string(DxIDEPlatformNames[Step.platform]) + " > " + Step.Package->FullFileName());
 }
 
 TPackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, const TInstallStep& Step,
                                              bool Report, bool& CompileBegun) {
-  if (Step.Platform == bpWin32) {
+  if (Step.platform == bpWin32) {
     IDE->SetDCC(IDE->DCC32());
   } else {
     TJclBDSInstallation* rad_studio = AsRADStudio(*IDE);
     if (!rad_studio) throw Error("dcc64.exe not found");  // only RAD Studio has a 64-bit compiler
     IDE->SetDCC(rad_studio->DCC64());
   }
-  const std::string bpl_folder = IDE->GetBPLOutputPath(Step.Platform);
-  const std::string dcp_folder = IDE->GetDCPOutputPath(Step.Platform);
+  const std::string bpl_folder = IDE->GetBPLOutputPath(Step.platform);
+  const std::string dcp_folder = IDE->GetDCPOutputPath(Step.platform);
   ForceDirectories(bpl_folder);
   ForceDirectories(dcp_folder);
 
-  TCompilerFolders folders;
-  folders.DcpOutput = dcp_folder;
-  folders.SharedSources = GetInstallSourcesDir(FInstallFileDir);
-  folders.Library = GetInstallLibraryDir(FInstallFileDir, IDE, Step.Platform);
+  CompilerFolders folders;
+  folders.dcp_output = dcp_folder;
+  folders.shared_sources = GetInstallSourcesDir(FInstallFileDir);
+  folders.library = GetInstallLibraryDir(FInstallFileDir, IDE, Step.platform);
   const std::string options_text = BuildCompilerOptions(folders, GetOptions(IDE));
 
   CompileBegun = true;
@@ -120,7 +120,7 @@ TPackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, co
 
 void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const TInstallStep& Step, bool Compiled) {
   bool ok = Compiled;
-  if (ok && Step.Platform == bpWin32 && Step.Package->Usage() != dxpuRuntimeOnly) {
+  if (ok && Step.platform == bpWin32 && Step.Package->Usage() != dxpuRuntimeOnly) {
     ok = IDE->RegisterPackage(Step.Package->FullFileName(), IDE->GetBPLOutputPath(bpWin32),
                               Step.Package->Description());
   }

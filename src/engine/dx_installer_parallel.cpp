@@ -26,7 +26,7 @@ struct TCompileJob {
 };
 
 std::string CompilingText(const TInstallStep& step) {
-  return std::string(DxIDEPlatformNames[step.Platform]) + " > " + step.Package->Name();
+  return std::string(DxIDEPlatformNames[step.platform]) + " > " + step.Package->Name();
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
         order.Finished(*ready, false);
         continue;
       }
-      job.Started = true;
+      job.started = true;
       workers.Start(*ready, [&job] {
         try {
           job.Result = RunPackageCompile(job.Compile, [&job](const std::string& line) { job.Lines.push_back(line); });
@@ -127,19 +127,19 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
       copy_up_to(step_index);
       return;
     }
-    if (!step.Text.empty()) UpdateProgressState(step.Text);
+    if (!step.text.empty()) UpdateProgressState(step.text);
     if (step.Kind != TInstallStepKind::Candidate) return;
     UpdateInstallProgress(IDE, step);
     const std::size_t job_index = job_of_step[step_index];
     if (order.HeldBack(job_index)) {
       std::string missing = step.MissingRequirement;
       if (missing.empty()) missing = Plan[jobs[*order.HeldBackBy(job_index)].Step].Package->Name();
-      UpdateProgressState(MissingRequirementText(missing, step.Platform));
+      UpdateProgressState(MissingRequirementText(missing, step.platform));
       return;
     }
     const TCompileJob& job = jobs[job_index];
     if (job.Begun) IDE->ReportCompileStart(step.Package->FullFileName());
-    if (!job.Started) std::rethrow_exception(job.Failure);
+    if (!job.started) std::rethrow_exception(job.Failure);
     IDE->ReportCompileLine(job.Compile.CommandLine);
     for (const std::string& line : job.Lines) IDE->ReportCompileLine(line);
     if (job.Failure) std::rethrow_exception(job.Failure);
@@ -153,7 +153,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
     while (next < Plan.size() && decided(next)) {
       if (Plan[next].Kind != TInstallStepKind::Copy) {
         // The stop check of the step, as the sequential run makes it.
-        if (FProcessMessages) FProcessMessages();
+        if (process_messages_) process_messages_();
         if (FState == dxisStopped) {
           stopping = true;
           break;
@@ -173,7 +173,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
   while (workers.Running() > 0) wait_for_one();
   for (; next < Plan.size(); ++next) {
     const std::size_t job = job_of_step[next];
-    if (job != kNoJob && jobs[job].Started) emit(next);
+    if (job != kNoJob && jobs[job].started) emit(next);
   }
   CheckStopped();
 }

@@ -46,7 +46,7 @@ TInstallStep AttemptStep(const TInstallPlanInput& input, TDxComponent& component
   if (platform == bpWin64 && !input.Options.Contains(dxioCompileWin64Library)) return step;
   if (!IsSafePackageBaseName(package.BaseName())) {
     step.Kind = TInstallStepKind::Note;
-    step.Text = UnsafePackageNameText(component.Profile().ComponentName(), package.BaseName());
+    step.text = UnsafePackageNameText(component.Profile().ComponentName(), package.BaseName());
     return step;
   }
   if (!package.Exists()) return step;
@@ -127,13 +127,13 @@ void MarkCycles(std::vector<TInstallStep>& steps) {
                                       [&](const std::string& name) { return SameText(name, step.Package->Name()); });
       if (!member) continue;
       step.Kind = TInstallStepKind::Cycle;
-      if (!std::exchange(reported, true)) step.Text = CycleText(cycle);
+      if (!std::exchange(reported, true)) step.text = CycleText(cycle);
     }
   }
 }
 
 // Links each candidate to the earlier candidates that build what it requires.
-void LinkRequirements(std::vector<TInstallStep>& steps, const TDxComponentList& components) {
+void LinkRequirements(std::vector<TInstallStep>& steps, const ComponentList& components) {
   std::set<std::string> catalogue;
   for (const auto& component : components) {
     for (const auto& package : component->Packages()) catalogue.insert(NameKey(package->Name()));
@@ -145,14 +145,14 @@ void LinkRequirements(std::vector<TInstallStep>& steps, const TDxComponentList& 
     for (const std::string& required : step.Package->Requires()) {
       const std::string key = NameKey(required);
       if (!catalogue.contains(key)) continue;  // the IDE's own packages and third parties
-      const auto found = last_built.find({key, step.Platform});
+      const auto found = last_built.find({key, step.platform});
       if (found == last_built.end()) {
         if (step.MissingRequirement.empty()) step.MissingRequirement = required;
       } else if (std::find(step.Requires.begin(), step.Requires.end(), found->second) == step.Requires.end()) {
         step.Requires.push_back(found->second);
       }
     }
-    last_built[{NameKey(step.Package->Name()), step.Platform}] = index;
+    last_built[{NameKey(step.Package->Name()), step.platform}] = index;
   }
 }
 

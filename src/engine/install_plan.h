@@ -35,7 +35,7 @@ struct TInstallStep {
 
 // What the plan reads of the installer for one IDE.
 struct TInstallPlanInput {
-  TDxComponentList* Components = nullptr;
+  ComponentList* Components = nullptr;
   TDxInstallOptions Options;
   TDxThirdPartyComponents Libraries;
 };

@@ -47,11 +47,11 @@ using TDxUpdateProgressStateEvent = std::function<void(const std::string& StateT
 using TDxUpdateCompilingEvent = std::function<void(const std::vector<std::string>& Compiling)>;
 
 // One IDE's components, one per profile entry in profile order.
-using TDxComponentList = std::vector<std::unique_ptr<TDxComponent>>;
+using ComponentList = std::vector<std::unique_ptr<TDxComponent>>;
 
 // Ends a run that the user stopped. It carries no message: the front end that
 // started the run catches it and shows nothing.
-class TDxSilentAbort : public std::exception {
+class SilentAbort : public std::exception {
  public:
   const char* what() const noexcept override { return ""; }
 };

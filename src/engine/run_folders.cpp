@@ -38,7 +38,7 @@ void CheckLibraryFolders(const TJclBorRADToolInstallation& IDE, const std::strin
   if (Win64) folders.push_back(TDxInstaller::GetInstallLibraryDir(InstallDir, &IDE, bpWin64));
   for (const std::string& folder : folders) {
     const auto attributes = GetFileAttributes(folder);
-    if (!attributes || (*attributes & faReparsePoint) == 0) continue;
+    if (!attributes || (*attributes & kAttrReparsePoint) == 0) continue;
     throw Error("The folder " + Quoted(folder) + " under " + Place +
                 " is a symbolic link or junction: the run would delete and write through it in what it "
                 "points at. Replace it with a real folder." +

@@ -38,12 +38,12 @@ std::string JoinList(const std::vector<std::string>& entries) {
 
 }  // namespace
 
-TJclDCC TJclBorRADToolInstallation::DCC32() const {
+DelphiCompiler TJclBorRADToolInstallation::DCC32() const {
   if (!HasCommandLineTool(clDcc32)) throw Error(std::string(CommandLineToolFileName(clDcc32)) + " not found");
   return {BinFolderName() + CommandLineToolFileName(clDcc32), bpWin32};
 }
 
-TJclDCC TJclBDSInstallation::DCC64() const {
+DelphiCompiler TJclBDSInstallation::DCC64() const {
   if (!HasCommandLineTool(clDcc64)) throw Error(std::string(CommandLineToolFileName(clDcc64)) + " not found");
   return {BinFolderName() + CommandLineToolFileName(clDcc64), bpWin64};
 }
@@ -62,31 +62,31 @@ TPackageCompile TJclBorRADToolInstallation::PrepareDelphiPackageCompile(const st
   if (!SameText(ExtractFileExt(PackageName), ".dpk"))
     throw Error(PackageName + " not a Delphi package source file");
   // Until a compiler is chosen, the 32-bit one serves.
-  const TJclDCC compiler = DCC().FileName.empty() ? DCC32() : DCC();
-  RefuseDoubleQuote(compiler.FileName);
+  const DelphiCompiler compiler = DCC().file_name.empty() ? DCC32() : DCC();
+  RefuseDoubleQuote(compiler.file_name);
 
   std::vector<std::string> arguments = {QuotedSwitch("", PackageName),
-                                        QuotedSwitch("-U", RuntimeLibraryFolder(compiler.Platform))};
+                                        QuotedSwitch("-U", RuntimeLibraryFolder(compiler.platform))};
   const std::string project_file = ChangeFileExt(PackageName, ".dproj");
   if (FileExists(project_file)) {
-    const TDprojOptions options =
-        ReadDprojOptions(project_file, kPlatformNames[compiler.Platform], Variables(compiler.Platform));
-    if (!options.UnitSearchPath.empty())
-      arguments.push_back(QuotedSwitch("-U", JoinList(options.UnitSearchPath)));
-    if (!options.Defines.empty()) arguments.push_back(QuotedSwitch("-D", JoinList(options.Defines)));
+    const DprojOptions options =
+        ReadDprojOptions(project_file, kPlatformNames[compiler.platform], Variables(compiler.platform));
+    if (!options.unit_search_path.empty())
+      arguments.push_back(QuotedSwitch("-U", JoinList(options.unit_search_path)));
+    if (!options.defines.empty()) arguments.push_back(QuotedSwitch("-D", JoinList(options.defines)));
   }
   arguments.push_back(QuotedSwitch("-LN", DCPPath));
   arguments.push_back(QuotedSwitch("-LE", BPLPath));
 
   TPackageCompile compile;
   compile.PackageName = PackageName;
-  compile.CommandLine = QuoteWindowsProgramName(compiler.FileName);
+  compile.CommandLine = QuoteWindowsProgramName(compiler.file_name);
   for (const std::string& argument : arguments) compile.CommandLine += " " + argument;
   if (!ExtraOptions.empty() && ExtraOptions.front() != ' ' && ExtraOptions.front() != '\t')
     compile.CommandLine += " ";
   compile.CommandLine += ExtraOptions;
   compile.Command = ProcessCommand::FromWindowsCommandLine(compile.CommandLine);
-  compile.Command.WorkingFolder = ExtractFilePath(PackageName);
+  compile.Command.working_folder = ExtractFilePath(PackageName);
   return compile;
 }
 
@@ -95,7 +95,7 @@ void TJclBorRADToolInstallation::ReportCompileStart(const std::string& PackageNa
 }
 
 void TJclBorRADToolInstallation::ReportCompileEnd(const TPackageCompileResult& Result) const {
-  if (!Result.Message.empty()) WriteOutput(Result.Message);
+  if (!Result.message.empty()) WriteOutput(Result.message);
   WriteOutput(Result.Compiled ? "Compilation success" : "Compilation failure");
 }
 
@@ -119,7 +119,7 @@ TPackageCompileResult RunPackageCompile(const TPackageCompile& compile,
   const ProcessResult result =
       RunProcess(compile.Command, [&on_line](const std::string& line, ProcessStream) { on_line(line); });
   configuration.Restore();
-  return {result.Succeeded(), result.Message};
+  return {result.Succeeded(), result.message};
 }
 
 }  // namespace quaystone

@@ -10,18 +10,18 @@
 namespace quaystone {
 
 QString GetFormFontName(const QStringList& InstalledFamilies) {
-  if (InstalledFamilies.contains(DxFormFontName, Qt::CaseInsensitive)) return DxFormFontName;
-  return DxFormFallbackFontName;
+  if (InstalledFamilies.contains(kFormFontName, Qt::CaseInsensitive)) return kFormFontName;
+  return kFormFallbackFontName;
 }
 
 QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
 TDxForm::TDxForm(QWidget* Owner) : QWidget(Owner, Qt::Window) {
-  setFont(QFont(GetFormFontName(QFontDatabase::families()), DxFormFontPointSize));
+  setFont(QFont(GetFormFontName(QFontDatabase::families()), kFormFontPointSize));
 }
 
 TDxForm::~TDxForm() {
-  if (FModalLoop) FModalLoop->quit();
+  if (modal_loop_) modal_loop_->quit();
 }
 
 void TDxForm::ShowModal() {
@@ -29,7 +29,7 @@ void TDxForm::ShowModal() {
   // The modality of a visible window only takes effect when it is shown again.
   if (isVisible()) hide();
   QEventLoop loop;
-  FModalLoop = &loop;
+  modal_loop_ = &loop;
   setWindowModality(Qt::ApplicationModal);
   show();
   raise();
@@ -37,7 +37,7 @@ void TDxForm::ShowModal() {
   QPointer<TDxForm> self(this);
   loop.exec(QEventLoop::DialogExec);
   if (!self) return;
-  FModalLoop = nullptr;
+  modal_loop_ = nullptr;
   setWindowModality(modality);
 }
 
@@ -51,13 +51,13 @@ void TDxForm::closeEvent(QCloseEvent* Event) {
 
 void TDxForm::hideEvent(QHideEvent* Event) {
   QWidget::hideEvent(Event);
-  if (FModalLoop && !Event->spontaneous()) FModalLoop->quit();
+  if (modal_loop_ && !Event->spontaneous()) modal_loop_->quit();
 }
 
 void TDxForm::showEvent(QShowEvent* Event) {
   // Centred on its screen the first time it appears.
-  if (!FPlaced && !Event->spontaneous()) {
-    FPlaced = true;
+  if (!placed_ && !Event->spontaneous()) {
+    placed_ = true;
     if (const QScreen* screen = this->screen()) {
       QRect frame = frameGeometry();
       frame.moveCenter(screen->availableGeometry().center());

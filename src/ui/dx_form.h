@@ -10,9 +10,9 @@ namespace quaystone {
 
 // The font that both windows are designed with; on a system without it they
 // use "Tahoma".
-inline constexpr const char* DxFormFontName = "Segoe UI";
-inline constexpr const char* DxFormFallbackFontName = "Tahoma";
-inline constexpr int DxFormFontPointSize = 9;
+inline constexpr const char* kFormFontName = "Segoe UI";
+inline constexpr const char* kFormFallbackFontName = "Tahoma";
+inline constexpr int kFormFontPointSize = 9;
 
 // The font family a window uses, given the families installed on the system.
 QString GetFormFontName(const QStringList& InstalledFamilies);
@@ -32,7 +32,7 @@ class TDxForm : public QWidget {
 
   // Shows the window application-modal and returns once it is hidden again.
   void ShowModal();
-  bool IsShownModal() const { return FModalLoop != nullptr; }
+  bool IsShownModal() const { return modal_loop_ != nullptr; }
 
  protected:
   // Whether the window may close now; the default allows it.
@@ -42,8 +42,8 @@ class TDxForm : public QWidget {
   void showEvent(QShowEvent* Event) override;
 
  private:
-  QEventLoop* FModalLoop = nullptr;
-  bool FPlaced = false;
+  QEventLoop* modal_loop_ = nullptr;
+  bool placed_ = false;
 };
 
 }  // namespace quaystone

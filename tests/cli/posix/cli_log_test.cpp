@@ -58,7 +58,7 @@ TEST_F(CliLogTest, ALogThatCannotBeWrittenIsReportedAtOnceAndInTheExitCode) {
     }
     ++run;
     const CliResult result = Cli({"uninstall", "--all", "--log", c.log_file});
-    EXPECT_EQ(result.exit_code, kExitStoppedOrFailed);
+    EXPECT_EQ(result.exit_code, ExitStoppedOrFailed);
     EXPECT_EQ(result.out_lines.back(), "Finished!");
     EXPECT_EQ(result.err, "Cannot write the log file " + c.log_file +
                               ": No space left on device; the log goes on on standard output only.\n"
