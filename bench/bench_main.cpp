@@ -16,6 +16,7 @@
 #include "base/error.h"
 #include "install_benchmark.h"
 #include "load_benchmark.h"
+#include "parallel_benchmark.h"
 #include "work_folder.h"
 
 namespace quaystone::bench {
@@ -106,12 +107,21 @@ void PrintInstall(const InstallFigures& install) {
   std::cout << "install overhead ratio: " << (ratio > 0 ? Fixed(ratio, 2) : "n/a") << "\n";
 }
 
+void PrintParallel(const ParallelFigures& parallel) {
+  std::cout << "parallel: " << parallel.compiles << " compiles of " << Fixed(parallel.compile_seconds, 3)
+            << " s on " << parallel.workers << " workers, longest chain " << parallel.chain
+            << ": install " << Fixed(parallel.install_seconds, 3) << " s, lower bound "
+            << Fixed(parallel.bound_seconds, 3) << " s\n"
+            << "parallel efficiency: " << Ratio(parallel.install_seconds, parallel.bound_seconds) << "\n";
+}
+
 int Run(const std::vector<std::string>& arguments) {
   const BenchOptions options = ParseOptions(arguments);
   const WorkFolder work(options.work_dir, options.keep);
   if (options.keep) std::cout << "work folder: " << work.Path() << "\n";
   PrintLoad(RunLoadBenchmark(work, kLoadRounds));
   PrintInstall(RunInstallBenchmark(work, kInstallRounds));
+  PrintParallel(RunParallelBenchmark(work));
   return 0;
 }
 

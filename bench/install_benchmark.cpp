@@ -56,6 +56,7 @@ InstallRound RunInstallRound(const WorkFolder& work, int round, std::string& ide
   installer.SetInstallFileDir(machine.Machine().vendor_folder);
   TJclBorRADToolInstallation* ide = installer.IDEs().Installations(0);
   installer.SetOptions(ide, {dxioAddBrowsingPath, dxioNativeLookAndFeel, dxioCompileWin64Library});
+  installer.SetJobs(1);  // the tool's own overhead, against launches one after the other
   ide_name = ide->Name();
 
   InstallRound figures;

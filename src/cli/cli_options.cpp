@@ -12,7 +12,7 @@ constexpr std::string_view kSelectorHelp =
     "  SEL is an IDE's index as `ides` lists it, its name or its version tag,\n"
     "  ignoring case.\n";
 
-constexpr std::array<CliOption, 14> kOptions = {{
+constexpr std::array<CliOption, 15> kOptions = {{
     {.name = "--dir",
      .value = "DIR",
      .accepted_by = Components | Install | SearchNewPackages,
@@ -60,6 +60,10 @@ constexpr std::array<CliOption, 14> kOptions = {{
      .value = "continue|stop",
      .accepted_by = Install,
      .help = "after a package fails, go on (default) or stop the run"},
+    {.name = "--jobs",
+     .value = "N",
+     .accepted_by = Install,
+     .help = "compile N packages at once (default: one per logical processor; 1: one after the other)"},
     {.name = "--log",
      .value = "FILE",
      .accepted_by = Install | Uninstall,

@@ -20,6 +20,7 @@ class RunHooks {
     installer_.SetOnUpdateProgress({});
     installer_.SetOnUpdateProgressState({});
     installer_.SetProcessMessages({});
+    installer_.SetOnUpdateCompiling({});
   }
   RunHooks(const RunHooks&) = delete;
   RunHooks& operator=(const RunHooks&) = delete;
@@ -78,6 +79,8 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     ++package_errors;
     if (settings.on_error == OnErrorAnswer::Stop) installer.Stop();
   });
+  installer.SetOnUpdateCompiling(
+      [&](const std::vector<std::string>& compiling) { indicator.SetCompiling(compiling); });
   installer.SetProcessMessages([&] {
     indicator.StepBegins();
     if (environment.stop_requested && environment.stop_requested()) installer.Stop();

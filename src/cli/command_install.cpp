@@ -1,3 +1,5 @@
+#include <charconv>
+
 #include "base/error.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_run.h"
@@ -17,6 +19,17 @@ OnErrorAnswer OnErrorArgument(const ParsedArguments& parsed) {
   if (value == "continue") return OnErrorAnswer::Continue;
   if (value == "stop") return OnErrorAnswer::Stop;
   throw UsageError("install: --on-error takes continue or stop, not \"" + value + "\"");
+}
+
+// 0 (one per logical processor) when not given.
+int JobsArgument(const ParsedArguments& parsed) {
+  if (!parsed.Has("--jobs")) return 0;
+  const std::string value = parsed.Value("--jobs");
+  int jobs = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+  if (error != std::errc() || end != value.data() + value.size() || jobs < 1)
+    throw UsageError("install: --jobs takes a whole number of 1 or more, not \"" + value + "\"");
+  return jobs;
 }
 
 // The IDE's options as the command line's option flags change them.
@@ -59,10 +72,12 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
   settings.on_error = OnErrorArgument(parsed);
   settings.log_file = parsed.Value("--log");
   settings.install_arguments = RepeatArguments(parsed, dir);
+  const int jobs = JobsArgument(parsed);
 
   CliSession session(context.environment);
   session.NoteWhenNoIDE(context.err);
   TDxInstaller& installer = session.Installer();
+  installer.SetJobs(jobs);
   const TDxIDEArray chosen = SelectIDEs(installer.IDEs(), parsed.Values("--ide"));
   installer.SetInstallFileDir(dir);
   SelectComponents(installer, chosen, parsed.Values("--only"), parsed.Values("--skip"));

@@ -19,6 +19,11 @@ void ProgressIndicator::StepBegins() {
   Show();
 }
 
+void ProgressIndicator::SetCompiling(std::vector<std::string> compiling) {
+  compiling_ = std::move(compiling);
+  Show();
+}
+
 void ProgressIndicator::Hide() {
   if (!enabled_ || finished_) return;
   terminal_ << kClearLine << std::flush;
@@ -28,7 +33,13 @@ void ProgressIndicator::Show() {
   if (!enabled_ || finished_) return;
   const int done = std::max(begun_steps_ - 1, 0);
   const int to_do = std::max(total_steps_ - done, 0);
-  terminal_ << kClearLine << "Package steps: " << done << " done, " << to_do << " to do" << std::flush;
+  terminal_ << kClearLine << "Package steps: " << done << " done, " << to_do << " to do";
+  // One name keeps the line short enough not to wrap, which would defeat the clearing.
+  if (!compiling_.empty()) {
+    terminal_ << "; compiling " << compiling_.front();
+    if (compiling_.size() > 1) terminal_ << " and " << compiling_.size() - 1 << " more";
+  }
+  terminal_ << std::flush;
 }
 
 void ProgressIndicator::Finish() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace quaystone {
 
@@ -13,6 +15,8 @@ class ProgressIndicator {
 
   // A package step begins: the one before it is done.
   void StepBegins();
+  // What compiles at the moment, oldest first ("Win32 > dxCoreRS25").
+  void SetCompiling(std::vector<std::string> compiling);
   void Hide();
   void Show();
   // The run is over: the line goes for good.
@@ -24,6 +28,7 @@ class ProgressIndicator {
   bool finished_ = false;
   int total_steps_;
   int begun_steps_ = 0;
+  std::vector<std::string> compiling_;
 };
 
 }  // namespace quaystone

@@ -1,5 +1,8 @@
 #include "engine/dx_installer.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "base/error.h"
 #include "engine/dx_component_factory.h"
 #include "engine/install_options.h"
@@ -153,6 +156,17 @@ void TDxInstaller::SetState(TDxInstallerState Value) {
   if (const char* text = StateText(Value)) UpdateProgressState(text);
   // The receiver of "Error." may have asked for a stop; that state stands.
   if (FState == dxisError) SetState(dxisRunning);
+}
+
+void TDxInstaller::SetJobs(int Value) {
+  if (Value < 0) throw Error("The number of compiles at once must be 0 (one per processor) or more, not " +
+                             std::to_string(Value));
+  FJobs = Value;
+}
+
+int TDxInstaller::EffectiveJobs() const {
+  if (FJobs > 0) return FJobs;
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 void TDxInstaller::Stop() { SetState(dxisStopped); }

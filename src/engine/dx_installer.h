@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/install_plan.h"
 #include "engine/installer_types.h"
 #include "ide/dx_ide.h"
 #include "platform/registry.h"
@@ -38,6 +39,17 @@ class TDxInstaller {
   void SetOnUpdateProgressState(TDxUpdateProgressStateEvent Value) {
     FOnUpdateProgressState = std::move(Value);
   }
+
+  const TDxUpdateCompilingEvent& OnUpdateCompiling() const { return FOnUpdateCompiling; }
+  void SetOnUpdateCompiling(TDxUpdateCompilingEvent Value) { FOnUpdateCompiling = std::move(Value); }
+
+  // How many compiles run at once; 0 (the default) means one per logical
+  // processor. With 1 a run compiles, and reports, one package after the
+  // other; with more, the log and the settings come out the same.
+  int Jobs() const { return FJobs; }
+  void SetJobs(int Value);
+  // The number of compiles that a run does at once with the Jobs setting.
+  int EffectiveJobs() const;
 
   // Lets the user interface process its pending events; the stop check calls it
   // (the desktop program pumps its event loop, the command line polls for a
@@ -90,8 +102,22 @@ class TDxInstaller {
 
   // Installing (dx_installer_install.cpp).
   void InstallIDE(TJclBorRADToolInstallation* IDE);
-  void InstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform, TDxComponent* Component,
-                      TDxPackage* Package);
+  // The component's Sources folder with a delimiter and "*.*".
+  std::string ComponentSourcesMask(const TDxComponent* Component) const;
+  void ReportCopy(TJclBorRADToolInstallation* IDE, const TDxComponent* Component);
+  void CopyComponentFiles(TJclBorRADToolInstallation* IDE, const TDxComponent* Component);
+  void InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& Plan);
+  void InstallPackagesInParallel(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& Plan,
+                                 int Workers);
+  void UpdateInstallProgress(TJclBorRADToolInstallation* IDE, const InstallStep& Step);
+  // Selects the compiler and creates the output folders; the command to run.
+  // CompileBegun is set where the compile operation's own texts begin
+  // ("Compiling package", written at once when Report).
+  PackageCompile PrepareCompile(TJclBorRADToolInstallation* IDE, const InstallStep& Step, bool Report,
+                                 bool& CompileBegun);
+  // Registers a compiled package where that applies; "Error." when the compile
+  // or the registration failed.
+  void FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& Step, bool Compiled);
   void AddLibraryPath(TJclBorRADToolInstallation* IDE, const std::string& Path, TJclBDSPlatform IDEPlatform);
   void AddBrowsingPath(TJclBorRADToolInstallation* IDE, const std::string& Path, TJclBDSPlatform IDEPlatform);
   bool CppPathsApply(const TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform) const;
@@ -112,7 +138,9 @@ class TDxInstaller {
   const TJclBorRADToolInstallation* run_ide_ = nullptr;
   TDxUpdateProgressEvent FOnUpdateProgress;
   TDxUpdateProgressStateEvent FOnUpdateProgressState;
+  TDxUpdateCompilingEvent FOnUpdateCompiling;
   std::function<void()> process_messages_;
+  int FJobs = 0;
 };
 
 }  // namespace quaystone

@@ -6,33 +6,6 @@
 #include "util/file_routines.h"
 
 namespace quaystone {
-namespace {
-
-// The optional library that a package category needs, if any.
-bool CategoryAllowed(TDxPackageCategory category, const TDxThirdPartyComponents& libraries) {
-  switch (category) {
-    case dxpcIBX:
-      return libraries.Contains(dxtpcIBX);
-    case dxpcTeeChart:
-      return libraries.Contains(dxtpcTeeChart);
-    case dxpcFireDAC:
-      return libraries.Contains(dxtpcFireDAC);
-    case dxpcBDE:
-      return libraries.Contains(dxtpcBDE);
-    case dxpcNormal:
-      break;
-  }
-  return true;
-}
-
-bool AllDependentComponentsInstalled(const TDxPackage& package) {
-  for (const TDxComponent* component : package.DependentComponents()) {
-    if (component->State() != dxcsInstall) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
   UninstallIDE(IDE);
@@ -41,30 +14,14 @@ void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
   const std::string sources = GetInstallSourcesDir(FInstallFileDir);
   const std::string win32_library = GetInstallLibraryDir(FInstallFileDir, IDE, bpWin32);
   const std::string win64_library = GetInstallLibraryDir(FInstallFileDir, IDE, bpWin64);
-  ComponentList& components = *GetComponents(IDE);
 
-  for (const auto& component : components) {
-    if (component->State() != dxcsInstall) continue;
-    const std::string component_sources = IncludeTrailingPathDelimiter(
-        TDxProfile::GetComponentSourcesDir(FInstallFileDir, component->Profile().ComponentName()));
-    UpdateProgress(IDE, &component->Profile(), "Copying", "Sources Files");
-    UpdateProgressState("Copying Files: " + component_sources + "*.*");
-    CopyFiles(component_sources + "*.*", sources);
-    CopyFiles(component_sources + "*.dfm;*.res", win32_library);
-    if (win64) CopyFiles(component_sources + "*.dfm;*.res", win64_library);
-    for (const auto& package : component->Packages()) {
-      if (!package->Required()) continue;
-      InstallPackage(IDE, bpWin32, component.get(), package.get());
-      InstallPackage(IDE, bpWin64, component.get(), package.get());
-    }
-  }
-  for (const auto& component : components) {
-    if (component->State() != dxcsInstall) continue;
-    for (const auto& package : component->Packages()) {
-      if (package->Required()) continue;
-      InstallPackage(IDE, bpWin32, component.get(), package.get());
-      InstallPackage(IDE, bpWin64, component.get(), package.get());
-    }
+  const std::vector<InstallStep> plan =
+      BuildInstallPlan({GetComponents(IDE), options, GetThirdPartyComponents(IDE)});
+  const int workers = EffectiveJobs();
+  if (workers > 1) {
+    InstallPackagesInParallel(IDE, plan, workers);
+  } else {
+    InstallPackages(IDE, plan);
   }
 
   AddLibraryPath(IDE, win32_library, bpWin32);
@@ -82,50 +39,98 @@ void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
   }
 }
 
-void TDxInstaller::InstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
-                                  TDxComponent* Component, TDxPackage* Package) {
-  CheckStopped();
-  const TDxInstallOptions options = GetOptions(IDE);
-  if (IDEPlatform == bpWin64 && !options.Contains(dxioCompileWin64Library)) return;
-  if (!IsSafePackageBaseName(Package->BaseName())) {
-    UpdateProgressState(UnsafePackageNameText(Component->Profile().ComponentName(), Package->BaseName()));
-    return;
-  }
-  if (!Package->Exists()) return;
-  if (!CategoryAllowed(Package->Category(), GetThirdPartyComponents(IDE))) return;
-  if (Package->Category() == dxpcBDE && IDEPlatform == bpWin64) return;  // BDE is Win32 only
-  // Only the 64-bit IDE loads Win64 design packages.
-  const bool ide64 = options.Contains(dxioInstallTo64BitIDE);
-  if (IDEPlatform == bpWin64 && Package->Usage() == dxpuDesigntimeOnly && !ide64) return;
-  if (!Package->Required() && !AllDependentComponentsInstalled(*Package)) return;
+std::string TDxInstaller::ComponentSourcesMask(const TDxComponent* Component) const {
+  return IncludeTrailingPathDelimiter(
+             TDxProfile::GetComponentSourcesDir(FInstallFileDir, Component->Profile().ComponentName())) +
+         "*.*";
+}
 
-  UpdateProgress(IDE, &Component->Profile(), "Install Package",
-                 std::string(DxIDEPlatformNames[IDEPlatform]) + " > " + Package->FullFileName());
-  if (IDEPlatform == bpWin32) {
+void TDxInstaller::ReportCopy(TJclBorRADToolInstallation* IDE, const TDxComponent* Component) {
+  UpdateProgress(IDE, &Component->Profile(), "Copying", "Sources Files");
+  UpdateProgressState("Copying Files: " + ComponentSourcesMask(Component));
+}
+
+void TDxInstaller::CopyComponentFiles(TJclBorRADToolInstallation* IDE, const TDxComponent* Component) {
+  const std::string component_sources = ExtractFilePath(ComponentSourcesMask(Component));
+  CopyFiles(component_sources + "*.*", GetInstallSourcesDir(FInstallFileDir));
+  CopyFiles(component_sources + "*.dfm;*.res", GetInstallLibraryDir(FInstallFileDir, IDE, bpWin32));
+  if (GetOptions(IDE).Contains(dxioCompileWin64Library))
+    CopyFiles(component_sources + "*.dfm;*.res", GetInstallLibraryDir(FInstallFileDir, IDE, bpWin64));
+}
+
+// One step after the other, each compile's lines as they come.
+void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& Plan) {
+  std::vector<bool> compiled(Plan.size(), false);
+  for (std::size_t index = 0; index < Plan.size(); ++index) {
+    const InstallStep& step = Plan[index];
+    if (step.kind == InstallStepKind::Copy) {
+      ReportCopy(IDE, step.component);
+      CopyComponentFiles(IDE, step.component);
+      continue;
+    }
+    CheckStopped();
+    if (!step.text.empty()) UpdateProgressState(step.text);
+    if (step.kind != InstallStepKind::Candidate) continue;
+    UpdateInstallProgress(IDE, step);
+    std::string missing = step.missing_requirement;
+    for (const std::size_t required : step.required_steps) {
+      if (missing.empty() && !compiled[required]) missing = Plan[required].package->Name();
+    }
+    if (!missing.empty()) {
+      UpdateProgressState(MissingRequirementText(missing, step.platform));
+      continue;
+    }
+    bool begun = false;
+    const PackageCompile compile = PrepareCompile(IDE, step, true, begun);
+    IDE->ReportCompileLine(compile.command_line);
+    const PackageCompileResult result =
+        RunPackageCompile(compile, [IDE](const std::string& line) { IDE->ReportCompileLine(line); });
+    IDE->ReportCompileEnd(result);
+    compiled[index] = result.compiled;
+    FinishPackage(IDE, step, result.compiled);
+  }
+}
+
+void TDxInstaller::UpdateInstallProgress(TJclBorRADToolInstallation* IDE, const InstallStep& Step) {
+  UpdateProgress(IDE, &Step.component->Profile(), "Install Package",
+                 std::string(DxIDEPlatformNames[Step.platform]) + " > " + Step.package->FullFileName());
+}
+
+PackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, const InstallStep& Step,
+                                             bool Report, bool& CompileBegun) {
+  if (Step.platform == bpWin32) {
     IDE->SetDCC(IDE->DCC32());
   } else {
     TJclBDSInstallation* rad_studio = AsRADStudio(*IDE);
     if (!rad_studio) throw Error("dcc64.exe not found");  // only RAD Studio has a 64-bit compiler
     IDE->SetDCC(rad_studio->DCC64());
   }
-  const std::string bpl_folder = IDE->GetBPLOutputPath(IDEPlatform);
-  const std::string dcp_folder = IDE->GetDCPOutputPath(IDEPlatform);
+  const std::string bpl_folder = IDE->GetBPLOutputPath(Step.platform);
+  const std::string dcp_folder = IDE->GetDCPOutputPath(Step.platform);
   ForceDirectories(bpl_folder);
   ForceDirectories(dcp_folder);
 
   CompilerFolders folders;
   folders.dcp_output = dcp_folder;
   folders.shared_sources = GetInstallSourcesDir(FInstallFileDir);
-  folders.library = GetInstallLibraryDir(FInstallFileDir, IDE, IDEPlatform);
-  const std::string options_text = BuildCompilerOptions(folders, options);
+  folders.library = GetInstallLibraryDir(FInstallFileDir, IDE, Step.platform);
+  const std::string options_text = BuildCompilerOptions(folders, GetOptions(IDE));
 
-  bool ok = IDE->CompileDelphiPackage(Package->FullFileName(), bpl_folder, dcp_folder, options_text);
-  if (ok && Package->Usage() != dxpuRuntimeOnly) {
-    if (IDEPlatform == bpWin32) {
-      ok = IDE->RegisterPackage(Package->FullFileName(), bpl_folder, Package->Description());
-    } else if (ide64) {
-      ok = IDE->RegisterPackage(Package->FullFileName(), bpl_folder, Package->Description(),
-                                IdeBitness::ide64);
+  CompileBegun = true;
+  if (Report) IDE->ReportCompileStart(Step.package->FullFileName());
+  return IDE->PrepareDelphiPackageCompile(Step.package->FullFileName(), bpl_folder, dcp_folder, options_text);
+}
+
+void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& Step, bool Compiled) {
+  bool ok = Compiled;
+  if (ok && Step.package->Usage() != dxpuRuntimeOnly) {
+    if (Step.platform == bpWin32) {
+      ok = IDE->RegisterPackage(Step.package->FullFileName(), IDE->GetBPLOutputPath(bpWin32),
+                                Step.package->Description());
+    } else if (GetOptions(IDE).Contains(dxioInstallTo64BitIDE)) {
+      // Only the 64-bit IDE loads Win64 design packages.
+      ok = IDE->RegisterPackage(Step.package->FullFileName(), IDE->GetBPLOutputPath(bpWin64),
+                                Step.package->Description(), IdeBitness::ide64);
     }
   }
   if (!ok) SetState(dxisError);

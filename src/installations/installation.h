@@ -13,6 +13,7 @@
 #include "installations/config_data.h"
 #include "installations/env_options.h"
 #include "installations/file_content_cache.h"
+#include "installations/package_compile.h"
 #include "installations/installation_types.h"
 #include "installations/pascal_conditionals.h"
 #include "installations/variables.h"
@@ -130,8 +131,19 @@ class TJclBorRADToolInstallation {
   // The IDE's own run-time library folder for the platform: the compiler's
   // unit search folder.
   std::string RuntimeLibraryFolder(TJclBDSPlatform Platform) const;
+  // Writes "Compiling package", the command line, the compiler's output as
+  // it comes and the result, through the output callback.
   bool CompileDelphiPackage(const std::string& PackageName, const std::string& BPLPath,
                             const std::string& DCPPath, const std::string& ExtraOptions);
+  // The same compile in steps, for runs that compile on other threads: the
+  // command is made here (with the compiler that DCC selects), run with
+  // RunPackageCompile anywhere, and its texts written here in the order that
+  // CompileDelphiPackage writes them.
+  PackageCompile PrepareDelphiPackageCompile(const std::string& PackageName, const std::string& BPLPath,
+                                              const std::string& DCPPath, const std::string& ExtraOptions);
+  void ReportCompileStart(const std::string& PackageName) const;
+  void ReportCompileLine(const std::string& Line) const { WriteOutput(Line); }
+  void ReportCompileEnd(const PackageCompileResult& Result) const;
 
   // Package sources as the IDE's compiler reads them
   // (installation_package_source.cpp). The Delphi compiler that the IDE

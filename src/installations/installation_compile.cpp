@@ -1,10 +1,9 @@
-#include <filesystem>
-#include <system_error>
-
 #include "base/error.h"
 #include "base/text.h"
+#include "installations/config_set_aside.h"
 #include "installations/dproj_options.h"
 #include "installations/installation.h"
+#include "installations/package_compile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/windows_command_line.h"
@@ -37,45 +36,6 @@ std::string JoinList(const std::vector<std::string>& entries) {
   return joined;
 }
 
-// Moves a file out of the way under a unique name beside it and puts it back,
-// also when an exception passes.
-class SetAsideFile {
- public:
-  explicit SetAsideFile(std::string file_name) : file_name_(std::move(file_name)) {
-    if (!FileExists(file_name_)) return;
-    for (int attempt = 1; aside_name_.empty(); ++attempt) {
-      const std::string candidate = file_name_ + ".aside" + std::to_string(attempt);
-      if (!std::filesystem::exists(ToFsPath(candidate))) aside_name_ = candidate;
-    }
-    std::error_code error;
-    std::filesystem::rename(ToFsPath(file_name_), ToFsPath(aside_name_), error);
-    if (error) {
-      throw Error("Cannot set aside " + file_name_ + " during the compile: " + error.message());
-    }
-  }
-  ~SetAsideFile() {
-    try {
-      Restore();
-    } catch (const Error&) {
-      // An exception is already on its way; the file stays under its aside name.
-    }
-  }
-  SetAsideFile(const SetAsideFile&) = delete;
-  SetAsideFile& operator=(const SetAsideFile&) = delete;
-
-  void Restore() {
-    if (aside_name_.empty()) return;
-    const std::string aside = std::exchange(aside_name_, {});
-    std::error_code error;
-    std::filesystem::rename(ToFsPath(aside), ToFsPath(file_name_), error);
-    if (error) throw Error("Cannot put " + aside + " back as " + file_name_ + ": " + error.message());
-  }
-
- private:
-  std::string file_name_;
-  std::string aside_name_;
-};
-
 }  // namespace
 
 DelphiCompiler TJclBorRADToolInstallation::DCC32() const {
@@ -95,10 +55,10 @@ std::string TJclBorRADToolInstallation::RuntimeLibraryFolder(TJclBDSPlatform Pla
   return root + "lib" + PathDelim + LowerCase(kPlatformNames[Platform]) + PathDelim + "release";
 }
 
-bool TJclBorRADToolInstallation::CompileDelphiPackage(const std::string& PackageName,
-                                                      const std::string& BPLPath, const std::string& DCPPath,
-                                                      const std::string& ExtraOptions) {
-  WriteOutput("Compiling package " + PackageName);
+PackageCompile TJclBorRADToolInstallation::PrepareDelphiPackageCompile(const std::string& PackageName,
+                                                                        const std::string& BPLPath,
+                                                                        const std::string& DCPPath,
+                                                                        const std::string& ExtraOptions) {
   if (!SameText(ExtractFileExt(PackageName), ".dpk"))
     throw Error(PackageName + " not a Delphi package source file");
   // Until a compiler is chosen, the 32-bit one serves.
@@ -118,28 +78,50 @@ bool TJclBorRADToolInstallation::CompileDelphiPackage(const std::string& Package
   arguments.push_back(QuotedSwitch("-LN", DCPPath));
   arguments.push_back(QuotedSwitch("-LE", BPLPath));
 
-  std::string command_line = QuoteWindowsProgramName(compiler.file_name);
-  for (const std::string& argument : arguments) command_line += " " + argument;
+  PackageCompile compile;
+  compile.package_name = PackageName;
+  compile.command_line = QuoteWindowsProgramName(compiler.file_name);
+  for (const std::string& argument : arguments) compile.command_line += " " + argument;
   if (!ExtraOptions.empty() && ExtraOptions.front() != ' ' && ExtraOptions.front() != '\t')
-    command_line += " ";
-  command_line += ExtraOptions;
-
+    compile.command_line += " ";
+  compile.command_line += ExtraOptions;
+  compile.command = ProcessCommand::FromWindowsCommandLine(compile.command_line);
+  compile.command.working_folder = ExtractFilePath(PackageName);
+  // What the registration of this package reads its library suffix with.
   RememberExtraDefines(PackageName, compiler.platform, ExtraOptions);
+  return compile;
+}
 
+void TJclBorRADToolInstallation::ReportCompileStart(const std::string& PackageName) const {
+  WriteOutput("Compiling package " + PackageName);
+}
+
+void TJclBorRADToolInstallation::ReportCompileEnd(const PackageCompileResult& Result) const {
+  if (!Result.message.empty()) WriteOutput(Result.message);
+  WriteOutput(Result.compiled ? "Compilation success" : "Compilation failure");
+}
+
+bool TJclBorRADToolInstallation::CompileDelphiPackage(const std::string& PackageName,
+                                                      const std::string& BPLPath, const std::string& DCPPath,
+                                                      const std::string& ExtraOptions) {
+  ReportCompileStart(PackageName);
+  const PackageCompile compile = PrepareDelphiPackageCompile(PackageName, BPLPath, DCPPath, ExtraOptions);
+  WriteOutput(compile.command_line);
+  const PackageCompileResult result =
+      RunPackageCompile(compile, [this](const std::string& line) { WriteOutput(line); });
+  ReportCompileEnd(result);
+  return result.compiled;
+}
+
+PackageCompileResult RunPackageCompile(const PackageCompile& compile,
+                                        const std::function<void(const std::string& line)>& on_line) {
   // The compiler would read a .cfg of the package's name beside the source
   // and let its options override the ones given here.
-  SetAsideFile configuration(ChangeFileExt(PackageName, ".cfg"));
-  WriteOutput(command_line);
-  ProcessCommand command = ProcessCommand::FromWindowsCommandLine(command_line);
-  command.working_folder = ExtractFilePath(PackageName);
+  SharedSetAside configuration(ChangeFileExt(compile.package_name, ".cfg"));
   const ProcessResult result =
-      RunProcess(command, [this](const std::string& line, ProcessStream) { WriteOutput(line); });
+      RunProcess(compile.command, [&on_line](const std::string& line, ProcessStream) { on_line(line); });
   configuration.Restore();
-
-  if (!result.message.empty()) WriteOutput(result.message);
-  const bool compiled = result.Succeeded();
-  WriteOutput(compiled ? "Compilation success" : "Compilation failure");
-  return compiled;
+  return {result.Succeeded(), result.message};
 }
 
 }  // namespace quaystone

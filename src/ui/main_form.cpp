@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -245,6 +246,13 @@ QWidget* TMainForm::CreateToolsPage() {
   auto* packages_layout = new QHBoxLayout(packages);
   packages_layout->addWidget(btn_search_new_packages);
   packages_layout->addStretch(1);
+  auto* jobs_label = new QLabel("Packages compiled at once:", packages);
+  EditCompileJobs = new QSpinBox(packages);
+  EditCompileJobs->setRange(0, 64);
+  EditCompileJobs->setSpecialValueText("Automatic");  // one per logical processor
+  jobs_label->setBuddy(EditCompileJobs);
+  packages_layout->addWidget(jobs_label);
+  packages_layout->addWidget(EditCompileJobs);
 
   auto* profile = new QGroupBox("Profile", page);
   LblCurrentProfile = new QLabel(profile);
@@ -416,6 +424,7 @@ void TMainForm::InstallExecute() {
       ide_array.push_back(ides.Installations(i));
     }
   }
+  FInstaller->SetJobs(EditCompileJobs->value());
   RunInstaller(ide_array, &TDxInstaller::Install);
 }
 

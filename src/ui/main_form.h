@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
+class QSpinBox;
 class QTreeWidget;
 
 namespace quaystone {
@@ -58,6 +59,8 @@ class TMainForm : public TDxForm {
   QFrame* PanTreeList;
   QTreeWidget* IDEListView;
   ActionButton* btn_search_new_packages;
+  // How many packages an install compiles at once; 0 shows as "Automatic".
+  QSpinBox* EditCompileJobs;
   QLabel* LblCurrentProfile;
   ActionButton* BtnProfile;
   QLabel* lbl_profile_note;

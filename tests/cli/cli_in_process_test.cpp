@@ -51,13 +51,14 @@ class CliInProcessTest : public ::testing::Test {
 TEST_F(CliInProcessTest, AStopRequestEndsTheRunAtTheStopCheckThatSeesIt) {
   int stop_checks = 0;
   environment_.stop_requested = [&] { return ++stop_checks == 11; };
-  EXPECT_EQ(Run({"install", "--dir", sandbox_.vendor_folder}), ExitStoppedOrFailed);
+  // One compile after the other: the stop comes where the sequential run checks.
+  EXPECT_EQ(Run({"install", "--dir", sandbox_.vendor_folder, "--jobs", "1"}), ExitStoppedOrFailed);
   EXPECT_EQ(err_.str(),
             "The run was stopped.\n"
             "RAD Studio 10.2 (d25) is left half-installed.\n"
             "To complete the install: quaystone-cli install --dir \"" +
                 sandbox_.vendor_folder +
-                "\" --ide d25\n"
+                "\" --jobs 1 --ide d25\n"
                 "To remove what it installed: quaystone-cli uninstall --ide d25\n");
   EXPECT_EQ(stop_checks, 11);  // none after the one that stopped the run
   const std::vector<std::string> lines = OutLines();

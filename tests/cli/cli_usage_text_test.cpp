@@ -28,7 +28,7 @@ TEST(CommandUsage, SynopsesShowRequiredOptionalRepeatedAndAlternativeOptions) {
       FirstLines(CommandUsage("install"), 3),
       "Usage: quaystone-cli install --dir DIR [--ide SEL]... [--only NAME]... [--skip NAME]... [--win64]\n"
       "                     [--cpp-builder] [--ide64] [--no-browsing-path] [--no-native-look-and-feel]\n"
-      "                     [--on-error continue|stop] [--log FILE]");
+      "                     [--on-error continue|stop] [--jobs N] [--log FILE]");
   EXPECT_EQ(CommandUsage("frobnicate"), "");
 }
 

@@ -76,6 +76,7 @@ TEST_F(InstallFailuresTest, AFailedCompileThatTheUserPassesOverReportsOneErrorAn
 // Win64 step of the same package, and nothing after it happens.
 TEST_F(InstallFailuresTest, AFailedCompileAnsweredWithStopEndsTheRunAtTheNextPackageStep) {
   TJclBorRADToolInstallation* ide = Prepare({"dxCore"});
+  Installer().SetJobs(1);  // the stop points of the sequential run
   Recorder().on_state_text = [&](const std::string& text) {
     if (text == "Error.") Installer().Stop();
   };
@@ -98,6 +99,7 @@ TEST_F(InstallFailuresTest, AFailedCompileAnsweredWithStopEndsTheRunAtTheNextPac
 // for a call at any moment of a run (any event handler may make it).
 TEST_F(InstallFailuresTest, StopDuringACompileTakesEffectAtTheNextStopCheck) {
   TJclBorRADToolInstallation* ide = Prepare();
+  Installer().SetJobs(1);  // the stop points of the sequential run
   bool stopped = false;
   Recorder().on_state_text = [&](const std::string& text) {
     if (!stopped && text.starts_with("Embarcadero Delphi for Win32 compiler")) {

@@ -90,8 +90,10 @@ TEST_F(InstallInputTest, ABplFolderThatCannotBeWritten) {
   const std::vector<std::string> known_before = UserValues(ide, "Known Packages");
   Installer().Install({ide});
 
-  EXPECT_EQ(Recorder().Count("Error."), 3u);
-  EXPECT_EQ(Recorder().Count("Compilation failure"), 3u);
+  // The core fails; the two packages that require it are not compiled.
+  EXPECT_EQ(Recorder().Count("Error."), 1u);
+  EXPECT_EQ(Recorder().Count("Compilation failure"), 1u);
+  EXPECT_EQ(Recorder().Count("Not compiled: the required package dxCoreRS25 was not compiled for Win32"), 2u);
   EXPECT_EQ(Recorder().Lines().back(), "Finished!");
   EXPECT_EQ(UserValues(ide, "Known Packages"), known_before);
   EXPECT_EQ(ReadFile(bpl), "not a folder");

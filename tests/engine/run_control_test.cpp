@@ -126,6 +126,7 @@ TEST_F(RunControl, IdleInstallerAndEmptyRuns) {
 
 TEST_F(RunControl, EveryPackageAttemptStartsWithTheStopCheck) {
   Choose();
+  installer().SetJobs(1);  // the stop points of the sequential run
   RunRecorder recorder(installer());
   // Three packages, each tried for Win32 and Win64 although the IDE has no
   // 64-bit compiler: six checks for the uninstall, six for the install.
@@ -142,6 +143,7 @@ TEST_F(RunControl, EveryPackageAttemptStartsWithTheStopCheck) {
 
 TEST_F(RunControl, StopDuringARunIsActedOnAtTheNextStopCheck) {
   Choose();
+  installer().SetJobs(1);  // the stop points of the sequential run
   RunRecorder recorder(installer());
   recorder.on_step = [&](const std::string& task) {
     if (task != "Copying") return;
@@ -166,6 +168,7 @@ TEST_F(RunControl, StopDuringARunIsActedOnAtTheNextStopCheck) {
 
 TEST_F(RunControl, StopFromTheStopCheckHookIsHonouredAtOnce) {
   Choose();
+  installer().SetJobs(1);  // the stop points of the sequential run
   struct Case {
     const char* title;
     std::function<void()> run;
@@ -215,6 +218,7 @@ TEST_F(RunControl, FailedPackageAnsweredWithStopEndsAtTheNextPackageStep) {
   AddLineToPackage(PackageSource(machine_, "ExpressCore Library", "dcldxCoreRS25"),
                    "{$MESSAGE FATAL 'made to fail'}");
   Choose();
+  installer().SetJobs(1);  // the stop points of the sequential run
   RunRecorder recorder(installer());
   recorder.on_state = [&](const std::string& text) {
     if (text == "Error.") installer().Stop();
@@ -234,6 +238,7 @@ TEST_F(RunControl, StopAskedForDuringACompileThatFailsStandsAfterTheError) {
   AddLineToPackage(PackageSource(machine_, "ExpressCore Library", "dcldxCoreRS25"),
                    "{$MESSAGE FATAL 'made to fail'}");
   Choose();
+  installer().SetJobs(1);  // the stop points of the sequential run
   RunRecorder recorder(installer());
   recorder.on_state = [&](const std::string& text) {
     if (text.find("made to fail") != std::string::npos) installer().Stop();

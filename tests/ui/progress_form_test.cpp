@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -143,9 +144,7 @@ class ProgressRunTest : public ::testing::Test {
 
 TEST_F(ProgressRunTest, AnErrorAnsweredWithOKLetsTheRunGoOn) {
   MessageSeen first;
-  MessageSeen second;
   answerer_.Then(PressInMessageBox(QMessageBox::Ok, &first));
-  answerer_.Then(PressInMessageBox(QMessageBox::Ok, &second));
   answerer_.Then(CloseFinalDisplay());
   QStringList buttons_after_error;
   after_line_ = [&](const std::string& text) {
@@ -177,10 +176,10 @@ TEST_F(ProgressRunTest, AnErrorAnsweredWithOKLetsTheRunGoOn) {
   EXPECT_TRUE(log[step_at].contains("dxFlowChartRS25.dpk"));
   const QStringList step = log.mid(step_at, error_at - step_at + 1);
   EXPECT_EQ(first.text, step.join('\n') + "\n\nAn error has occurred, do you want to continue?");
-  // The design package that needs it fails next; the run goes on to the end.
-  EXPECT_TRUE(second.text.contains("dcldxFlowChartRS25.dpk"));
-  EXPECT_EQ(buttons_after_error, QStringList({"&Stop", "&Stop"}));
-  EXPECT_EQ(log.count("Error."), 2);
+  // The design package that needs it is not compiled; the run goes on to the end.
+  EXPECT_TRUE(log.contains("Not compiled: the required package dxFlowChartRS25 was not compiled for Win32"));
+  EXPECT_EQ(buttons_after_error, QStringList({"&Stop"}));
+  EXPECT_EQ(log.count("Error."), 1);
   EXPECT_FALSE(log.contains("Stopped."));
   EXPECT_EQ(log.back(), "Finished!");
   EXPECT_FALSE(Progress().isVisible());
@@ -204,6 +203,7 @@ TEST_F(ProgressRunTest, AnErrorAnsweredWithCancelStopsTheRun) {
 }
 
 TEST_F(ProgressRunTest, StopDuringACompileTakesEffectAtTheNextPackage) {
+  form_.EditCompileJobs->setValue(1);  // the stop points of the sequential run
   // The user presses Stop while a compile writes its output: the click waits
   // in the event queue, and the installer's next stop check lets it through.
   bool pressed = false;

@@ -7,10 +7,15 @@
 // prints the banner and exits with 0, reading no source and writing no
 // output (DCCSIM_LOG is still appended to), so that benchmarks can time the
 // bare launch of a compiler.
+//
+// DCCSIM_DELAY_MS (and DCCSIM_DELAY_FILE, times per package) make each run
+// take a given time first, as a real compile does.
 #include <iostream>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "compile_delay.h"
 #include "driver.h"
 #include "invocation_log.h"
 #include "platform/environment.h"
@@ -32,6 +37,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> arguments(all_arguments.begin() + (all_arguments.empty() ? 0 : 1),
                                            all_arguments.end());
+  std::this_thread::sleep_for(dccsim::CompileDelay(arguments));
   const bool no_work = GetProcessVariable("DCCSIM_NO_WORK") == "1";
   const int exit_code = no_work ? dccsim::RunWithoutWork(program_path, arguments, std::cout)
                                 : dccsim::RunCompiler(program_path, arguments, std::cout);

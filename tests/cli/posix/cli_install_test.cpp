@@ -191,8 +191,11 @@ TEST_F(CliInstallTest, AFailedPackageGoesOnByDefaultAndExitsWithOne) {
   EXPECT_EQ(result.exit_code, ExitPackageErrors) << result.err;
   const auto first_error = std::find(result.out_lines.begin(), result.out_lines.end(), "Error.");
   ASSERT_NE(first_error, result.out_lines.end());
-  // The design-time package needs the failed one, so it fails as well; then RAD Studio 10.2 follows.
-  EXPECT_EQ(std::count(result.out_lines.begin(), result.out_lines.end(), "Error."), 2);
+  // The design-time package needs the failed one, so it is not compiled; then RAD Studio 10.2 follows.
+  EXPECT_EQ(std::count(result.out_lines.begin(), result.out_lines.end(), "Error."), 1);
+  EXPECT_EQ(std::count(result.out_lines.begin(), result.out_lines.end(),
+                       "Not compiled: the required package dxCoreD7 was not compiled for Win32"),
+            1);
   EXPECT_EQ(result.out_lines.back(), "Finished!");
   EXPECT_EQ(InstallFolders(), (std::vector<std::string>{Vendor(), "", Vendor()}));
 }

@@ -140,7 +140,11 @@ TEST_F(CliSignalTest, AnEndingFromOutsideStopsTheRunAtAPackageStepWithEveryRegis
     EXPECT_NE(err.find("To remove what it installed: quaystone-cli uninstall --ide d25\n"), std::string::npos)
         << err;
     if (test_case.ending != Ending::ReaderGone) {
-      EXPECT_NE(log.find("\nStopped.\nFinished!\n"), std::string::npos);
+      // The compiles that ran at the stop come out between the two.
+      const std::size_t stopped = log.find("\nStopped.\n");
+      EXPECT_NE(stopped, std::string::npos) << log;
+      EXPECT_TRUE(log.ends_with("\nFinished!\n")) << log;
+      EXPECT_EQ(log.find("Finished!"), log.size() - std::string("Finished!\n").size()) << log;
     }
 
     // Every package that stays registered has its file; the run got somewhere

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "work_folder.h"
+
+namespace quaystone::bench {
+
+struct ParallelFigures {
+  int workers = 0;
+  int compiles = 0;
+  int chain = 0;  // compiles in the longest chain of requirements
+  double compile_seconds = 0;  // the fixed time of one compile
+  double install_seconds = 0;
+  // The shortest time any schedule could take: the longer of the chain and
+  // all compiles spread over the workers.
+  double bound_seconds = 0;
+};
+
+// A full install of the built-in catalogue into a sandbox RAD Studio 10.2,
+// Win32 and Win64, with one job per logical processor, the compiler
+// simulator doing no work but taking a fixed time per compile.
+ParallelFigures RunParallelBenchmark(const WorkFolder& work);
+
+}  // namespace quaystone::bench

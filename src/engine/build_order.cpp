@@ -1,0 +1,83 @@
+#include "engine/build_order.h"
+
+#include <algorithm>
+
+#include "base/error.h"
+
+namespace quaystone {
+
+BuildOrder::BuildOrder(std::vector<std::vector<std::size_t>> required_jobs, std::vector<bool> held_back)
+    : requires_(std::move(required_jobs)),
+      dependents_(requires_.size()),
+      state_(requires_.size(), State::Waiting),
+      chain_(requires_.size(), 1),
+      ready_(ByPriority{this}) {
+  for (std::size_t job = 0; job < requires_.size(); ++job) {
+    for (const std::size_t required : requires_[job]) {
+      // Requirements point back in the run's order, so the jobs form no cycle.
+      if (required >= job) throw Error("Internal error: a job requires one that does not come before it");
+      dependents_[required].push_back(job);
+    }
+  }
+  for (std::size_t job = requires_.size(); job-- > 0;) {
+    for (const std::size_t dependent : dependents_[job]) chain_[job] = std::max(chain_[job], chain_[dependent] + 1);
+  }
+  for (std::size_t job = 0; job < requires_.size(); ++job) {
+    if (job < held_back.size() && held_back[job]) {
+      HoldBack(job);
+    } else if (state_[job] == State::Waiting) {
+      Decide(job);
+    }
+  }
+}
+
+bool BuildOrder::ByPriority::operator()(std::size_t a, std::size_t b) const {
+  if (order->chain_[a] != order->chain_[b]) return order->chain_[a] > order->chain_[b];
+  return a < b;
+}
+
+std::optional<std::size_t> BuildOrder::TakeReady() {
+  if (ready_.empty()) return std::nullopt;
+  const std::size_t job = *ready_.begin();
+  ready_.erase(ready_.begin());
+  state_[job] = State::Taken;
+  return job;
+}
+
+void BuildOrder::Finished(std::size_t job, bool succeeded) {
+  state_[job] = succeeded ? State::Succeeded : State::Failed;
+  for (const std::size_t dependent : dependents_[job]) {
+    if (state_[dependent] == State::Waiting) Decide(dependent);
+  }
+}
+
+std::optional<std::size_t> BuildOrder::HeldBackBy(std::size_t job) const {
+  if (state_[job] != State::HeldBack) return std::nullopt;
+  for (const std::size_t required : requires_[job]) {
+    if (state_[required] == State::Failed || state_[required] == State::HeldBack) return required;
+  }
+  return std::nullopt;
+}
+
+// Ready when all it requires succeeded, held back when one of them did not,
+// else still waiting.
+void BuildOrder::Decide(std::size_t job) {
+  bool all_succeeded = true;
+  for (const std::size_t required : requires_[job]) {
+    if (state_[required] == State::Failed || state_[required] == State::HeldBack) return HoldBack(job);
+    all_succeeded = all_succeeded && state_[required] == State::Succeeded;
+  }
+  if (!all_succeeded) return;
+  state_[job] = State::Ready;
+  ready_.insert(job);
+}
+
+void BuildOrder::HoldBack(std::size_t job) {
+  if (state_[job] == State::Ready) ready_.erase(job);
+  state_[job] = State::HeldBack;
+  for (const std::size_t dependent : dependents_[job]) {
+    if (state_[dependent] == State::Waiting || state_[dependent] == State::Ready) HoldBack(dependent);
+  }
+}
+
+}  // namespace quaystone

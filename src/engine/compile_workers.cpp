@@ -1,0 +1,53 @@
+#include "engine/compile_workers.h"
+
+namespace quaystone {
+
+CompileWorkers::CompileWorkers(int count) {
+  for (int index = 0; index < count; ++index) threads_.emplace_back([this] { Work(); });
+}
+
+CompileWorkers::~CompileWorkers() {
+  {
+    const std::lock_guard lock(mutex_);
+    closing_ = true;
+    tasks_.clear();
+  }
+  task_added_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void CompileWorkers::Start(std::size_t id, std::function<void()> task) {
+  {
+    const std::lock_guard lock(mutex_);
+    tasks_.emplace_back(id, std::move(task));
+  }
+  ++running_;
+  task_added_.notify_one();
+}
+
+std::size_t CompileWorkers::WaitForEnd() {
+  std::unique_lock lock(mutex_);
+  task_ended_.wait(lock, [this] { return !ended_.empty(); });
+  const std::size_t id = ended_.front();
+  ended_.pop_front();
+  --running_;
+  return id;
+}
+
+void CompileWorkers::Work() {
+  for (;;) {
+    std::unique_lock lock(mutex_);
+    task_added_.wait(lock, [this] { return closing_ || !tasks_.empty(); });
+    if (closing_) return;
+    auto [id, task] = std::move(tasks_.front());
+    tasks_.pop_front();
+    lock.unlock();
+    task();
+    lock.lock();
+    ended_.push_back(id);
+    lock.unlock();
+    task_ended_.notify_one();
+  }
+}
+
+}  // namespace quaystone
