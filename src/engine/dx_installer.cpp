@@ -161,11 +161,11 @@ void TDxInstaller::SetState(TDxInstallerState Value) {
 void TDxInstaller::SetJobs(int Value) {
   if (Value < 0) throw Error("The number of compiles at once must be 0 (one per processor) or more, not " +
                              std::to_string(Value));
-  FJobs = Value;
+  jobs_ = Value;
 }
 
 int TDxInstaller::EffectiveJobs() const {
-  if (FJobs > 0) return FJobs;
+  if (jobs_ > 0) return jobs_;
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 

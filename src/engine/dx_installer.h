@@ -40,13 +40,13 @@ class TDxInstaller {
     FOnUpdateProgressState = std::move(Value);
   }
 
-  const TDxUpdateCompilingEvent& OnUpdateCompiling() const { return FOnUpdateCompiling; }
-  void SetOnUpdateCompiling(TDxUpdateCompilingEvent Value) { FOnUpdateCompiling = std::move(Value); }
+  const UpdateCompilingEvent& OnUpdateCompiling() const { return on_update_compiling_; }
+  void SetOnUpdateCompiling(UpdateCompilingEvent Value) { on_update_compiling_ = std::move(Value); }
 
   // How many compiles run at once; 0 (the default) means one per logical
   // processor. With 1 a run compiles, and reports, one package after the
   // other; with more, the log and the settings come out the same.
-  int Jobs() const { return FJobs; }
+  int Jobs() const { return jobs_; }
   void SetJobs(int Value);
   // The number of compiles that a run does at once with the Jobs setting.
   int EffectiveJobs() const;
@@ -106,18 +106,18 @@ class TDxInstaller {
   std::string ComponentSourcesMask(const TDxComponent* Component) const;
   void ReportCopy(TJclBorRADToolInstallation* IDE, const TDxComponent* Component);
   void CopyComponentFiles(TJclBorRADToolInstallation* IDE, const TDxComponent* Component);
-  void InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& Plan);
-  void InstallPackagesInParallel(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& Plan,
-                                 int Workers);
-  void UpdateInstallProgress(TJclBorRADToolInstallation* IDE, const InstallStep& Step);
+  void InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan);
+  void InstallPackagesInParallel(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan,
+                                 int workers);
+  void UpdateInstallProgress(TJclBorRADToolInstallation* IDE, const InstallStep& step);
   // Selects the compiler and creates the output folders; the command to run.
   // CompileBegun is set where the compile operation's own texts begin
   // ("Compiling package", written at once when Report).
-  PackageCompile PrepareCompile(TJclBorRADToolInstallation* IDE, const InstallStep& Step, bool Report,
-                                 bool& CompileBegun);
+  PackageCompile PrepareCompile(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool report,
+                                bool& compile_begun);
   // Registers a compiled package where that applies; "Error." when the compile
   // or the registration failed.
-  void FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& Step, bool Compiled);
+  void FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled);
   void AddLibraryPath(TJclBorRADToolInstallation* IDE, const std::string& Path, TJclBDSPlatform IDEPlatform);
   void AddBrowsingPath(TJclBorRADToolInstallation* IDE, const std::string& Path, TJclBDSPlatform IDEPlatform);
   bool CppPathsApply(const TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform) const;
@@ -138,9 +138,9 @@ class TDxInstaller {
   const TJclBorRADToolInstallation* run_ide_ = nullptr;
   TDxUpdateProgressEvent FOnUpdateProgress;
   TDxUpdateProgressStateEvent FOnUpdateProgressState;
-  TDxUpdateCompilingEvent FOnUpdateCompiling;
+  UpdateCompilingEvent on_update_compiling_;
   std::function<void()> process_messages_;
-  int FJobs = 0;
+  int jobs_ = 0;
 };
 
 }  // namespace quaystone

@@ -35,7 +35,7 @@ void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
   }
   SetIDEEnvironmentVariable(*IDE, "DXVCL", FInstallFileDir);
   if (options.Contains(dxioInstallTo64BitIDE) && IDE64HasOwnEnvironmentVariables(*IDE)) {
-    SetIDEEnvironmentVariable(*IDE, "DXVCL", FInstallFileDir, IdeBitness::ide64);
+    SetIDEEnvironmentVariable(*IDE, "DXVCL", FInstallFileDir, IdeBitness::Ide64);
   }
 }
 
@@ -59,10 +59,10 @@ void TDxInstaller::CopyComponentFiles(TJclBorRADToolInstallation* IDE, const TDx
 }
 
 // One step after the other, each compile's lines as they come.
-void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& Plan) {
-  std::vector<bool> compiled(Plan.size(), false);
-  for (std::size_t index = 0; index < Plan.size(); ++index) {
-    const InstallStep& step = Plan[index];
+void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan) {
+  std::vector<bool> compiled(plan.size(), false);
+  for (std::size_t index = 0; index < plan.size(); ++index) {
+    const InstallStep& step = plan[index];
     if (step.kind == InstallStepKind::Copy) {
       ReportCopy(IDE, step.component);
       CopyComponentFiles(IDE, step.component);
@@ -74,7 +74,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     UpdateInstallProgress(IDE, step);
     std::string missing = step.missing_requirement;
     for (const std::size_t required : step.required_steps) {
-      if (missing.empty() && !compiled[required]) missing = Plan[required].package->Name();
+      if (missing.empty() && !compiled[required]) missing = plan[required].package->Name();
     }
     if (!missing.empty()) {
       UpdateProgressState(MissingRequirementText(missing, step.platform));
@@ -91,46 +91,46 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
   }
 }
 
-void TDxInstaller::UpdateInstallProgress(TJclBorRADToolInstallation* IDE, const InstallStep& Step) {
-  UpdateProgress(IDE, &Step.component->Profile(), "Install Package",
-                 std::string(DxIDEPlatformNames[Step.platform]) + " > " + Step.package->FullFileName());
+void TDxInstaller::UpdateInstallProgress(TJclBorRADToolInstallation* IDE, const InstallStep& step) {
+  UpdateProgress(IDE, &step.component->Profile(), "Install Package",
+                 std::string(DxIDEPlatformNames[step.platform]) + " > " + step.package->FullFileName());
 }
 
-PackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, const InstallStep& Step,
-                                             bool Report, bool& CompileBegun) {
-  if (Step.platform == bpWin32) {
+PackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, const InstallStep& step,
+                                            bool report, bool& compile_begun) {
+  if (step.platform == bpWin32) {
     IDE->SetDCC(IDE->DCC32());
   } else {
     TJclBDSInstallation* rad_studio = AsRADStudio(*IDE);
     if (!rad_studio) throw Error("dcc64.exe not found");  // only RAD Studio has a 64-bit compiler
     IDE->SetDCC(rad_studio->DCC64());
   }
-  const std::string bpl_folder = IDE->GetBPLOutputPath(Step.platform);
-  const std::string dcp_folder = IDE->GetDCPOutputPath(Step.platform);
+  const std::string bpl_folder = IDE->GetBPLOutputPath(step.platform);
+  const std::string dcp_folder = IDE->GetDCPOutputPath(step.platform);
   ForceDirectories(bpl_folder);
   ForceDirectories(dcp_folder);
 
   CompilerFolders folders;
   folders.dcp_output = dcp_folder;
   folders.shared_sources = GetInstallSourcesDir(FInstallFileDir);
-  folders.library = GetInstallLibraryDir(FInstallFileDir, IDE, Step.platform);
+  folders.library = GetInstallLibraryDir(FInstallFileDir, IDE, step.platform);
   const std::string options_text = BuildCompilerOptions(folders, GetOptions(IDE));
 
-  CompileBegun = true;
-  if (Report) IDE->ReportCompileStart(Step.package->FullFileName());
-  return IDE->PrepareDelphiPackageCompile(Step.package->FullFileName(), bpl_folder, dcp_folder, options_text);
+  compile_begun = true;
+  if (report) IDE->ReportCompileStart(step.package->FullFileName());
+  return IDE->PrepareDelphiPackageCompile(step.package->FullFileName(), bpl_folder, dcp_folder, options_text);
 }
 
-void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& Step, bool Compiled) {
-  bool ok = Compiled;
-  if (ok && Step.package->Usage() != dxpuRuntimeOnly) {
-    if (Step.platform == bpWin32) {
-      ok = IDE->RegisterPackage(Step.package->FullFileName(), IDE->GetBPLOutputPath(bpWin32),
-                                Step.package->Description());
+void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled) {
+  bool ok = compiled;
+  if (ok && step.package->Usage() != dxpuRuntimeOnly) {
+    if (step.platform == bpWin32) {
+      ok = IDE->RegisterPackage(step.package->FullFileName(), IDE->GetBPLOutputPath(bpWin32),
+                                step.package->Description());
     } else if (GetOptions(IDE).Contains(dxioInstallTo64BitIDE)) {
       // Only the 64-bit IDE loads Win64 design packages.
-      ok = IDE->RegisterPackage(Step.package->FullFileName(), IDE->GetBPLOutputPath(bpWin64),
-                                Step.package->Description(), IdeBitness::ide64);
+      ok = IDE->RegisterPackage(step.package->FullFileName(), IDE->GetBPLOutputPath(bpWin64),
+                                step.package->Description(), IdeBitness::Ide64);
     }
   }
   if (!ok) SetState(dxisError);

@@ -31,63 +31,64 @@ std::string CompilingText(const InstallStep& step) {
 
 }  // namespace
 
-// Compiles on Workers threads, in the order that what each package requires
+// Compiles on worker_count threads, in the order that what each package requires
 // allows; every step's texts come out as one block, in the order of the
 // sequential run, and registration and every other settings change happen
 // when the block comes out, on this thread. A step's block waits for those
 // before it; an error or a stop is acted upon when its block comes out.
 void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
-                                             const std::vector<InstallStep>& Plan, int Workers) {
-  std::vector<std::size_t> job_of_step(Plan.size(), kNoJob);
+                                             const std::vector<InstallStep>& plan, int worker_count) {
+  std::vector<std::size_t> job_of_step(plan.size(), kNoJob);
   std::vector<CompileJob> jobs;
   std::vector<std::vector<std::size_t>> required_jobs_of;
   std::vector<bool> held_back;
-  for (std::size_t index = 0; index < Plan.size(); ++index) {
-    if (Plan[index].kind != InstallStepKind::Candidate) continue;
+  for (std::size_t index = 0; index < plan.size(); ++index) {
+    if (plan[index].kind != InstallStepKind::Candidate) continue;
     job_of_step[index] = jobs.size();
     jobs.push_back({});
     jobs.back().step = index;
     std::vector<std::size_t> required_jobs;
-    for (const std::size_t required : Plan[index].required_steps) required_jobs.push_back(job_of_step[required]);
+    for (const std::size_t required : plan[index].required_steps)
+      required_jobs.push_back(job_of_step[required]);
     required_jobs_of.push_back(std::move(required_jobs));
-    held_back.push_back(!Plan[index].missing_requirement.empty());
+    held_back.push_back(!plan[index].missing_requirement.empty());
   }
   BuildOrder order(std::move(required_jobs_of), std::move(held_back));
 
-  std::vector<bool> copied(Plan.size(), false);
+  std::vector<bool> copied(plan.size(), false);
   // The files of every component up to the step, in plan order: a package
   // compiles with the sources that the sequential run has copied by then.
   auto copy_up_to = [&](std::size_t step) {
     for (std::size_t index = 0; index <= step; ++index) {
-      if (Plan[index].kind != InstallStepKind::Copy || copied[index]) continue;
-      CopyComponentFiles(IDE, Plan[index].component);
+      if (plan[index].kind != InstallStepKind::Copy || copied[index]) continue;
+      CopyComponentFiles(IDE, plan[index].component);
       copied[index] = true;
     }
   };
 
   std::vector<std::size_t> running;
   auto report_compiling = [&] {
-    if (!FOnUpdateCompiling) return;
+    if (!on_update_compiling_) return;
     std::vector<std::string> texts;
-    for (const std::size_t job : running) texts.push_back(CompilingText(Plan[jobs[job].step]));
-    FOnUpdateCompiling(texts);
+    for (const std::size_t job : running) texts.push_back(CompilingText(plan[jobs[job].step]));
+    on_update_compiling_(texts);
   };
 
   // Declared after the jobs that its tasks fill in: it goes first, waiting
   // for the compiles that still run.
-  CompileWorkers workers(Workers);
-  std::size_t last_step = Plan.size();  // no step after an unexpected error starts
+  CompileWorkers workers(worker_count);
+  std::size_t last_step = plan.size();  // no step after an unexpected error starts
   bool stopping = false;
 
   auto start_ready = [&] {
-    while (!stopping && workers.Running() < Workers) {
+    while (!stopping && workers.Running() < worker_count) {
       const std::optional<std::size_t> ready = order.TakeReady();
       if (!ready) return;
       CompileJob& job = jobs[*ready];
       if (job.step > last_step) continue;
       copy_up_to(job.step);
       try {
-        job.compile = PrepareCompile(IDE, Plan[job.step], false, job.begun);
+        job.compile = PrepareCompile(IDE, plan[job.step], false, job.begun);
       } catch (...) {
         job.failure = std::current_exception();
         job.ended = true;
@@ -121,7 +122,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
   };
 
   auto emit = [&](std::size_t step_index) {
-    const InstallStep& step = Plan[step_index];
+    const InstallStep& step = plan[step_index];
     if (step.kind == InstallStepKind::Copy) {
       ReportCopy(IDE, step.component);
       copy_up_to(step_index);
@@ -133,7 +134,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
     const std::size_t job_index = job_of_step[step_index];
     if (order.HeldBack(job_index)) {
       std::string missing = step.missing_requirement;
-      if (missing.empty()) missing = Plan[jobs[*order.HeldBackBy(job_index)].step].package->Name();
+      if (missing.empty()) missing = plan[jobs[*order.HeldBackBy(job_index)].step].package->Name();
       UpdateProgressState(MissingRequirementText(missing, step.platform));
       return;
     }
@@ -148,10 +149,10 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
   };
 
   std::size_t next = 0;
-  while (next < Plan.size()) {
+  while (next < plan.size()) {
     start_ready();
-    while (next < Plan.size() && decided(next)) {
-      if (Plan[next].kind != InstallStepKind::Copy) {
+    while (next < plan.size() && decided(next)) {
+      if (plan[next].kind != InstallStepKind::Copy) {
         // The stop check of the step, as the sequential run makes it.
         if (process_messages_) process_messages_();
         if (FState == dxisStopped) {
@@ -162,7 +163,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
       emit(next++);
       start_ready();
     }
-    if (stopping || next >= Plan.size()) break;
+    if (stopping || next >= plan.size()) break;
     if (workers.Running() == 0) throw Error("Internal error: the install waits for a compile that never started");
     wait_for_one();
   }
@@ -171,7 +172,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
   // Stopped: nothing new starts; the compiles that run end, and what has
   // compiled comes out (and is registered) in order.
   while (workers.Running() > 0) wait_for_one();
-  for (; next < Plan.size(); ++next) {
+  for (; next < plan.size(); ++next) {
     const std::size_t job = job_of_step[next];
     if (job != kNoJob && jobs[job].started) emit(next);
   }

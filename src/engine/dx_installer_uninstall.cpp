@@ -53,7 +53,7 @@ void TDxInstaller::UninstallIDE(TJclBorRADToolInstallation* IDE) {
     std::filesystem::remove(ToFsPath(library_root), ignored);
   }
   SetIDEEnvironmentVariable(*IDE, "DXVCL", "");
-  if (IDE64HasOwnEnvironmentVariables(*IDE)) SetIDEEnvironmentVariable(*IDE, "DXVCL", "", IdeBitness::ide64);
+  if (IDE64HasOwnEnvironmentVariables(*IDE)) SetIDEEnvironmentVariable(*IDE, "DXVCL", "", IdeBitness::Ide64);
 }
 
 void TDxInstaller::UninstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
@@ -72,7 +72,7 @@ void TDxInstaller::UninstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlat
   UpdateProgress(IDE, Component, "Unistall Package", bpl_file);
   IDE->UnregisterPackage(bpl_file);
   // Whatever the options are now: an earlier install may have registered it there.
-  if (IDEPlatform == bpWin64 && IDEHas64BitIDE(*IDE)) IDE->UnregisterPackage(bpl_file, IdeBitness::ide64);
+  if (IDEPlatform == bpWin64 && IDEHas64BitIDE(*IDE)) IDE->UnregisterPackage(bpl_file, IdeBitness::Ide64);
   const std::string bpl_mask = ChangeFileExt(bpl_file, ".*");
   UpdateProgressState("Deleing BPL Files: " + bpl_mask);
   DeleteFiles(bpl_mask);

@@ -45,7 +45,7 @@ using TDxUpdateProgressStateEvent = std::function<void(const std::string& StateT
 // The packages that compile at this moment, each as "Win32 > dxCoreRS25";
 // fired whenever a compile starts or ends in a run that compiles several at
 // once.
-using TDxUpdateCompilingEvent = std::function<void(const std::vector<std::string>& Compiling)>;
+using UpdateCompilingEvent = std::function<void(const std::vector<std::string>& compiling)>;
 
 // One IDE's components, one per profile entry in profile order.
 using ComponentList = std::vector<std::unique_ptr<TDxComponent>>;

@@ -7,7 +7,7 @@ constexpr std::string_view kEnvironmentVariables64 = "Environment Variables x64"
 constexpr int kFirstVersionWithOwnEnvironmentVariables64 = 37;
 
 std::string_view EnvironmentSection(IdeBitness ide) {
-  return ide == IdeBitness::ide64 ? kEnvironmentVariables64 : kEnvironmentVariables;
+  return ide == IdeBitness::Ide64 ? kEnvironmentVariables64 : kEnvironmentVariables;
 }
 }  // namespace
 

@@ -41,11 +41,11 @@ bool CppBuilderCoversPlatform(const TJclBorRADToolInstallation& IDE, TJclBDSPlat
 TJclBDSInstallation* AsRADStudio(TJclBorRADToolInstallation& IDE);
 const TJclBDSInstallation* AsRADStudio(const TJclBorRADToolInstallation& IDE);
 
-// The 32-bit IDE's "Environment Variables", or with IdeBitness::ide64 the
+// The 32-bit IDE's "Environment Variables", or with IdeBitness::Ide64 the
 // 64-bit IDE's "Environment Variables x64".
 std::string GetIDEEnvironmentVariable(const TJclBorRADToolInstallation& IDE, std::string_view Name,
-                                      IdeBitness ide = IdeBitness::ide32);
+                                      IdeBitness ide = IdeBitness::Ide32);
 void SetIDEEnvironmentVariable(TJclBorRADToolInstallation& IDE, std::string_view Name, std::string_view Value,
-                               IdeBitness ide = IdeBitness::ide32);
+                               IdeBitness ide = IdeBitness::Ide32);
 
 }  // namespace quaystone

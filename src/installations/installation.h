@@ -142,8 +142,8 @@ class TJclBorRADToolInstallation {
   PackageCompile PrepareDelphiPackageCompile(const std::string& PackageName, const std::string& BPLPath,
                                               const std::string& DCPPath, const std::string& ExtraOptions);
   void ReportCompileStart(const std::string& PackageName) const;
-  void ReportCompileLine(const std::string& Line) const { WriteOutput(Line); }
-  void ReportCompileEnd(const PackageCompileResult& Result) const;
+  void ReportCompileLine(const std::string& line) const { WriteOutput(line); }
+  void ReportCompileEnd(const PackageCompileResult& result) const;
 
   // Package sources as the IDE's compiler reads them
   // (installation_package_source.cpp). The Delphi compiler that the IDE
@@ -161,10 +161,10 @@ class TJclBorRADToolInstallation {
                                     TJclBDSPlatform Platform) const;
 
   // Known packages (installation_packages.cpp), of the 32-bit IDE or, with
-  // IdeBitness::ide64, of the 64-bit IDE.
+  // IdeBitness::Ide64, of the 64-bit IDE.
   bool RegisterPackage(const std::string& PackageName, const std::string& BPLPath,
-                       const std::string& Description, IdeBitness ide = IdeBitness::ide32);
-  bool UnregisterPackage(const std::string& BinaryFileName, IdeBitness ide = IdeBitness::ide32);
+                       const std::string& Description, IdeBitness ide = IdeBitness::Ide32);
+  bool UnregisterPackage(const std::string& BinaryFileName, IdeBitness ide = IdeBitness::Ide32);
 
  protected:
   void WriteOutput(const std::string& line) const;

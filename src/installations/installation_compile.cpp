@@ -96,9 +96,9 @@ void TJclBorRADToolInstallation::ReportCompileStart(const std::string& PackageNa
   WriteOutput("Compiling package " + PackageName);
 }
 
-void TJclBorRADToolInstallation::ReportCompileEnd(const PackageCompileResult& Result) const {
-  if (!Result.message.empty()) WriteOutput(Result.message);
-  WriteOutput(Result.compiled ? "Compilation success" : "Compilation failure");
+void TJclBorRADToolInstallation::ReportCompileEnd(const PackageCompileResult& result) const {
+  if (!result.message.empty()) WriteOutput(result.message);
+  WriteOutput(result.compiled ? "Compilation success" : "Compilation failure");
 }
 
 bool TJclBorRADToolInstallation::CompileDelphiPackage(const std::string& PackageName,

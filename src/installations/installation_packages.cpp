@@ -9,11 +9,11 @@ namespace {
 
 // The 64-bit IDE's lists have the 32-bit IDE's names with " x64" appended.
 std::string ListSection(std::string_view name, IdeBitness ide) {
-  return std::string(name) + (ide == IdeBitness::ide64 ? " x64" : "");
+  return std::string(name) + (ide == IdeBitness::Ide64 ? " x64" : "");
 }
 
 // The paths in the 64-bit IDE's lists name Win64 binaries.
-TJclBDSPlatform ListPlatform(IdeBitness ide) { return ide == IdeBitness::ide64 ? bpWin64 : bpWin32; }
+TJclBDSPlatform ListPlatform(IdeBitness ide) { return ide == IdeBitness::Ide64 ? bpWin64 : bpWin32; }
 constexpr std::string_view kPackageCache = "Package Cache";
 
 using LineWriter = std::function<void(const std::string&)>;

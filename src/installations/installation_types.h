@@ -34,6 +34,6 @@ enum TJclBDSPlatform { bpWin32, bpWin64, bpOSX32 };
 // (bin\bds.exe) or the 64-bit one that RAD Studio 12.3 and later ship beside
 // it (bin64\bds.exe), which keeps its own lists under the same key with
 // " x64" appended to their names.
-enum class IdeBitness { ide32, ide64 };
+enum class IdeBitness { Ide32, Ide64 };
 
 }  // namespace quaystone

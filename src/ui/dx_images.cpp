@@ -8,8 +8,8 @@
 namespace quaystone {
 namespace {
 
-QPen Outline(const QColor& Color, double Width = 1.0) {
-  QPen pen(Color, Width);
+QPen Outline(const QColor& color, double width = 1.0) {
+  QPen pen(color, width);
   pen.setJoinStyle(Qt::RoundJoin);
   pen.setCapStyle(Qt::RoundCap);
   return pen;
@@ -208,8 +208,8 @@ QIcon GetMainImage(MainImage image) {
   return {};
 }
 
-QIcon GetProgressImage(ProgressImage Image) {
-  return MakeVectorIcon(Image == ProgressImage::Stop ? PaintStop : PaintClose);
+QIcon GetProgressImage(ProgressImage image) {
+  return MakeVectorIcon(image == ProgressImage::Stop ? PaintStop : PaintClose);
 }
 
 QIcon GetLogoImage() { return MakeVectorIcon(PaintLogo, 64); }

@@ -247,12 +247,12 @@ QWidget* TMainForm::CreateToolsPage() {
   packages_layout->addWidget(btn_search_new_packages);
   packages_layout->addStretch(1);
   auto* jobs_label = new QLabel("Packages compiled at once:", packages);
-  EditCompileJobs = new QSpinBox(packages);
-  EditCompileJobs->setRange(0, 64);
-  EditCompileJobs->setSpecialValueText("Automatic");  // one per logical processor
-  jobs_label->setBuddy(EditCompileJobs);
+  compile_jobs_edit = new QSpinBox(packages);
+  compile_jobs_edit->setRange(0, 64);
+  compile_jobs_edit->setSpecialValueText("Automatic");  // one per logical processor
+  jobs_label->setBuddy(compile_jobs_edit);
   packages_layout->addWidget(jobs_label);
-  packages_layout->addWidget(EditCompileJobs);
+  packages_layout->addWidget(compile_jobs_edit);
 
   auto* profile = new QGroupBox("Profile", page);
   LblCurrentProfile = new QLabel(profile);
@@ -424,7 +424,7 @@ void TMainForm::InstallExecute() {
       ide_array.push_back(ides.Installations(i));
     }
   }
-  FInstaller->SetJobs(EditCompileJobs->value());
+  FInstaller->SetJobs(compile_jobs_edit->value());
   RunInstaller(ide_array, &TDxInstaller::Install);
 }
 

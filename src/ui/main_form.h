@@ -60,7 +60,7 @@ class TMainForm : public TDxForm {
   QTreeWidget* IDEListView;
   ActionButton* btn_search_new_packages;
   // How many packages an install compiles at once; 0 shows as "Automatic".
-  QSpinBox* EditCompileJobs;
+  QSpinBox* compile_jobs_edit;
   QLabel* LblCurrentProfile;
   ActionButton* BtnProfile;
   QLabel* lbl_profile_note;

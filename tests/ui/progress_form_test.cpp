@@ -203,7 +203,7 @@ TEST_F(ProgressRunTest, AnErrorAnsweredWithCancelStopsTheRun) {
 }
 
 TEST_F(ProgressRunTest, StopDuringACompileTakesEffectAtTheNextPackage) {
-  form_.EditCompileJobs->setValue(1);  // the stop points of the sequential run
+  form_.compile_jobs_edit->setValue(1);  // the stop points of the sequential run
   // The user presses Stop while a compile writes its output: the click waits
   // in the event queue, and the installer's next stop check lets it through.
   bool pressed = false;
