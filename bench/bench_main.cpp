@@ -109,9 +109,9 @@ void PrintInstall(const InstallFigures& install) {
 
 void PrintParallel(const ParallelFigures& parallel) {
   std::cout << "parallel: " << parallel.compiles << " compiles of " << Fixed(parallel.compile_seconds, 3)
-            << " s on " << parallel.workers << " workers, longest chain " << parallel.chain
-            << ": install " << Fixed(parallel.install_seconds, 3) << " s, lower bound "
-            << Fixed(parallel.bound_seconds, 3) << " s\n"
+            << " s on " << parallel.workers << " workers, longest chain " << parallel.chain << ": install "
+            << Fixed(parallel.install_seconds, 3) << " s, lower bound " << Fixed(parallel.bound_seconds, 3)
+            << " s\n"
             << "parallel efficiency: " << Ratio(parallel.install_seconds, parallel.bound_seconds) << "\n";
 }
 

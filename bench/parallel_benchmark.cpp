@@ -29,18 +29,20 @@ ParallelFigures RunParallelBenchmark(const WorkFolder& work) {
   figures.workers = installer.EffectiveJobs();
   figures.compile_seconds = kCompileMilliseconds / 1000.0;
   // The graph that the run schedules: each compile's chain of requirements.
-  const std::vector<InstallStep> plan =
-      BuildInstallPlan({installer.GetComponents(ide), installer.GetOptions(ide), installer.GetThirdPartyComponents(ide)});
+  const std::vector<InstallStep> plan = BuildInstallPlan(
+      {installer.GetComponents(ide), installer.GetOptions(ide), installer.GetThirdPartyComponents(ide)});
   std::vector<int> chain(plan.size(), 0);
   for (std::size_t index = 0; index < plan.size(); ++index) {
     if (plan[index].kind != InstallStepKind::Candidate || !plan[index].missing_requirement.empty()) continue;
     chain[index] = 1;
-    for (const std::size_t required : plan[index].required_steps) chain[index] = std::max(chain[index], chain[required] + 1);
+    for (const std::size_t required : plan[index].required_steps)
+      chain[index] = std::max(chain[index], chain[required] + 1);
     ++figures.compiles;
     figures.chain = std::max(figures.chain, chain[index]);
   }
-  figures.bound_seconds = figures.compile_seconds * std::max(static_cast<double>(figures.chain),
-                                                             static_cast<double>(figures.compiles) / figures.workers);
+  figures.bound_seconds =
+      figures.compile_seconds *
+      std::max(static_cast<double>(figures.chain), static_cast<double>(figures.compiles) / figures.workers);
 
   const ScopedProcessVariable no_work("DCCSIM_NO_WORK", "1");
   const ScopedProcessVariable delay("DCCSIM_DELAY_MS", std::to_string(kCompileMilliseconds));

@@ -7,7 +7,7 @@ namespace quaystone::bench {
 struct ParallelFigures {
   int workers = 0;
   int compiles = 0;
-  int chain = 0;  // compiles in the longest chain of requirements
+  int chain = 0;               // compiles in the longest chain of requirements
   double compile_seconds = 0;  // the fixed time of one compile
   double install_seconds = 0;
   // The shortest time any schedule could take: the longer of the chain and

@@ -88,15 +88,15 @@ std::string DecodeUtf8Leniently(std::string_view bytes, InvalidByte invalid_byte
 // so that the text is UTF-8 whatever the file held and reads the same once
 // written back.
 std::string WithInvalidUtf8Replaced(std::string_view bytes) {
-  return DecodeUtf8Leniently(bytes, [](std::string& text, std::string_view) { AppendUtf8(text, kReplacement); });
+  return DecodeUtf8Leniently(bytes,
+                             [](std::string& text, std::string_view) { AppendUtf8(text, kReplacement); });
 }
 
 // Without a mark each such byte is read as Windows-1252: one stray byte in a
 // file must not change how every other letter of it reads.
 std::string Utf8WithWindows1252Bytes(std::string_view bytes) {
-  return DecodeUtf8Leniently(bytes, [](std::string& text, std::string_view byte) {
-    text += Windows1252ToUtf8(byte);
-  });
+  return DecodeUtf8Leniently(
+      bytes, [](std::string& text, std::string_view byte) { text += Windows1252ToUtf8(byte); });
 }
 
 }  // namespace

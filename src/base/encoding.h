@@ -7,8 +7,8 @@ namespace quaystone {
 
 // How to read text that carries no byte-order mark.
 enum class UnmarkedText {
-  Windows1252,        // what the IDEs write on western systems
-  Utf8ElseWindows1252 // each valid UTF-8 sequence as such, each byte outside one as Windows-1252
+  Windows1252,         // what the IDEs write on western systems
+  Utf8ElseWindows1252  // each valid UTF-8 sequence as such, each byte outside one as Windows-1252
 };
 
 bool IsValidUtf8(std::string_view bytes);

@@ -5,9 +5,9 @@
 #include "base/error.h"
 #include "cli/progress_indicator.h"
 #include "cli/progress_log.h"
-#include "platform/run_lock.h"
 #include "cli/stopped_run_report.h"
 #include "engine/running_ides.h"
+#include "platform/run_lock.h"
 
 namespace quaystone {
 namespace {

@@ -20,7 +20,8 @@ BuildOrder::BuildOrder(std::vector<std::vector<std::size_t>> required_jobs, std:
     }
   }
   for (std::size_t job = requires_.size(); job-- > 0;) {
-    for (const std::size_t dependent : dependents_[job]) chain_[job] = std::max(chain_[job], chain_[dependent] + 1);
+    for (const std::size_t dependent : dependents_[job])
+      chain_[job] = std::max(chain_[job], chain_[dependent] + 1);
   }
   for (std::size_t job = 0; job < requires_.size(); ++job) {
     if (job < held_back.size() && held_back[job]) {

@@ -10,7 +10,7 @@ namespace quaystone {
 struct CompilerFolders {
   std::string dcp_output;      // the IDE's DCP output folder for the platform
   std::string shared_sources;  // the shared sources folder of the installation
-  std::string library;        // the IDE's library folder for the platform
+  std::string library;         // the IDE's library folder for the platform
 };
 
 // The extra options handed to the compiler for one package build: unit search,

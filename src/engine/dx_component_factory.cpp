@@ -100,9 +100,9 @@ void TDxComponentFactory::BuildPackageList(TDxComponent& Component, const TJclBo
         TDxProfile::GetPackageFullFileName(FInstaller->InstallFileDir(), component_name, base_name, IDE);
     // Read once for the catalogue: with the Win32 compiler's symbols, since
     // every package is compiled for Win32.
-    auto package = std::make_unique<TDxPackage>(file_name, base_name,
-                                                IsSafeComponentName(component_name) && IsSafePackageBaseName(base_name),
-                                                IDE.PackageCompileSymbols(file_name, bpWin32));
+    auto package = std::make_unique<TDxPackage>(
+        file_name, base_name, IsSafeComponentName(component_name) && IsSafePackageBaseName(base_name),
+        IDE.PackageCompileSymbols(file_name, bpWin32));
     package->SetRequired(IsRequired);
     Component.Packages().push_back(std::move(package));
   }

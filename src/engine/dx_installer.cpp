@@ -159,8 +159,9 @@ void TDxInstaller::SetState(TDxInstallerState Value) {
 }
 
 void TDxInstaller::SetJobs(int Value) {
-  if (Value < 0) throw Error("The number of compiles at once must be 0 (one per processor) or more, not " +
-                             std::to_string(Value));
+  if (Value < 0)
+    throw Error("The number of compiles at once must be 0 (one per processor) or more, not " +
+                std::to_string(Value));
   jobs_ = Value;
 }
 

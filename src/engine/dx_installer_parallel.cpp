@@ -99,7 +99,8 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
       job.started = true;
       workers.Start(*ready, [&job] {
         try {
-          job.result = RunPackageCompile(job.compile, [&job](const std::string& line) { job.lines.push_back(line); });
+          job.result =
+              RunPackageCompile(job.compile, [&job](const std::string& line) { job.lines.push_back(line); });
         } catch (...) {
           job.failure = std::current_exception();
         }
@@ -164,7 +165,8 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
       start_ready();
     }
     if (stopping || next >= plan.size()) break;
-    if (workers.Running() == 0) throw Error("Internal error: the install waits for a compile that never started");
+    if (workers.Running() == 0)
+      throw Error("Internal error: the install waits for a compile that never started");
     wait_for_one();
   }
   if (!stopping) return;

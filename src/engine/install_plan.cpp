@@ -41,7 +41,7 @@ std::string NameKey(const std::string& name) { return LowerCase(name); }
 
 // The step for one package and platform, before requirements are looked at.
 InstallStep AttemptStep(const InstallPlanInput& input, TDxComponent& component, TDxPackage& package,
-                         TJclBDSPlatform platform) {
+                        TJclBDSPlatform platform) {
   InstallStep step{InstallStepKind::Skip, &component, &package, platform, {}, {}, {}};
   if (platform == bpWin64 && !input.options.Contains(dxioCompileWin64Library)) return step;
   if (!IsSafePackageBaseName(package.BaseName())) {
@@ -126,8 +126,9 @@ void MarkCycles(std::vector<InstallStep>& steps) {
     bool reported = false;
     for (InstallStep& step : steps) {
       if (step.kind != InstallStepKind::Candidate) continue;
-      const bool member = std::any_of(cycle.begin(), cycle.end(),
-                                      [&](const std::string& name) { return SameText(name, step.package->Name()); });
+      const bool member = std::any_of(cycle.begin(), cycle.end(), [&](const std::string& name) {
+        return SameText(name, step.package->Name());
+      });
       if (!member) continue;
       step.kind = InstallStepKind::Cycle;
       if (!std::exchange(reported, true)) step.text = CycleText(cycle);
@@ -151,7 +152,8 @@ void LinkRequirements(std::vector<InstallStep>& steps, const ComponentList& comp
       const auto found = last_built.find({key, step.platform});
       if (found == last_built.end()) {
         if (step.missing_requirement.empty()) step.missing_requirement = required;
-      } else if (std::find(step.required_steps.begin(), step.required_steps.end(), found->second) == step.required_steps.end()) {
+      } else if (std::find(step.required_steps.begin(), step.required_steps.end(), found->second) ==
+                 step.required_steps.end()) {
         step.required_steps.push_back(found->second);
       }
     }

@@ -26,7 +26,7 @@ bool IdeUserSettings::ValueExists(std::string_view section, std::string_view nam
 }
 
 std::string IdeUserSettings::ReadString(std::string_view section, std::string_view name,
-                                       std::string_view default_value) const {
+                                        std::string_view default_value) const {
   const auto value = registry_.ReadValue(RegistryHive::CurrentUser, Key(section), name);
   if (!value) return std::string(default_value);
   if (value->type == RegistryValueType::DWord) return std::to_string(value->number);

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <optional>
-
 #include <pugixml.hpp>
 
 #include "base/error.h"
@@ -39,8 +38,8 @@ class ProjectProperties {
   bool Holds(const pugi::xml_node& node) const {
     const pugi::xml_attribute condition = node.attribute("Condition");
     return !condition || EvaluateMsBuildCondition(condition.value(), [this](std::string_view name) {
-             return Find(name).value_or(std::string());
-           });
+      return Find(name).value_or(std::string());
+    });
   }
   // A property's text with the project's properties expanded; references to
   // others stay for the IDE's variables.
@@ -80,7 +79,7 @@ std::vector<std::string> ExpandedList(const std::string& value, const VariableEx
 }  // namespace
 
 DprojOptions ParseDprojOptions(std::string_view xml, std::string_view platform_name,
-                                const VariableExpander& variables, const std::string& file_name) {
+                               const VariableExpander& variables, const std::string& file_name) {
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
   if (!parsed) {
@@ -106,7 +105,7 @@ DprojOptions ParseDprojOptions(std::string_view xml, std::string_view platform_n
 }
 
 DprojOptions ReadDprojOptions(const std::string& file_name, std::string_view platform_name,
-                               const VariableExpander& variables) {
+                              const VariableExpander& variables) {
   return ParseDprojOptions(ReadFileBytes(file_name), platform_name, variables, file_name);
 }
 

@@ -25,9 +25,9 @@ struct DprojOptions {
 // are empty ones. file_name only names the project in the Error that
 // malformed XML raises.
 DprojOptions ParseDprojOptions(std::string_view xml, std::string_view platform_name,
-                                const VariableExpander& variables, const std::string& file_name);
+                               const VariableExpander& variables, const std::string& file_name);
 
 DprojOptions ReadDprojOptions(const std::string& file_name, std::string_view platform_name,
-                               const VariableExpander& variables);
+                              const VariableExpander& variables);
 
 }  // namespace quaystone

@@ -13,8 +13,8 @@
 #include "installations/config_data.h"
 #include "installations/env_options.h"
 #include "installations/file_content_cache.h"
-#include "installations/package_compile.h"
 #include "installations/installation_types.h"
+#include "installations/package_compile.h"
 #include "installations/pascal_conditionals.h"
 #include "installations/variables.h"
 #include "platform/registry.h"
@@ -140,7 +140,7 @@ class TJclBorRADToolInstallation {
   // RunPackageCompile anywhere, and its texts written here in the order that
   // CompileDelphiPackage writes them.
   PackageCompile PrepareDelphiPackageCompile(const std::string& PackageName, const std::string& BPLPath,
-                                              const std::string& DCPPath, const std::string& ExtraOptions);
+                                             const std::string& DCPPath, const std::string& ExtraOptions);
   void ReportCompileStart(const std::string& PackageName) const;
   void ReportCompileLine(const std::string& line) const { WriteOutput(line); }
   void ReportCompileEnd(const PackageCompileResult& result) const;

@@ -56,9 +56,9 @@ std::string TJclBorRADToolInstallation::RuntimeLibraryFolder(TJclBDSPlatform Pla
 }
 
 PackageCompile TJclBorRADToolInstallation::PrepareDelphiPackageCompile(const std::string& PackageName,
-                                                                        const std::string& BPLPath,
-                                                                        const std::string& DCPPath,
-                                                                        const std::string& ExtraOptions) {
+                                                                       const std::string& BPLPath,
+                                                                       const std::string& DCPPath,
+                                                                       const std::string& ExtraOptions) {
   if (!SameText(ExtractFileExt(PackageName), ".dpk"))
     throw Error(PackageName + " not a Delphi package source file");
   // Until a compiler is chosen, the 32-bit one serves.
@@ -114,7 +114,7 @@ bool TJclBorRADToolInstallation::CompileDelphiPackage(const std::string& Package
 }
 
 PackageCompileResult RunPackageCompile(const PackageCompile& compile,
-                                        const std::function<void(const std::string& line)>& on_line) {
+                                       const std::function<void(const std::string& line)>& on_line) {
   // The compiler would read a .cfg of the package's name beside the source
   // and let its options override the ones given here.
   SharedSetAside configuration(ChangeFileExt(compile.package_name, ".cfg"));

@@ -32,7 +32,8 @@ CompilerSymbols TJclBorRADToolInstallation::PackageCompileSymbols(const std::str
   }
   const std::string project_file = ChangeFileExt(PackageName, ".dproj");
   if (FileExists(project_file)) {
-    const DprojOptions options = ReadDprojOptions(project_file, kPlatformNames[Platform], Variables(Platform));
+    const DprojOptions options =
+        ReadDprojOptions(project_file, kPlatformNames[Platform], Variables(Platform));
     symbols.defines.insert(symbols.defines.end(), options.defines.begin(), options.defines.end());
   }
   const auto extra = extra_defines_.find(CompileKey(Platform, PackageName));
@@ -56,15 +57,16 @@ std::string TJclBorRADToolInstallation::PackageBinaryFileName(const std::string&
          ".bpl";
 }
 
-void TJclBorRADToolInstallation::RememberExtraDefines(const std::string& PackageName, TJclBDSPlatform Platform,
+void TJclBorRADToolInstallation::RememberExtraDefines(const std::string& PackageName,
+                                                      TJclBDSPlatform Platform,
                                                       const std::string& ExtraOptions) {
   std::vector<std::string> defines;
   // The program-name rule would take the first option as a program name.
   const std::vector<std::string> arguments = SplitWindowsCommandLine("dcc " + ExtraOptions);
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    const bool define_switch =
-        argument.size() > 2 && (argument[0] == '-' || argument[0] == '/') && (argument[1] == 'D' || argument[1] == 'd');
+    const bool define_switch = argument.size() > 2 && (argument[0] == '-' || argument[0] == '/') &&
+                               (argument[1] == 'D' || argument[1] == 'd');
     if (!define_switch) continue;
     std::size_t start = 2;
     while (start <= argument.size()) {

@@ -75,7 +75,8 @@ bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName,
   RemovePackageEntries(config, known, binary, variables, binary);
   RemovePackageEntries(config, ListSection("Disabled Packages", ide), binary, variables);
   config.WriteString(known, binary, description);
-  const bool registered = config.ValueExists(known, binary) && config.ReadString(known, binary) == description;
+  const bool registered =
+      config.ValueExists(known, binary) && config.ReadString(known, binary) == description;
   WriteOutput(registered ? "Registration ok" : "Registration failed");
   RefreshIdePackages();
   return registered;
@@ -90,7 +91,8 @@ bool TJclBorRADToolInstallation::UnregisterPackage(const std::string& BinaryFile
   const std::string binary = variables.Expand(BinaryFileName);
   IdeUserSettings& config = ConfigData();
   const bool known = RemovePackageEntries(config, ListSection("Known Packages", ide), binary, variables);
-  const bool disabled = RemovePackageEntries(config, ListSection("Disabled Packages", ide), binary, variables);
+  const bool disabled =
+      RemovePackageEntries(config, ListSection("Disabled Packages", ide), binary, variables);
   const bool removed = known || disabled;
   WriteOutput(removed ? "Unregistration ok" : "Unregistration failed");
   RefreshIdePackages();

@@ -59,7 +59,8 @@ TJclBorRADToolInstallations::TJclBorRADToolInstallations(Registry& registry) {
 
 bool TJclBorRADToolInstallations::AnyInstanceRunning() const { return !RunningInstances().empty(); }
 
-std::vector<TJclBorRADToolInstallations::RunningInstance> TJclBorRADToolInstallations::RunningInstances() const {
+std::vector<TJclBorRADToolInstallations::RunningInstance> TJclBorRADToolInstallations::RunningInstances()
+    const {
   const std::vector<std::string> running = RunningExecutablePaths();
   std::vector<RunningInstance> found;
   for (const auto& installation : installations_) {

@@ -29,7 +29,8 @@ std::vector<ConditionToken> Tokenize(std::string_view text) {
       i = end + 1;
     } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
       std::size_t end = i;
-      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+        ++end;
       tokens.push_back({ConditionToken::Kind::Word, std::string(text.substr(i, end - i))});
       i = end;
     } else {
@@ -73,7 +74,8 @@ class ConditionParser {
     return value;
   }
   bool Unary() {
-    if (Accept(ConditionToken::Kind::Symbol, "!") || Accept(ConditionToken::Kind::Word, "not")) return !Unary();
+    if (Accept(ConditionToken::Kind::Symbol, "!") || Accept(ConditionToken::Kind::Word, "not"))
+      return !Unary();
     if (Accept(ConditionToken::Kind::Symbol, "(")) {
       const bool value = Or();
       if (!Accept(ConditionToken::Kind::Symbol, ")")) throw MalformedCondition();
@@ -124,8 +126,8 @@ bool EvaluateMsBuildCondition(std::string_view condition,
   }
 }
 
-std::string ExpandMsBuildProperties(std::string_view text,
-                                    const std::function<std::optional<std::string>(std::string_view name)>& lookup) {
+std::string ExpandMsBuildProperties(
+    std::string_view text, const std::function<std::optional<std::string>(std::string_view name)>& lookup) {
   std::string result;
   std::size_t at = 0;
   while (at < text.size()) {

@@ -18,7 +18,7 @@ bool EvaluateMsBuildCondition(std::string_view condition,
 
 // The text with each $(Name) replaced by lookup's answer; a reference that
 // lookup leaves out (nullopt) stays as written.
-std::string ExpandMsBuildProperties(std::string_view text,
-                                    const std::function<std::optional<std::string>(std::string_view name)>& lookup);
+std::string ExpandMsBuildProperties(
+    std::string_view text, const std::function<std::optional<std::string>(std::string_view name)>& lookup);
 
 }  // namespace quaystone

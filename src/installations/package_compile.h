@@ -28,6 +28,6 @@ struct PackageCompileResult {
 // on_line. Safe on any thread; compiles of the same package that overlap
 // (Win32 and Win64) share one set-aside.
 PackageCompileResult RunPackageCompile(const PackageCompile& compile,
-                                        const std::function<void(const std::string& line)>& on_line);
+                                       const std::function<void(const std::string& line)>& on_line);
 
 }  // namespace quaystone

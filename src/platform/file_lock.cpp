@@ -1,9 +1,10 @@
+#include "platform/file_lock.h"
+
 #include <filesystem>
 #include <system_error>
 
 #include "base/error.h"
 #include "platform/file_io.h"
-#include "platform/file_lock.h"
 #include "platform/file_lock_native.h"
 #include "platform/paths.h"
 

@@ -79,17 +79,17 @@ bool IsHexNumber(std::string_view text) {
 // The registry type number of "hex(N)", and the name the Windows SDK gives it.
 std::string RegistryTypeName(unsigned long type) {
   static constexpr const char* kNames[] = {"REG_NONE",
-                                            "REG_SZ",
-                                            "REG_EXPAND_SZ",
-                                            "REG_BINARY",
-                                            "REG_DWORD",
-                                            "REG_DWORD_BIG_ENDIAN",
-                                            "REG_LINK",
-                                            "REG_MULTI_SZ",
-                                            "REG_RESOURCE_LIST",
-                                            "REG_FULL_RESOURCE_DESCRIPTOR",
-                                            "REG_RESOURCE_REQUIREMENTS_LIST",
-                                            "REG_QWORD"};
+                                           "REG_SZ",
+                                           "REG_EXPAND_SZ",
+                                           "REG_BINARY",
+                                           "REG_DWORD",
+                                           "REG_DWORD_BIG_ENDIAN",
+                                           "REG_LINK",
+                                           "REG_MULTI_SZ",
+                                           "REG_RESOURCE_LIST",
+                                           "REG_FULL_RESOURCE_DESCRIPTOR",
+                                           "REG_RESOURCE_REQUIREMENTS_LIST",
+                                           "REG_QWORD"};
   return type < std::size(kNames) ? kNames[type] : "type " + std::to_string(type);
 }
 
@@ -418,7 +418,7 @@ RegistryFile RegistryFile::Parse(std::string_view bytes, std::string file_name) 
         entry.type_tag = std::move(parsed.type_tag);
         if (!(regedit4 && parsed.text_as_hex)) {
           entry.lines.assign(kept.begin() + static_cast<std::ptrdiff_t>(i),
-                            kept.begin() + static_cast<std::ptrdiff_t>(parsed.last_line_index + 1));
+                             kept.begin() + static_cast<std::ptrdiff_t>(parsed.last_line_index + 1));
         }
         i = parsed.last_line_index;
         // As when the file is imported, a value named twice takes its last data.

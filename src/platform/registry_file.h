@@ -19,10 +19,9 @@ namespace quaystone {
 // Lines that no change touches are written back byte for byte as they were
 // read, comments and blank lines included, so an unchanged UTF-8 file with
 // CR LF line ends serialises to its own bytes; so do the lines of an unmarked
-// file that holds a byte outside UTF-8 (read as Windows-1252, alone). Keys and values keep file order; new ones go
-// last. A key named only as the parent of another exists where it first
-// appears. Values of types that the system does not read (hex:, hex(7):, ...)
-// are kept as they stand.
+// file that holds a byte outside UTF-8 (read as Windows-1252, alone). Keys and values keep file order; new
+// ones go last. A key named only as the parent of another exists where it first appears. Values of types that
+// the system does not read (hex:, hex(7):, ...) are kept as they stand.
 class RegistryFile {
  public:
   // An empty registry; file_name names the file in error messages.
@@ -32,8 +31,8 @@ class RegistryFile {
   RegistryFile& operator=(RegistryFile&&) noexcept;
 
   // Reads UTF-8 with or without byte-order mark, UTF-16LE with mark, CR LF or
-  // LF; in an unmarked file each byte outside a UTF-8 sequence is Windows-1252. Empty bytes are an empty registry. Raises an Error naming the file and
-  // the line of the first malformed line.
+  // LF; in an unmarked file each byte outside a UTF-8 sequence is Windows-1252. Empty bytes are an empty
+  // registry. Raises an Error naming the file and the line of the first malformed line.
   static RegistryFile Parse(std::string_view bytes, std::string file_name);
   // UTF-8 without byte-order mark, CR LF line ends.
   std::string Serialize() const;

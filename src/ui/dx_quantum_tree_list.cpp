@@ -186,7 +186,7 @@ int TDxQuantumTreeList::GetSelectedComponentCount() const {
 }
 
 const CheckBoxCell& TDxQuantumTreeList::ColumnGetEditProperties(int Column,
-                                                                   const QTreeWidgetItem* Node) const {
+                                                                const QTreeWidgetItem* Node) const {
   if (IsComponentRow(Node)) {
     switch (RowComponent(Column, Node)->State()) {
       case dxcsNotFound:

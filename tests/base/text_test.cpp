@@ -1,9 +1,10 @@
+#include "base/text.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "base/encoding.h"
-#include "base/text.h"
 
 namespace quaystone {
 namespace {
@@ -21,10 +22,22 @@ TEST(Text, CaseRulesAndTrimming) {
 
 TEST(Text, ParseIntegerTakesPascalForms) {
   const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
-      {"1", 1},       {"-1", -1},          {"+7", 7},         {"0x1", 1},     {"0X1f", 31},
-      {"$FF", 255},   {"20160104", 20160104}, {"0", 0},        {"", std::nullopt},
-      {"yes", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"0x", std::nullopt},
-      {"-", std::nullopt},   {"12a", std::nullopt}, {"99999999999999999999", std::nullopt},
+      {"1", 1},
+      {"-1", -1},
+      {"+7", 7},
+      {"0x1", 1},
+      {"0X1f", 31},
+      {"$FF", 255},
+      {"20160104", 20160104},
+      {"0", 0},
+      {"", std::nullopt},
+      {"yes", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"0x", std::nullopt},
+      {"-", std::nullopt},
+      {"12a", std::nullopt},
+      {"99999999999999999999", std::nullopt},
       {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
   };
   for (const auto& [text, expected] : cases) {
@@ -71,7 +84,10 @@ TEST(Encoding, Utf16RoundTripKeepsAstralCharacters) {
   const std::string text = "RAD \xC3\xA4 \xF0\x9F\x98\x80";
   EXPECT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le(text)), text);
   // An unpaired surrogate and an odd trailing byte become replacement characters.
-  EXPECT_EQ(Utf16LeToUtf8(std::string("\x00\xD8" "a", 3)), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16LeToUtf8(std::string("\x00\xD8"
+                                      "a",
+                                      3)),
+            "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 }  // namespace

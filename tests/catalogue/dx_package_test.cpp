@@ -205,10 +205,12 @@ TEST(DxPackageTest, RequiresAsTheCompilerReadsThem) {
        "requires\r\n  rtl\r\n  {$IFDEF VER320}\r\n  , qsBaseRS25\r\n  {$ENDIF}\r\n  ;\r\n",
        {"rtl", "qsBaseRS25"}},
       {"else branch",
-       "requires\r\n  rtl,\r\n{$IF CompilerVersion >= 35.0}\r\n  qsNew\r\n{$ELSE}\r\n  qsOld\r\n{$IFEND}\r\n  ;\r\n",
+       "requires\r\n  rtl,\r\n{$IF CompilerVersion >= 35.0}\r\n  qsNew\r\n{$ELSE}\r\n  qsOld\r\n{$IFEND}\r\n "
+       " ;\r\n",
        {"rtl", "qsOld"}},
       {"elseif branch",
-       "requires\r\n  {$IF Defined(WIN64)} a {$ELSEIF Defined(CPUX86) and (RTLVersion > 30)} b {$ELSE} c {$ENDIF};\r\n",
+       "requires\r\n  {$IF Defined(WIN64)} a {$ELSEIF Defined(CPUX86) and (RTLVersion > 30)} b {$ELSE} c "
+       "{$ENDIF};\r\n",
        {"b"}},
       {"an expression that cannot be evaluated counts as false",
        "requires\r\n  rtl{$IF Declared(TFoo) or UnknownName}, qsFoo{$ELSE}, qsBar{$IFEND};\r\n",

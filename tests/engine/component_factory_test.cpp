@@ -195,13 +195,15 @@ TEST_F(ComponentFactory, ConditionalRequiresCountAsTheIdesCompilerSeesThem) {
   // A's package in a branch that its compiler takes, C in one that it skips,
   // D only in a comment.
   const std::tuple<const char*, const char*, const char*> packages[] = {
-      {"B", "bRS25", "package bRS25;\r\n\r\nrequires\r\n  rtl\r\n{$IFDEF VER320}\r\n  , aRS25\r\n{$ENDIF}\r\n  ;\r\n"},
+      {"B", "bRS25",
+       "package bRS25;\r\n\r\nrequires\r\n  rtl\r\n{$IFDEF VER320}\r\n  , aRS25\r\n{$ENDIF}\r\n  ;\r\n"},
       {"C", "cRS25",
        "package cRS25;\r\n\r\nrequires\r\n  rtl\r\n  {$IFNDEF MSWINDOWS}\r\n  , aRS25\r\n  {$ENDIF}\r\n"
        "  , vcl;\r\n"},
       {"D", "dRS25", "package dRS25;\r\n\r\nrequires\r\n  rtl, // aRS25,\r\n  vcl;\r\n"},
   };
-  for (const auto& [component, package, text] : packages) testing::WriteFile(PackageFile(component, package), text);
+  for (const auto& [component, package, text] : packages)
+    testing::WriteFile(PackageFile(component, package), text);
   Build(
       "[A]\r\nRequiredPackages = a\r\n[B]\r\nRequiredPackages = b\r\n[C]\r\nRequiredPackages = c\r\n"
       "[D]\r\nRequiredPackages = d\r\n");

@@ -48,8 +48,9 @@ TEST_P(HeldBackTest, ACycleIsReportedOnceAndWhatRequiresItIsHeldBack) {
   Installer().Install({ide});
 
   const Lines& lines = Recorder().Lines();
-  EXPECT_EQ(Recorder().Count("The packages dxCoreRS25, dcldxCoreRS25 require each other; they are not compiled"),
-            1u);
+  EXPECT_EQ(
+      Recorder().Count("The packages dxCoreRS25, dcldxCoreRS25 require each other; they are not compiled"),
+      1u);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& line) { return line.starts_with("Compiling package"); }),
             0);

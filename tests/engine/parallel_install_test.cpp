@@ -38,8 +38,8 @@ class ParallelInstallTest : public EngineTest {
     const ScopedVariable times("DCCSIM_DELAY_FILE", Root() + "/times.txt");
     CreateInstaller();
     TJclBorRADToolInstallation* ide = Ide("RAD Studio 10.2");
-    Installer().SetOptions(ide, {dxioAddBrowsingPath, dxioNativeLookAndFeel, dxioCompileWin64Library,
-                                 dxioInstallToCppBuilder});
+    Installer().SetOptions(
+        ide, {dxioAddBrowsingPath, dxioNativeLookAndFeel, dxioCompileWin64Library, dxioInstallToCppBuilder});
     Installer().SetJobs(jobs);
     Installer().Install({ide});
     return {WithoutTimings(Recorder().Lines()), RegistryText(), OptionFileText(ide)};

@@ -132,7 +132,8 @@ TEST_F(Register, NamesTheBinaryWithTheLibrarySuffixThatTheCompilerApplies) {
   for (const Case& c : cases) {
     lines_.clear();
     Compiled(dir_ / "bpl/" + c.binary);
-    EXPECT_TRUE(ide_->RegisterPackage(Package("dclPack", c.directives), dir_ / "bpl", "Pack")) << c.directives;
+    EXPECT_TRUE(ide_->RegisterPackage(Package("dclPack", c.directives), dir_ / "bpl", "Pack"))
+        << c.directives;
     EXPECT_EQ(lines_.at(2), "Registering package " + (dir_ / "bpl/") + c.binary) << c.directives;
     ide_->ConfigData().DeleteSection("Known Packages");
     std::filesystem::remove(ToFsPath(dir_ / "bpl/" + c.binary));
@@ -145,8 +146,8 @@ TEST_F(Register, ABinaryThatTheCompilerDidNotWriteIsNotRegistered) {
   EXPECT_FALSE(ide_->RegisterPackage(Package("dclPack", "{$LIBSUFFIX '250'}"), dir_ / "bpl", "Pack"));
   const std::string expected = dir_ / "bpl/dclPack250.bpl";
   EXPECT_EQ(lines_, (Lines{"Cleaning package cache for dclPack250.bpl", "Cleaning ok",
-                           "Registering package " + expected, "The package binary " + expected + " does not exist",
-                           "Registration failed"}));
+                           "Registering package " + expected,
+                           "The package binary " + expected + " does not exist", "Registration failed"}));
   EXPECT_TRUE(Names("Known Packages").empty());
 }
 

@@ -100,7 +100,8 @@ TEST(RegistryFile, AnUnchangedFileSerialisesToItsOwnBytesAndReadsEveryKind) {
             Shown(Text("C:\\Program Files\\Borland\\Delphi7\\")));
   EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "Quote")), Shown(Text("say \"hi\"")));
   EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "VERSION")), Shown(Number(31)));
-  EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "Search Path")), Shown(Expand(std::string(kSearchPathValue))));
+  EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "Search Path")),
+            Shown(Expand(std::string(kSearchPathValue))));
   EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "Größe")), Shown(Text("Überall ✓")));
   EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "Absent")), Shown(std::nullopt));
 
@@ -193,8 +194,8 @@ TEST(RegistryFile, ChangesKeepTheOrderAndPutNewEntriesLast) {
   EXPECT_TRUE(file.WriteValue(kMachine, "SOFTWARE\\Q\\Sub", "", Text("default")));
   EXPECT_TRUE(file.WriteValue(kUser, "Software\\Fresh\\Key", "Lines", Text("one\r\ntwo")));
   EXPECT_TRUE(file.CreateKey(kMachine, "SOFTWARE\\Q\\Empty"));
-  EXPECT_TRUE(
-      file.WriteValue(kMachine, "SOFTWARE\\Q\\Empty\\Deep", "Search Path", Expand(std::string(kSearchPathValue))));
+  EXPECT_TRUE(file.WriteValue(kMachine, "SOFTWARE\\Q\\Empty\\Deep", "Search Path",
+                              Expand(std::string(kSearchPathValue))));
 
   EXPECT_EQ(file.Serialize(), std::string(kHeader) +
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n"
@@ -266,7 +267,8 @@ TEST(RegistryFile, AChangeThatChangesNothingSaysSo) {
   RegistryFile file = Parsed(text);
   EXPECT_FALSE(file.WriteValue(kMachine, "software\\q\\sub", "TEXT", Text("same")));
   EXPECT_FALSE(file.WriteValue(kMachine, "SOFTWARE\\Q\\Sub", "Number", Number(16)));
-  EXPECT_FALSE(file.WriteValue(kMachine, "SOFTWARE\\Q\\Sub", "Search Path", Expand(std::string(kSearchPathValue))));
+  EXPECT_FALSE(
+      file.WriteValue(kMachine, "SOFTWARE\\Q\\Sub", "Search Path", Expand(std::string(kSearchPathValue))));
   EXPECT_FALSE(file.CreateKey(kMachine, "SOFTWARE\\Q\\SUB"));
   EXPECT_FALSE(file.CreateKey(kMachine, "SOFTWARE\\Q"));
   EXPECT_FALSE(file.DeleteValue(kMachine, "SOFTWARE\\Q\\Sub", "Absent"));
@@ -457,10 +459,11 @@ TEST(RegistryFileStore, AStrayByteChangesNoOtherLetterAndAChangeKeepsEveryOtherL
                                    "\"Author\"=\"J\xC3\xBCrgen M\xC3\xBCller \xE5\x90\x8D\"\r\n"
                                    "; Caf\xE9\r\n"
                                    "\"Stray\"=\"Caf\xE9\"\r\n";
-  const std::string after_count = "\r\n"
-                                  "[HKEY_CURRENT_USER\\Software\\Caf\xE9]\r\n"
-                                  "\"Name\"=\"\xC3\xA4\xE4\"\r\n"
-                                  "\r\n";
+  const std::string after_count =
+      "\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Caf\xE9]\r\n"
+      "\"Name\"=\"\xC3\xA4\xE4\"\r\n"
+      "\r\n";
   WriteFile(path, before_count + "\"Count\"=dword:00000001\r\n" + after_count);
   const auto registry = OpenRegistryFile(path);
   EXPECT_EQ(Shown(registry->ReadValue(kUser, "Software\\Q", "Author")), Shown(Text("Jürgen Müller 名")));
@@ -498,17 +501,20 @@ TEST(RegistryFileStore, AFileThatBecameEmptyOrUnreadableIsNeverWrittenBack) {
     EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("1")));
     WriteFile(path, foreign);
 
-    const std::string message = ErrorMessageOf([&] { registry->WriteValue(kMachine, "SOFTWARE\\Q", "M", Text("2")); });
+    const std::string message =
+        ErrorMessageOf([&] { registry->WriteValue(kMachine, "SOFTWARE\\Q", "M", Text("2")); });
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_EQ(ReadFile(path), foreign);
-    EXPECT_NE(ErrorMessageOf([&] { registry->ReadValue(kMachine, "SOFTWARE\\Q", "N"); }).find(path), std::string::npos);
+    EXPECT_NE(ErrorMessageOf([&] { registry->ReadValue(kMachine, "SOFTWARE\\Q", "N"); }).find(path),
+              std::string::npos);
   }
 }
 
 TEST(RegistryFileStore, AChangeWaitsForTheFileLockThatAnotherProcessHolds) {
   TempDir dir;
   const std::string path = dir / "registry.reg";
-  const std::string before = std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"N\"=\"1\"\r\n\r\n";
+  const std::string before =
+      std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"N\"=\"1\"\r\n\r\n";
   WriteFile(path, before);
   const auto registry = OpenRegistryFile(path);
   auto held = LockFileExclusively(path + ".lock");

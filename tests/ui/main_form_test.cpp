@@ -351,7 +351,8 @@ TEST_F(MainFormTest, ARunWhileAnotherHoldsTheMachineShowsWhoHoldsItAndChangesNot
   form_->BtnRun->click();
 
   EXPECT_EQ(seen.icon, QMessageBox::Critical);
-  EXPECT_TRUE(seen.text.contains(QString::fromStdString("(process " + std::to_string(CurrentProcessId()) + ")")))
+  EXPECT_TRUE(
+      seen.text.contains(QString::fromStdString("(process " + std::to_string(CurrentProcessId()) + ")")))
       << seen.text.toStdString();
   EXPECT_TRUE(form_->isVisible());
   EXPECT_EQ(form_->Installer().State(), dxisNormal);

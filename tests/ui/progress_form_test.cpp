@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>

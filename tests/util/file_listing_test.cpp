@@ -60,7 +60,8 @@ TEST_F(FlatListingTest, SeveralMasksListEachMatchingEntryOnceWithoutSubFolders) 
 TEST_F(FlatListingTest, TakesOnlyEntriesWhoseAttributesAreAllAllowed) {
   using Names = std::vector<std::string>;
   EXPECT_EQ(List("*.dfm;*.res", kAttrAnyFile & ~kAttrHidden), (Names{"B.DFM", "a.dfm", "c.res", "g.res"}));
-  EXPECT_EQ(List("*.dfm;*.res", kAttrAnyFile & ~kAttrDirectory), (Names{".e.dfm", "B.DFM", "a.dfm", "c.res"}));
+  EXPECT_EQ(List("*.dfm;*.res", kAttrAnyFile & ~kAttrDirectory),
+            (Names{".e.dfm", "B.DFM", "a.dfm", "c.res"}));
   EXPECT_EQ(List("*.res", kAttrDirectory), (Names{"g.res"}));
 }
 

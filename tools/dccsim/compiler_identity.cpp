@@ -106,8 +106,9 @@ CompilerIdentity IdentifyCompiler(const std::string& program_path,
   if (identity.classic) {
     identity.banner.push_back("Borland Delphi Version " + identity.compiler_version);
   } else {
-    identity.banner.push_back(std::string(identity.ide_version == 0 ? "Embarcadero" : vendor) + " Delphi for " +
-                              identity.platform_name + " compiler version " + identity.compiler_version);
+    identity.banner.push_back(std::string(identity.ide_version == 0 ? "Embarcadero" : vendor) +
+                              " Delphi for " + identity.platform_name + " compiler version " +
+                              identity.compiler_version);
   }
   const char* copyright_year = identity.ide_version == 0 ? kUnknownYear : year->second;
   identity.banner.push_back(std::string("Copyright (c) 1983,") + copyright_year + " " +

@@ -11,8 +11,8 @@
 // DCCSIM_DELAY_MS (and DCCSIM_DELAY_FILE, times per package) make each run
 // take a given time first, as a real compile does.
 #include <iostream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compile_delay.h"

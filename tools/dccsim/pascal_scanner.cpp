@@ -37,7 +37,9 @@ class Scanner {
   explicit Scanner(const ScanSettings& settings)
       : settings_(settings),
         conditionals_({settings.defines, settings.compiler_version},
-                      [this](int line, const std::string& message) { ReportError({file_, line}, message); }) {}
+                      [this](int line, const std::string& message) {
+                        ReportError({file_, line}, message);
+                      }) {}
 
   ScannedSource Scan(const std::string& path, const std::string& display_name) {
     ScanFile(path, display_name, 0);
@@ -75,7 +77,8 @@ class Scanner {
                          " Fatal: Unexpected end of file in comment started on line " + std::to_string(line));
     }
     if (conditionals_.OpenCount() > open_conditionals) {
-      ReportError({file_, conditionals_.OpenedOnLine(open_conditionals)}, "E2280 Unterminated conditional directive");
+      ReportError({file_, conditionals_.OpenedOnLine(open_conditionals)},
+                  "E2280 Unterminated conditional directive");
       conditionals_.CloseTo(open_conditionals);
     }
   }

@@ -18,7 +18,8 @@ std::string Variable(const char* name) {
 
 std::string UserConfigFolder() {
   // A relative XDG_CONFIG_HOME is to be ignored, as the XDG base directory rules say.
-  if (std::string config = Variable("XDG_CONFIG_HOME"); !config.empty() && config.front() == '/') return config;
+  if (std::string config = Variable("XDG_CONFIG_HOME"); !config.empty() && config.front() == '/')
+    return config;
   std::string home = Variable("HOME");
   if (home.empty()) {
     if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) home = user->pw_dir;

@@ -12,7 +12,8 @@ constexpr DWORD kLockedByteOffsetHigh = 1;
 
 class LockFileExLock final : public NativeFileLock {
  public:
-  LockFileExLock(win32::Handle handle, std::string path) : handle_(std::move(handle)), path_(std::move(path)) {}
+  LockFileExLock(win32::Handle handle, std::string path)
+      : handle_(std::move(handle)), path_(std::move(path)) {}
   // Closing the handle releases the lock, as the system does when the process ends.
   ~LockFileExLock() override = default;
 
@@ -55,8 +56,8 @@ std::unique_ptr<NativeFileLock> OpenLockFile(const std::string& path) {
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
   // A lock file that another user created still serves for locking.
   if (!handle.valid() && ::GetLastError() == ERROR_ACCESS_DENIED) {
-    handle = win32::Handle(
-        ::CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    handle = win32::Handle(::CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
   }
   if (!handle.valid()) Fail(path, "open", ::GetLastError());
   return std::make_unique<LockFileExLock>(std::move(handle), path);

@@ -300,8 +300,8 @@ TEST_F(CliInstallTest, TheSixtyFourBitIDEAloneRunningStopsARun) {
     RunningProgram ide(sandbox_.ide_roots[0] + "bin64/bds.exe", dir_ / "release");
     const CliResult result = Cli({"install", "--dir", Vendor(), "--only", "ExpressCore Library", "--ide64"});
     EXPECT_EQ(result.exit_code, ExitIDERunning);
-    EXPECT_EQ(result.err, "Please close all running IDEs.\nRAD Studio 13 is running: " + sandbox_.ide_roots[0] +
-                              "bin64/bds.exe\n");
+    EXPECT_EQ(result.err, "Please close all running IDEs.\nRAD Studio 13 is running: " +
+                              sandbox_.ide_roots[0] + "bin64/bds.exe\n");
   }
   EXPECT_EQ(RegistryText(), registry_before);
   EXPECT_FALSE(DirectoryExists(Vendor() + "/Library"));

@@ -64,7 +64,8 @@ class RunLockTest : public CliSandboxTest {
 TEST_F(RunLockTest, ASecondRunWhileOneRunsExitsWithTwoNamingItAndTheFirstEndsAsALoneRun) {
   const std::string log_file = dir_ / "second.log";
   const std::vector<std::vector<std::string>> second_runs = {
-      {"install", "--dir", Vendor(), "--only", "ExpressCore Library", "--log", log_file}, {"uninstall", "--all", "--log", log_file}};
+      {"install", "--dir", Vendor(), "--only", "ExpressCore Library", "--log", log_file},
+      {"uninstall", "--all", "--log", log_file}};
   CliResult first;
   std::jthread first_run([&] { first = Cli(Install()); });
   const pid_t holder = WaitForTheHolder();

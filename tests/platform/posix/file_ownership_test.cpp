@@ -1,3 +1,5 @@
+#include "support/file_ownership.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 
 #include "platform/file_io.h"
 #include "platform/registry_file.h"
-#include "support/file_ownership.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -26,13 +27,15 @@ class RewriteKeepsOwnership : public ::testing::TestWithParam<Rewrite> {};
 TEST_P(RewriteKeepsOwnership, OfTheFileItReplaces) {
   TempDir dir;
   const std::string file = dir / "registry.reg";
-  WriteFile(file, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software]\r\n\"a\"=\"1\"\r\n");
+  WriteFile(file,
+            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software]\r\n\"a\"=\"1\"\r\n");
   testing::ExpectRewriteKeepsOwnership(file, [&] { GetParam().run(file); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Writers, RewriteKeepsOwnership,
-    ::testing::Values(Rewrite{"AtomicWrite", [](const std::string& file) { WriteFileAtomically(file, "new"); }},
+    ::testing::Values(Rewrite{"AtomicWrite",
+                              [](const std::string& file) { WriteFileAtomically(file, "new"); }},
                       Rewrite{"RegistryFileChange",
                               [](const std::string& file) {
                                 OpenRegistryFile(file)->WriteValue(RegistryHive::CurrentUser, "Software", "a",

@@ -21,8 +21,8 @@ TEST(FileAttributesWin32, TheSettableBitsAreSetAndReadBackAsWindowsKeepsThem) {
   TempDir dir;
   const std::string file = dir / "dxCore.dcu";
   WriteFile(file, "x");
-  const std::uint32_t cases[] = {kAttrReadOnly, kAttrHidden | kAttrArchive, kAttrSysFile | kAttrReadOnly | kAttrHidden,
-                                 kAttrArchive};
+  const std::uint32_t cases[] = {kAttrReadOnly, kAttrHidden | kAttrArchive,
+                                 kAttrSysFile | kAttrReadOnly | kAttrHidden, kAttrArchive};
   // Wine keeps the archive bit on every file, and shows it for a normal one.
   constexpr std::uint32_t kCompared = kAttrAnyFile & ~kAttrArchive & ~kAttrNormal;
   for (const std::uint32_t wanted : cases) {
