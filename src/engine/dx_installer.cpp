@@ -155,6 +155,7 @@ void TDxInstaller::SetState(TDxInstallerState Value) {
   FState = Value;
   if (const char* text = StateText(Value)) UpdateProgressState(text);
   // The receiver of "Error." may have asked for a stop; that state stands.
+  if (FState == dxisError) TakeStopRequest();
   if (FState == dxisError) SetState(dxisRunning);
 }
 
@@ -170,10 +171,25 @@ int TDxInstaller::EffectiveJobs() const {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-void TDxInstaller::Stop() { SetState(dxisStopped); }
+void TDxInstaller::Stop() {
+  if (std::this_thread::get_id() == run_thread_.load()) {
+    SetState(dxisStopped);
+  } else {
+    stop_requested_ = true;
+  }
+}
+
+void TDxInstaller::TakeStopRequest() {
+  if (stop_requested_.exchange(false)) SetState(dxisStopped);
+}
+
+void TDxInstaller::PollStopRequest() {
+  if (process_messages_) process_messages_();
+  TakeStopRequest();
+}
 
 void TDxInstaller::CheckStopped() {
-  if (process_messages_) process_messages_();
+  PollStopRequest();
   if (FState == dxisStopped) {
     SetState(dxisNormal);
     throw SilentAbort();
@@ -186,6 +202,13 @@ void TDxInstaller::Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE p
   // writes of the same settings lose registrations, or register a package
   // that the other deletes. Taken before anything changes, held to the end.
   const std::unique_ptr<FileLock> run_lock = TakeRunLock(registry_);
+  // A stop asked for outside a run does not carry over into this one.
+  stop_requested_ = false;
+  run_thread_ = std::this_thread::get_id();
+  struct RunThreadReset {
+    std::atomic<std::thread::id>& thread;
+    ~RunThreadReset() { thread = std::thread::id(); }
+  } run_thread_reset{run_thread_};
   SetState(dxisRunning);
   try {
     // Every IDE before the first change of any, so that a refused one leaves

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/install_plan.h"
@@ -79,7 +81,11 @@ class TDxInstaller {
   // RunLockTaken before it changes anything, in state dxisNormal.
   void Install(const TDxIDEArray& IDEArray);
   void Uninstall(const TDxIDEArray& IDEArray);
-  // Asks the running run to stop at its next stop check.
+  // Asks the running run to stop at its next stop check. Safe from any
+  // thread: on the run's own thread (an event receiver, the stop check's
+  // process-messages hook) the run turns to dxisStopped at once, as ever;
+  // from another thread the request waits for the run's next stop check,
+  // which turns it into the same state change on the run's thread.
   void Stop();
   // The IDE the run works on; after a run that a stop or an error ended, the
   // IDE it ended in. Null before the first run.
@@ -94,6 +100,10 @@ class TDxInstaller {
   void DetectThirdPartyComponents(TJclBorRADToolInstallation* IDE);
   void SetState(TDxInstallerState Value);
   void CheckStopped();
+  // The stop check's first half: lets the user interface process its events,
+  // then turns a stop asked for from another thread into dxisStopped.
+  void PollStopRequest();
+  void TakeStopRequest();
   void UpdateProgress(TJclBorRADToolInstallation* IDE, const TDxComponentProfile* Component,
                       const std::string& Task, const std::string& Target);
   void UpdateProgressState(const std::string& StateText);
@@ -134,7 +144,10 @@ class TDxInstaller {
   std::vector<std::unique_ptr<ComponentList>> FComponents;
   std::vector<TDxInstallOptions> FOptions;
   std::vector<TDxThirdPartyComponents> FThirdPartyComponents;
-  TDxInstallerState FState = dxisNormal;
+  // Read by the user interface's thread while a run works on another.
+  std::atomic<TDxInstallerState> FState = dxisNormal;
+  std::atomic<std::thread::id> run_thread_;  // the thread of the current run; none outside a run
+  std::atomic<bool> stop_requested_ = false;
   const TJclBorRADToolInstallation* run_ide_ = nullptr;
   TDxUpdateProgressEvent FOnUpdateProgress;
   TDxUpdateProgressStateEvent FOnUpdateProgressState;

@@ -155,7 +155,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
     while (next < plan.size() && decided(next)) {
       if (plan[next].kind != InstallStepKind::Copy) {
         // The stop check of the step, as the sequential run makes it.
-        if (process_messages_) process_messages_();
+        PollStopRequest();
         if (FState == dxisStopped) {
           stopping = true;
           break;

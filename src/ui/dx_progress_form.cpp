@@ -88,7 +88,6 @@ void TDxProgressForm::UpdateProgress(TJclBorRADToolInstallation* IDE, const TDxC
   FTarget = Target;
   if (!Target.empty()) title += " > " + Target;
   ProgressTitle->setText(QString::fromStdString(title));
-  RepaintDuringRun();
 }
 
 void TDxProgressForm::UpdateProgressState(const std::string& StateText) {
@@ -114,7 +113,6 @@ void TDxProgressForm::UpdateProgressState(const std::string& StateText) {
     }
     case dxisRunning:
     case dxisStopped:
-      RepaintDuringRun();
       break;
   }
 }
@@ -132,16 +130,6 @@ void TDxProgressForm::ActionCloseExecute() { close(); }
 void TDxProgressForm::AppendLog(const QString& line) {
   ProgressLogs->appendPlainText(line);
   ProgressLogs->verticalScrollBar()->setValue(ProgressLogs->verticalScrollBar()->maximum());
-}
-
-void TDxProgressForm::RepaintDuringRun() {
-  if (!isVisible()) return;
-  // Painted at once rather than by letting events through: no event of any
-  // kind is handled in the middle of a step, so the texts keep their order.
-  ProgressLogs->viewport()->repaint();
-  ProgressLogs->verticalScrollBar()->repaint();
-  ProgressTitle->repaint();
-  BtnAction->repaint();
 }
 
 }  // namespace quaystone

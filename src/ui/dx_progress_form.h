@@ -52,10 +52,6 @@ class TDxProgressForm : public TDxForm {
   void ActionStopExecute();
   void ActionCloseExecute();
   void AppendLog(const QString& line);
-  // Keeps the window painted while a compile writes its output; user input
-  // waits for the installer's stop check, so a Stop never lands in the middle
-  // of a package step.
-  void RepaintDuringRun();
 
   TDxInstaller* FInstaller = nullptr;
   std::string FTarget;

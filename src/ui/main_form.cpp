@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,8 +19,12 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 #include "catalogue/dx_profile.h"
 #include "engine/running_ides.h"
@@ -71,6 +76,91 @@ void ShowInformationBox(const std::string& Text) {
   QMessageBox box(QMessageBox::Information, "Information", QString::fromStdString(Text), QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();
+}
+
+// Runs Call on Context's thread and waits for it to return; what it throws is
+// thrown here. On that thread itself it runs at once.
+void CallOnThreadOf(QObject* context, const std::function<void()>& call) {
+  if (QThread::currentThread() == context->thread()) {
+    call();
+    return;
+  }
+  std::exception_ptr failure;
+  QMetaObject::invokeMethod(
+      context,
+      [&] {
+        try {
+          call();
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  if (failure) std::rethrow_exception(failure);
+}
+
+// For the length of a run on another thread, the installer's events reach
+// their receivers on the window's thread, one after the other in the order the
+// run reports them; the run waits for each receiver, so a receiver sees the
+// installer as it was when it reported (and the error question's answer
+// decides how the run goes on).
+class EventsOnWindowThread {
+ public:
+  EventsOnWindowThread(TDxInstaller& installer, QObject* context)
+      : installer_(installer),
+        progress_(installer.OnUpdateProgress()),
+        progress_state_(installer.OnUpdateProgressState()),
+        compiling_(installer.OnUpdateCompiling()) {
+    installer.SetOnUpdateProgress([this, context](TJclBorRADToolInstallation* IDE,
+                                                  const TDxComponentProfile* Component,
+                                                  const std::string& Task, const std::string& Target) {
+      if (progress_) CallOnThreadOf(context, [&] { progress_(IDE, Component, Task, Target); });
+    });
+    installer.SetOnUpdateProgressState([this, context](const std::string& StateText) {
+      if (progress_state_) CallOnThreadOf(context, [&] { progress_state_(StateText); });
+    });
+    installer.SetOnUpdateCompiling([this, context](const std::vector<std::string>& texts) {
+      if (compiling_) CallOnThreadOf(context, [&] { compiling_(texts); });
+    });
+  }
+  ~EventsOnWindowThread() {
+    installer_.SetOnUpdateProgress(std::move(progress_));
+    installer_.SetOnUpdateProgressState(std::move(progress_state_));
+    installer_.SetOnUpdateCompiling(std::move(compiling_));
+  }
+  EventsOnWindowThread(const EventsOnWindowThread&) = delete;
+  EventsOnWindowThread& operator=(const EventsOnWindowThread&) = delete;
+
+ private:
+  TDxInstaller& installer_;
+  TDxUpdateProgressEvent progress_;
+  TDxUpdateProgressStateEvent progress_state_;
+  UpdateCompilingEvent compiling_;
+};
+
+// Runs Work on a thread of its own while this thread goes on handling its
+// events (painting, resizing, a Stop click); returns when Work has ended, and
+// throws here what it threw.
+void RunOffThisThread(const std::function<void()>& work) {
+  std::exception_ptr failure;
+  std::atomic<bool> done = false;
+  QEventLoop loop;
+  std::thread worker([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done = true;
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  while (!done) {
+    // A loop refuses to start while the application quits; the events that
+    // the run waits for are still handled.
+    if (loop.exec() != 0 && !done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -316,7 +406,6 @@ void TMainForm::FormCreate() {
   connect(PageFuns, &QTabWidget::currentChanged, this, [this] { Execute([this] { PageFunsChange(); }); });
 
   FInstaller = std::make_unique<TDxInstaller>(registry_);
-  FInstaller->SetProcessMessages([] { QCoreApplication::processEvents(); });
 
   PanTreeList->setFrameShape(QFrame::NoFrame);
   FTreeList = std::make_unique<TDxQuantumTreeList>(FInstaller.get(), PanTreeList);
@@ -447,7 +536,9 @@ void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*r
   hide();
   try {
     FProgressForm->Initial();
-    (FInstaller.get()->*run)(IDEArray);
+    // The run works on a thread of its own; this one shows what it reports.
+    EventsOnWindowThread events(*FInstaller, this);
+    RunOffThisThread([&] { (FInstaller.get()->*run)(IDEArray); });
   } catch (const SilentAbort&) {
     show();
     throw;

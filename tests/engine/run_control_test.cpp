@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "base/error.h"
 #include "engine/installer_machine.h"
@@ -189,6 +190,44 @@ TEST_F(RunControl, StopFromTheStopCheckHookIsHonouredAtOnce) {
       ASSERT_GE(recorder.events.size(), 3u);
       EXPECT_EQ(std::vector<std::string>(recorder.events.end() - 3, recorder.events.end()),
                 (std::vector<std::string>{"check", "state: Stopped.", "state: Finished!"}));
+    }
+  }
+}
+
+TEST_F(RunControl, StopFromAnotherThreadIsActedOnAtTheRunsNextStopCheck) {
+  // A front end whose window has a thread of its own asks for the stop there,
+  // while the run reports a compile; the run's own thread makes the change.
+  Choose();
+  for (const int jobs : {1, 4}) {
+    SCOPED_TRACE("jobs " + std::to_string(jobs));
+    installer().SetJobs(jobs);
+    RunRecorder recorder(installer());
+    const std::thread::id run_thread = std::this_thread::get_id();
+    bool asked = false;
+    std::vector<bool> on_run_thread;
+    recorder.on_state = [&](const std::string& text) {
+      if (IsStateText(text)) on_run_thread.push_back(std::this_thread::get_id() == run_thread);
+      if (asked || !text.starts_with("Compiling package")) return;
+      asked = true;
+      std::thread window([&] { installer().Stop(); });
+      window.join();
+      EXPECT_EQ(installer().State(), dxisRunning) << "the stop waits for the stop check";
+    };
+    EXPECT_THROW(installer().Install({ide_}), SilentAbort);
+    EXPECT_EQ(installer().State(), dxisNormal);
+    EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Stopped.", "Finished!"}));
+    EXPECT_EQ(on_run_thread, (std::vector<bool>{true, true}));
+    // The compile that was reported comes out whole; "Stopped." follows a stop check.
+    const auto stopped = std::find(recorder.events.begin(), recorder.events.end(), "state: Stopped.");
+    ASSERT_NE(stopped, recorder.events.begin());
+    EXPECT_EQ(*(stopped - 1), "check");
+    const auto compiled =
+        std::find(recorder.events.begin(), recorder.events.end(), "state: Compilation success");
+    EXPECT_LT(compiled, stopped);
+    // The sequential run starts no other compile; the parallel one lets those
+    // that run end.
+    if (jobs == 1) {
+      EXPECT_EQ(recorder.CountStartingWith(recorder.events, "state: Compiling package"), 1);
     }
   }
 }

@@ -10,6 +10,7 @@
 
 #include "catalogue/dx_profile.h"
 #include "main_form_driver.h"
+#include "support/scoped_variable.h"
 #include "ui/dx_action_button.h"
 #include "ui/dx_elided_label.h"
 #include "ui/dx_progress_form.h"
@@ -23,6 +24,7 @@ using testing::LogLines;
 using testing::MessageSeen;
 using testing::ModalAnswerer;
 using testing::PressInMessageBox;
+using testing::ScopedVariable;
 using testing::UiSandbox;
 
 const QString kSeparator(100, '-');
@@ -230,6 +232,85 @@ TEST_F(ProgressRunTest, StopDuringACompileTakesEffectAtTheNextPackage) {
   EXPECT_EQ(log.indexOf("Finished!"), log.size() - 1);
   // Nothing after the stop starts another package.
   for (const QString& line : log.mid(stopped_at)) EXPECT_FALSE(line.startsWith("Compiling package"));
+  EXPECT_TRUE(form_.isVisible());
+}
+
+// Counts the paint and resize events of one widget.
+class PaintAndResizeCounter : public QObject {
+ public:
+  explicit PaintAndResizeCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+  int resizes = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    if (event->type() == QEvent::Resize) ++resizes;
+    return false;
+  }
+};
+
+TEST_F(ProgressRunTest, TheWindowAnswersWhileACompileRuns) {
+  // Each compile takes seconds; the window repaints, resizes and takes the
+  // Stop click in the meantime, and the run stops after that compile.
+  const ScopedVariable delay("DCCSIM_DELAY_MS", "1500");
+  form_.compile_jobs_edit->setValue(1);
+  PaintAndResizeCounter counter(&Progress());
+  QTimer ticker;
+  ticker.setInterval(20);
+  bool compiling = false;
+  bool compile_ended = false;
+  int ticks_while_compiling = 0;
+  bool stop_clicked_while_compiling = false;
+  int paints_at_start = 0;
+  int paints_while_compiling = 0;
+  int resizes_while_compiling = 0;
+  QSize resized_to;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (!compiling || compile_ended) return;
+    ++ticks_while_compiling;
+    if (ticks_while_compiling == 2) {
+      resized_to = Progress().size() + QSize(40, 30);
+      Progress().resize(resized_to);
+      Progress().ProgressLogs->appendPlainText("");  // something new to paint
+    }
+    if (ticks_while_compiling == 4) {
+      QTest::mouseClick(Progress().BtnAction, Qt::LeftButton);
+      stop_clicked_while_compiling = !compile_ended;
+    }
+  });
+  int resizes_at_start = 0;
+  on_line_ = [&](const std::string& text) {
+    if (!compiling && text.starts_with("Compiling package")) {
+      compiling = true;
+      paints_at_start = counter.paints;
+      resizes_at_start = counter.resizes;
+      ticker.start();
+    }
+    if (compiling && !compile_ended && text == "Compilation success") {
+      compile_ended = true;
+      paints_while_compiling = counter.paints - paints_at_start;
+      resizes_while_compiling = counter.resizes - resizes_at_start;
+    }
+  };
+  answerer_.Then(CloseFinalDisplay());
+
+  form_.BtnRun->click();
+
+  EXPECT_TRUE(final_display_seen_);
+  EXPECT_GE(ticks_while_compiling, 4);
+  EXPECT_TRUE(stop_clicked_while_compiling);
+  EXPECT_GT(resizes_while_compiling, 0);
+  EXPECT_GT(paints_while_compiling, 0);
+  EXPECT_EQ(Progress().size(), resized_to);
+  // The click was taken: the run stopped at the stop check after that compile.
+  const QStringList log = Log();
+  EXPECT_EQ(log.filter(QRegularExpression("^Compiling package")).size(), 1);
+  const qsizetype success_at = log.indexOf("Compilation success");
+  const qsizetype stopped_at = log.indexOf("Stopped.");
+  ASSERT_GT(success_at, 0);
+  EXPECT_GT(stopped_at, success_at);
+  EXPECT_EQ(log.back(), "Finished!");
   EXPECT_TRUE(form_.isVisible());
 }
 
