@@ -469,7 +469,7 @@ void TMainForm::ProfileExportExecute() {
 }
 
 void TMainForm::ProfileDeleteExecute() {
-  QFile::remove(QString::fromStdString(TDxProfile::GetCustomProfileFileName()));
+  TDxProfile::DeleteCustomProfile();
   InitialProfileInfo();
 }
 
