@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/error.h"
 #include "base/text.h"
 #include "catalogue/comma_text.h"
 #include "platform/known_folders.h"
@@ -51,6 +52,15 @@ void TDxProfile::ExportBuiltInProfile(const std::string& FileName) {
 std::string TDxProfile::GetCustomProfileFileName() {
   return IncludeTrailingPathDelimiter(GetKnownFolder(KnownFolder::Executable)) + kProfileResourceName + "." +
          kProfileResourceType;
+}
+
+bool TDxProfile::DeleteCustomProfile() {
+  const std::string file_name = GetCustomProfileFileName();
+  if (!FileExists(file_name)) return false;
+  std::error_code error;
+  std::filesystem::remove(ToFsPath(file_name), error);
+  if (error) throw Error("Cannot delete the custom profile " + file_name + ": " + error.message());
+  return true;
 }
 
 void TDxProfile::LoadProfile() {

@@ -65,6 +65,9 @@ class TDxProfile {
   // Writes the bytes of the built-in profile to FileName, replacing the file.
   static void ExportBuiltInProfile(const std::string& FileName);
   static std::string GetCustomProfileFileName();
+  // Deletes the custom profile; false when there is none. Raises an Error
+  // naming the file when it cannot be deleted.
+  static bool DeleteCustomProfile();
 
   // The vendor's source layout below the installation file directory. Paths
   // are computed only: nothing is trimmed or tested for existence.

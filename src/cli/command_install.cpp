@@ -9,6 +9,7 @@
 #include "cli/ide_selection.h"
 #include "cli/stopped_run_report.h"
 #include "engine/component_folders.h"
+#include "engine/dx_installer.h"
 
 namespace quaystone {
 namespace {
@@ -81,12 +82,9 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
   const TDxIDEArray chosen = SelectIDEs(installer.IDEs(), parsed.Values("--ide"));
   installer.SetInstallFileDir(dir);
   SelectComponents(installer, chosen, parsed.Values("--only"), parsed.Values("--skip"));
-  // As the desktop program's Install: the IDEs that have a component to install.
-  TDxIDEArray IDEArray;
-  for (TJclBorRADToolInstallation* IDE : chosen) {
+  for (TJclBorRADToolInstallation* IDE : chosen)
     installer.SetOptions(IDE, ChosenOptions(installer.GetOptions(IDE), parsed));
-    if (installer.GetInstallComponentCount(IDE) > 0) IDEArray.push_back(IDE);
-  }
+  const TDxIDEArray IDEArray = IDEsToInstall(installer, chosen);
   if (IDEArray.empty()) {
     const TDxProfile& profile = installer.Profile();
     std::string message = "Nothing to install: no component of " + dir + " is selected for the IDEs";

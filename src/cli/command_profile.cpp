@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <system_error>
 
 #include "base/error.h"
 #include "catalogue/dx_profile.h"
@@ -31,14 +30,11 @@ void ShowProfile(std::ostream& out) {
 
 void DeleteCustomProfile(CliContext& context) {
   const std::string file_name = TDxProfile::GetCustomProfileFileName();
-  if (!FileExists(file_name)) {
+  if (TDxProfile::DeleteCustomProfile()) {
+    context.out << "Deleted " << file_name << "\n";
+  } else {
     context.err << "There is no custom profile: " << file_name << std::endl;
-    return;
   }
-  std::error_code error;
-  std::filesystem::remove(ToFsPath(file_name), error);
-  if (error) throw Error("Cannot delete the custom profile " + file_name + ": " + error.message());
-  context.out << "Deleted " << file_name << "\n";
 }
 
 }  // namespace

@@ -251,4 +251,19 @@ void TDxInstaller::UpdateProgressState(const std::string& StateText) {
   if (FOnUpdateProgressState) FOnUpdateProgressState(StateText);
 }
 
+TDxIDEArray IDEsToInstall(const TDxInstaller& Installer, const TDxIDEArray& candidates) {
+  TDxIDEArray result;
+  for (TJclBorRADToolInstallation* IDE : candidates) {
+    if (Installer.GetInstallComponentCount(IDE) > 0) result.push_back(IDE);
+  }
+  return result;
+}
+
+TDxIDEArray IDEsToInstall(const TDxInstaller& Installer) {
+  const TDxIDEs& IDEs = Installer.IDEs();
+  TDxIDEArray all;
+  for (int i = 0; i < IDEs.Count(); ++i) all.push_back(IDEs.Installations(i));
+  return IDEsToInstall(Installer, all);
+}
+
 }  // namespace quaystone

@@ -156,4 +156,10 @@ class TDxInstaller {
   int jobs_ = 0;
 };
 
+// The IDEs of candidates that an install works on: those with a component
+// to install, in the order of candidates. The second form takes all of the
+// installer's IDEs.
+TDxIDEArray IDEsToInstall(const TDxInstaller& Installer, const TDxIDEArray& candidates);
+TDxIDEArray IDEsToInstall(const TDxInstaller& Installer);
+
 }  // namespace quaystone

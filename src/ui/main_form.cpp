@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "catalogue/dx_profile.h"
+#include "engine/dx_installer.h"
 #include "engine/running_ides.h"
 #include "platform/known_folders.h"
 #include "platform/shell_open.h"
@@ -506,15 +507,8 @@ void TMainForm::RefreshTreeList(QCheckBox* sender) { FTreeList->DispData(sender-
 
 void TMainForm::InstallExecute() {
   if (FTreeList->GetSelectedComponentCount() == 0) return;
-  TDxIDEArray ide_array;
-  const TDxIDEs& ides = FInstaller->IDEs();
-  for (int i = 0; i < ides.Count(); ++i) {
-    if (FInstaller->GetInstallComponentCount(ides.Installations(i)) > 0) {
-      ide_array.push_back(ides.Installations(i));
-    }
-  }
   FInstaller->SetJobs(compile_jobs_edit->value());
-  RunInstaller(ide_array, &TDxInstaller::Install);
+  RunInstaller(IDEsToInstall(*FInstaller), &TDxInstaller::Install);
 }
 
 void TMainForm::UninstallExecute() {
@@ -566,7 +560,7 @@ void TMainForm::ProfileExportExecute() {
 }
 
 void TMainForm::ProfileDeleteExecute() {
-  QFile::remove(QString::fromStdString(TDxProfile::GetCustomProfileFileName()));
+  TDxProfile::DeleteCustomProfile();
   InitialProfileInfo();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "support/temp_dir.h"
+#include "support/undeletable_file.h"
 
 namespace quaystone {
 namespace {
@@ -195,6 +196,29 @@ TEST_F(ProfileTest, ExportWritesTheBuiltInBytesOverAnExistingFileAndReloadsAsThe
   EXPECT_TRUE(profile.IsCustomProfile());
   EXPECT_EQ(profile.FileName(), CustomProfilePath());
   ExpectBuiltInCatalogue(profile);
+}
+
+TEST_F(ProfileTest, DeleteRemovesTheCustomProfileOnlyWhenThereIsOne) {
+  EXPECT_FALSE(TDxProfile::DeleteCustomProfile());
+  WriteFile(CustomProfilePath(), "[A]\r\n");
+  EXPECT_TRUE(TDxProfile::DeleteCustomProfile());
+  EXPECT_FALSE(FileExists(CustomProfilePath()));
+  EXPECT_FALSE(TDxProfile::DeleteCustomProfile());
+}
+
+TEST_F(ProfileTest, ACustomProfileThatCannotBeDeletedIsAnErrorNamingIt) {
+  WriteFile(CustomProfilePath(), "[A]\r\n");
+  const testing::UndeletableFile undeletable(CustomProfilePath());
+  if (!undeletable.made()) GTEST_SKIP() << "this file system cannot keep a file from being deleted";
+  try {
+    TDxProfile::DeleteCustomProfile();
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_TRUE(std::string(error.what())
+                    .starts_with("Cannot delete the custom profile " + CustomProfilePath() + ": "))
+        << error.what();
+  }
+  EXPECT_TRUE(FileExists(CustomProfilePath()));
 }
 
 TEST_F(ProfileTest, EmptyCustomProfileIsUsedAndKept) {

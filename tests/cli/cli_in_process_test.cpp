@@ -8,6 +8,7 @@
 #include "cli_sandbox.h"
 #include "platform/known_folders.h"
 #include "platform/registry_file.h"
+#include "support/undeletable_file.h"
 
 namespace quaystone::testing {
 namespace {
@@ -120,6 +121,18 @@ TEST_F(CliInProcessTest, ProfileCommandsUseTheCustomProfileBesideTheProgram) {
   ASSERT_EQ(Run({"profile", "export"}), ExitDone);
   EXPECT_EQ(out_.str(), custom + "\n");
   EXPECT_NE(ReadFile(custom).find("[ExpressSkins Library]"), std::string::npos);
+}
+
+TEST_F(CliInProcessTest, ACustomProfileThatCannotBeDeletedIsAnErrorNamingIt) {
+  const std::string custom = program_folder_ + PathDelim + "Profile.ini";
+  ASSERT_TRUE(FileExists(custom));
+  const UndeletableFile undeletable(custom);
+  if (!undeletable.made()) GTEST_SKIP() << "this file system cannot keep a file from being deleted";
+
+  EXPECT_EQ(Run({"profile", "delete"}), ExitBadUsage);
+  EXPECT_TRUE(out_.str().empty()) << out_.str();
+  EXPECT_TRUE(err_.str().starts_with("Cannot delete the custom profile " + custom + ": ")) << err_.str();
+  EXPECT_TRUE(FileExists(custom));
 }
 
 }  // namespace

@@ -245,6 +245,27 @@ TEST(InstallerComponents, CountsOnlyComponentsToInstall) {
   EXPECT_EQ(installer.GetInstallComponentCount(ide), all - 2);
 }
 
+TEST(InstallerComponents, InstallGoesToTheIdesWithAComponentToInstall) {
+  SandboxOptions options;
+  options.ides = {DefaultSandboxIde(SandboxIde::RadStudioXE2), DefaultSandboxIde(SandboxIde::RadStudio102),
+                  DefaultSandboxIde(SandboxIde::RadStudio12)};
+  InstallerMachine machine(options);
+  TDxInstaller& installer = machine.Installer();
+  EXPECT_TRUE(IDEsToInstall(installer).empty());  // no installation file directory yet
+  installer.SetInstallFileDir(machine.sandbox.vendor_folder);
+  TJclBorRADToolInstallation* xe2 = machine.IDE(0);
+  TJclBorRADToolInstallation* rs102 = machine.IDE(1);
+  TJclBorRADToolInstallation* rs12 = machine.IDE(2);
+  machine.SelectOnly(rs102, {});
+  EXPECT_EQ(IDEsToInstall(installer), (TDxIDEArray{xe2, rs12}));
+  // Only the candidates, in their order.
+  EXPECT_EQ(IDEsToInstall(installer, {rs12, rs102, xe2}), (TDxIDEArray{rs12, xe2}));
+  EXPECT_EQ(IDEsToInstall(installer, {rs102}), TDxIDEArray{});
+  machine.SelectOnly(xe2, {});
+  machine.SelectOnly(rs12, {});
+  EXPECT_TRUE(IDEsToInstall(installer).empty());
+}
+
 TEST(InstallerComponents, ForeignIdesAreRefused) {
   InstallerMachine machine(OneRadStudio(false));
   TDxInstaller& installer = machine.Installer();

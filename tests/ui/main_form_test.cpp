@@ -13,6 +13,7 @@
 #include "platform/file_lock.h"
 #include "platform/processes.h"
 #include "platform/shell_open.h"
+#include "support/undeletable_file.h"
 #include "ui/dx_action_button.h"
 #include "ui/dx_progress_form.h"
 #include "ui/dx_quantum_tree_list.h"
@@ -395,6 +396,28 @@ TEST_F(ToolsPageTest, ExportAndDeleteToggleTheButtonAndTheLink) {
   EXPECT_EQ(form_->BtnProfile->text(), "Export Built-in Profile");
   EXPECT_FALSE(form_->LblCustomProfile->isVisible());
   EXPECT_EQ(form_->LblCurrentProfile->text(), "Current Profile: <Built-in>");
+}
+
+TEST_F(ToolsPageTest, ACustomProfileThatCannotBeDeletedIsAnErrorNamingIt) {
+  const std::string custom = TDxProfile::GetCustomProfileFileName();
+  form_->PageFuns->setCurrentWidget(form_->tab_tools);
+  form_->BtnProfile->click();  // exports the built-in profile
+  ASSERT_TRUE(std::filesystem::is_regular_file(custom));
+  const testing::UndeletableFile undeletable(custom);
+  if (!undeletable.made()) GTEST_SKIP() << "this file system cannot keep a file from being deleted";
+  MessageSeen seen;
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok, &seen));
+
+  form_->BtnProfile->click();
+
+  EXPECT_TRUE(answerer_.AllAnswered());
+  EXPECT_EQ(seen.icon, QMessageBox::Critical);
+  EXPECT_TRUE(
+      seen.text.startsWith(QString::fromStdString("Cannot delete the custom profile " + custom + ": ")))
+      << seen.text.toStdString();
+  EXPECT_TRUE(std::filesystem::is_regular_file(custom));
+  EXPECT_EQ(form_->BtnProfile->text(), "Delete Custom Profile");
+  EXPECT_TRUE(form_->LblCustomProfile->isVisible());
 }
 
 TEST_F(ToolsPageTest, SearchNewPackagesListsUnknownPackageSourcesAndIsSilentOtherwise) {
