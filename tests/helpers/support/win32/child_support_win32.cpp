@@ -21,7 +21,7 @@ std::vector<std::string> Utf8Arguments(int, char**) {
   std::vector<std::string> arguments;
   for (int i = 0; i < count; ++i) {
     const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string text(size > 0 ? size - 1 : 0, '\0');
+    std::string text(size > 0 ? static_cast<std::size_t>(size - 1) : 0, '\0');
     if (size > 1) ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), size, nullptr, nullptr);
     arguments.push_back(std::move(text));
   }
