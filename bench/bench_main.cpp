@@ -93,6 +93,8 @@ void PrintInstall(const InstallFigures& install) {
     registry.read_seconds += round.registry.read_seconds;
     registry.changes += round.registry.changes;
     registry.change_seconds += round.registry.change_seconds;
+    registry.batch_ends += round.registry.batch_ends;
+    registry.batch_end_seconds += round.registry.batch_end_seconds;
   }
   std::cout << "install time by phase, all rounds (wall clock, tool's own processor time):\n";
   for (const PhaseTime& phase : phases) {
@@ -101,8 +103,11 @@ void PrintInstall(const InstallFigures& install) {
   }
   std::cout << "  of these, registry reads: " << registry.reads << " calls, "
             << Fixed(registry.read_seconds, 3)
-            << " s; registry changes (each written through at once): " << registry.changes << " calls, "
-            << Fixed(registry.change_seconds, 3) << " s\n";
+            << " s; registry changes (held in memory per IDE): " << registry.changes << " calls, "
+            << Fixed(registry.change_seconds, 3)
+            << " s; batch writes asked for (at the end of an IDE, before deleting files it named; most find "
+               "nothing to write): "
+            << registry.batch_ends << ", " << Fixed(registry.batch_end_seconds, 3) << " s\n";
   const double ratio = MedianRatio(install.rounds);
   std::cout << "install overhead ratio: " << (ratio > 0 ? Fixed(ratio, 2) : "n/a") << "\n";
 }

@@ -42,4 +42,25 @@ bool TimedRegistry::DeleteKey(RegistryHive hive, std::string_view key) {
   return TimeChange([&] { return inner_.DeleteKey(hive, key); });
 }
 
+void TimedRegistry::BeginBatch() {
+  ++batch_depth_;
+  inner_.BeginBatch();
+}
+
+void TimedRegistry::EndBatch() {
+  const Stopwatch watch;
+  inner_.EndBatch();
+  if (batch_depth_ > 0 && --batch_depth_ == 0) {
+    ++use_.batch_ends;
+    use_.batch_end_seconds += watch.Seconds();
+  }
+}
+
+void TimedRegistry::WriteBatch() {
+  const Stopwatch watch;
+  inner_.WriteBatch();
+  ++use_.batch_ends;
+  use_.batch_end_seconds += watch.Seconds();
+}
+
 }  // namespace quaystone::bench

@@ -13,8 +13,10 @@ namespace quaystone::bench {
 struct RegistryUse {
   int reads = 0;
   double read_seconds = 0;
-  int changes = 0;  // calls that may write the registry (each one written through at once)
+  int changes = 0;  // calls that may change the registry (held in memory inside a batch)
   double change_seconds = 0;
+  int batch_ends = 0;  // ends of the outermost batches, and writes of a batch on its way
+  double batch_end_seconds = 0;
 };
 
 // A Registry that hands every call to another one and times it, so that the
@@ -36,6 +38,10 @@ class TimedRegistry final : public Registry {
                   const RegistryValue& value) override;
   bool DeleteValue(RegistryHive hive, std::string_view key, std::string_view name) override;
   bool DeleteKey(RegistryHive hive, std::string_view key) override;
+  void BeginBatch() override;
+  void EndBatch() override;
+  void WriteBatch() override;
+  std::string RunLockFile() const override { return inner_.RunLockFile(); }
 
  private:
   template <typename Call>
@@ -57,6 +63,7 @@ class TimedRegistry final : public Registry {
 
   Registry& inner_;
   mutable RegistryUse use_;
+  int batch_depth_ = 0;
 };
 
 }  // namespace quaystone::bench

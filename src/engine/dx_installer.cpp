@@ -216,7 +216,17 @@ void TDxInstaller::Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE p
     for (const TJclBorRADToolInstallation* IDE : IDEArray) check_ide(*IDE);
     for (TJclBorRADToolInstallation* IDE : IDEArray) {
       run_ide_ = IDE;
-      per_ide(IDE);
+      // The IDE's registry changes are written once, at its end; a stop or an
+      // error writes what was done so far, and a failure to write then is the
+      // error that the run reports.
+      RegistryBatch batch(registry_);
+      try {
+        per_ide(IDE);
+      } catch (...) {
+        batch.Commit();
+        throw;
+      }
+      batch.Commit();
     }
   } catch (const SilentAbort&) {
     throw;  // the stop check has already brought the state back with "Finished!"

@@ -43,6 +43,7 @@ void TDxInstaller::UninstallIDE(TJclBorRADToolInstallation* IDE) {
   // ends the run, and it must not leave a search path naming a deleted folder.
   remove_library_paths(library_folder, bpWin32);
   if (IDESupportsWin64(*IDE)) remove_library_paths(GetInstallLibraryDir(install_dir, IDE, bpWin64), bpWin64);
+  registry_.WriteBatch();
   UpdateProgressState("Deleting Directory: " + ExcludeTrailingPathDelimiter(library_folder));
   DeleteDirTree(library_folder);
   const std::string library_root = GetInstallLibraryDir(install_dir, nullptr, bpWin32);
@@ -73,6 +74,8 @@ void TDxInstaller::UninstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlat
   IDE->UnregisterPackage(bpl_file);
   // Whatever the options are now: an earlier install may have registered it there.
   if (IDEPlatform == bpWin64 && IDEHas64BitIDE(*IDE)) IDE->UnregisterPackage(bpl_file, IdeBitness::Ide64);
+  // The registration is on the machine before the files go.
+  registry_.WriteBatch();
   const std::string bpl_mask = ChangeFileExt(bpl_file, ".*");
   UpdateProgressState("Deleing BPL Files: " + bpl_mask);
   DeleteFiles(bpl_mask);

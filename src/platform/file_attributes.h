@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,5 +40,10 @@ struct DirectoryEntry {
 // the folder cannot be enumerated or the enumeration breaks off with an error;
 // what was read until then stays in entries.
 bool ListDirectory(std::string_view folder, std::vector<DirectoryEntry>& entries);
+// The same for the entries whose name is wanted; the others cost no look at
+// their attributes.
+using EntryNameFilter = std::function<bool(std::string_view name)>;
+bool ListDirectory(std::string_view folder, std::vector<DirectoryEntry>& entries,
+                   const EntryNameFilter& wanted);
 
 }  // namespace quaystone

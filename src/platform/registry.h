@@ -51,6 +51,35 @@ class Registry {
   // application-data folder, as for the real registry; a registry file has
   // its own beside it, so that sandboxes stay apart.
   virtual std::string RunLockFile() const;
+
+  // A batch holds the changes made until its end in memory and writes them at
+  // once: reads in between see them, and a batch that ends early (a stop, an
+  // error) still writes what it holds. Batches nest; the outermost end writes.
+  // By default (the Windows registry) every change is written at once anyway.
+  // Use RegistryBatch rather than these two.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+  // Writes what the open batch holds now; the batch goes on. For a step that
+  // deletes what a changed setting named: it must not go while the setting
+  // on the machine still names it.
+  virtual void WriteBatch() {}
+};
+
+// A batch of registry changes for the length of a scope. Commit ends it and
+// raises what the write raised; a scope left without Commit (an exception on
+// its way out) still writes the changes, and a failure then gives way to the
+// exception already under way.
+class RegistryBatch {
+ public:
+  explicit RegistryBatch(Registry& registry) : registry_(&registry) { registry_->BeginBatch(); }
+  ~RegistryBatch();
+  RegistryBatch(const RegistryBatch&) = delete;
+  RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+  void Commit();
+
+ private:
+  Registry* registry_;  // null once committed
 };
 
 // The machine's registry: the real one on Windows; elsewhere the registry file

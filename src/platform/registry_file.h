@@ -74,14 +74,18 @@ class RegistryFile {
 
 // A Registry kept in the registry file at path. A missing file is an empty
 // registry. Every change is written through at once with WriteFileAtomically
-// (creating the file's folder where needed); a change that leaves the content as
-// it was writes nothing. Reads pick up what another process wrote to the file
-// since; a change always starts from the file's current content, and holds the
-// lock file path + ".lock" from reading it to writing it, so that changes of
-// two processes never write over each other. A file that held keys and has
-// since become empty (another program writing it in place, say) is an error
-// naming it, never read as an empty registry and written back. The run lock
-// file is path + ".run.lock".
+// (creating the file's folder where needed), or inside a batch held in memory
+// and written at the batch's end, once; either way the file is always the old
+// one or the new one. A change is first made on the content as last read,
+// which costs a look at the file's stamp only: one that leaves the content as
+// it was reads and writes nothing. Reads pick up what another process wrote to
+// the file since (with the batch's changes made again on it); a write always
+// starts from the file's current content, and holds the lock file path +
+// ".lock" from reading it to writing it, so that changes of two processes
+// never write over each other. A file that held keys and has since become
+// empty (another program writing it in place, say) is an error naming it,
+// never read as an empty registry and written back. The run lock file is
+// path + ".run.lock".
 std::unique_ptr<Registry> OpenRegistryFile(std::string path);
 
 }  // namespace quaystone

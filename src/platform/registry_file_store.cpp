@@ -1,8 +1,10 @@
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/error.h"
 #include "platform/file_io.h"
@@ -11,7 +13,8 @@
 #include "platform/registry_file.h"
 
 // The Registry that a registry file holds: reads come from the parsed content,
-// reloaded when the file changed; changes are written through at once.
+// reloaded when the file changed; changes are written through at once, or
+// held in memory until the end of a batch.
 namespace quaystone {
 
 namespace {
@@ -74,18 +77,34 @@ class FileRegistry final : public Registry {
     return Current().ReadValue(hive, key, name);
   }
 
+  // Each change keeps copies of its arguments: a batch replays it on the
+  // file's content when another process wrote the file meanwhile.
   void CreateKey(RegistryHive hive, std::string_view key) override {
-    Change([&](RegistryFile& content) { return content.CreateKey(hive, key); });
+    Change([hive, key = std::string(key)](RegistryFile& content) { return content.CreateKey(hive, key); });
   }
   void WriteValue(RegistryHive hive, std::string_view key, std::string_view name,
                   const RegistryValue& value) override {
-    Change([&](RegistryFile& content) { return content.WriteValue(hive, key, name, value); });
+    Change([hive, key = std::string(key), name = std::string(name), value](RegistryFile& content) {
+      return content.WriteValue(hive, key, name, value);
+    });
   }
   bool DeleteValue(RegistryHive hive, std::string_view key, std::string_view name) override {
-    return Change([&](RegistryFile& content) { return content.DeleteValue(hive, key, name); });
+    return Change([hive, key = std::string(key), name = std::string(name)](RegistryFile& content) {
+      return content.DeleteValue(hive, key, name);
+    });
   }
   bool DeleteKey(RegistryHive hive, std::string_view key) override {
-    return Change([&](RegistryFile& content) { return content.DeleteKey(hive, key); });
+    return Change(
+        [hive, key = std::string(key)](RegistryFile& content) { return content.DeleteKey(hive, key); });
+  }
+
+  void BeginBatch() override { ++batch_depth_; }
+  void EndBatch() override {
+    if (batch_depth_ == 0) return;
+    if (--batch_depth_ == 0) WriteBatch();
+  }
+  void WriteBatch() override {
+    if (!pending_.empty()) WritePending();
   }
 
   std::string RunLockFile() const override { return path_ + ".run.lock"; }
@@ -93,9 +112,8 @@ class FileRegistry final : public Registry {
  private:
   // The stamp is taken before reading, so a change made while reading shows
   // as a newer stamp at the next call. Bytes equal to those last parsed or
-  // written are not parsed again: a change reads the file every time (another
-  // process may have written it within the same time stamp), but most often
-  // finds its own last write.
+  // written are not parsed again, and the content keeps the changes not yet
+  // written; new bytes are parsed and those changes made again on them.
   void Load() const {
     const FileStamp stamp = StampOf(fs_path_);
     std::string bytes = stamp.exists ? ReadFileBytes(path_) : std::string();
@@ -106,9 +124,10 @@ class FileRegistry final : public Registry {
                     " has become empty since Quaystone read it (is another program writing it?); Quaystone "
                     "neither reads nor writes it until it holds its keys again, so that no setting is lost");
       }
+      had_keys_ = parsed.HasKeys();
+      for (const PendingChange& change : pending_) change(parsed);
       content_ = std::move(parsed);
       content_bytes_ = std::move(bytes);
-      had_keys_ = content_.HasKeys();
     }
     stamp_ = stamp;
     stamp_too_recent_ = TooRecentToTell(stamp);
@@ -119,26 +138,47 @@ class FileRegistry final : public Registry {
     return content_;
   }
 
-  // Applies the change to the file's current content and writes it through;
-  // answers whether the change changed something.
+  // Makes the change on the content as last read (looking only at the
+  // file's stamp), so that a change that changes nothing reads nothing; one
+  // that changes something is written at once, or at the batch's end.
+  // Answers whether the change changed something.
   template <typename ChangeFunction>
   bool Change(ChangeFunction change) {
-    const std::unique_ptr<FileLock> lock = LockFileExclusively(path_ + ".lock");
-    Load();
+    Current();
     try {
       if (!change(content_)) return false;
-      std::string bytes = content_.Serialize();
-      CreateFolder();
-      WriteFileAtomically(path_, bytes);
-      content_bytes_ = std::move(bytes);
-      had_keys_ = content_.HasKeys();
     } catch (...) {
-      stamp_.reset();  // the content in memory may no longer match the file
+      stamp_.reset();  // half made, perhaps: the next read parses the file again
+      throw;
+    }
+    pending_.emplace_back(std::move(change));
+    if (batch_depth_ == 0) WritePending();
+    return true;
+  }
+
+  // Writes the pending changes, made on the file's current content, with the
+  // file lock held from reading it to writing it.
+  void WritePending() {
+    const std::unique_ptr<FileLock> lock = LockFileExclusively(path_ + ".lock");
+    try {
+      Load();
+      pending_.clear();
+      std::string bytes = content_.Serialize();
+      if (bytes != content_bytes_ || !stamp_->exists) {
+        CreateFolder();
+        WriteFileAtomically(path_, bytes);
+        content_bytes_ = std::move(bytes);
+        had_keys_ = content_.HasKeys();
+      }
+    } catch (...) {
+      // The content in memory may no longer match the file: the next read
+      // takes the file as it is.
+      pending_.clear();
+      stamp_.reset();
       throw;
     }
     stamp_ = StampOf(fs_path_);
     stamp_too_recent_ = TooRecentToTell(*stamp_);
-    return true;
   }
 
   void CreateFolder() const {
@@ -165,6 +205,11 @@ class FileRegistry final : public Registry {
   // The content last read or written held keys: an empty file now is not
   // the machine's registry but one caught while another program writes it.
   mutable bool had_keys_ = false;
+  // The changes made since the file was last written: those of the open
+  // batch, or the one being written.
+  using PendingChange = std::function<bool(RegistryFile&)>;
+  std::vector<PendingChange> pending_;
+  int batch_depth_ = 0;
 };
 
 }  // namespace

@@ -39,16 +39,20 @@ void Append(std::vector<std::string>& list, const std::string& folder, const std
 bool FindFilesFlat(const std::string& folder, const std::string& file_part, std::vector<std::string>& list,
                    std::uint32_t attributes, bool full_name) {
   const std::vector<std::string> masks = SplitMasks(file_part);
-  std::vector<DirectoryEntry> entries;
-  const bool complete = ListDirectory(folder, entries);
-  for (const DirectoryEntry& entry : entries) {
-    if (!AttributesAllowed(entry.attributes, attributes, kNineLowestBits)) continue;
+  // The masks first: a folder of many files costs a look at the attributes
+  // of those that match, not of every one.
+  const auto matches = [&masks](std::string_view name) {
+    const std::string whole(name);
     for (const std::string& mask : masks) {
-      if (MatchesFlatListingMask(entry.name, mask)) {
-        Append(list, folder, entry.name, full_name);
-        break;
-      }
+      if (MatchesFlatListingMask(whole, mask)) return true;
     }
+    return false;
+  };
+  std::vector<DirectoryEntry> entries;
+  const bool complete = ListDirectory(folder, entries, matches);
+  for (const DirectoryEntry& entry : entries) {
+    if (AttributesAllowed(entry.attributes, attributes, kNineLowestBits))
+      Append(list, folder, entry.name, full_name);
   }
   return complete;
 }

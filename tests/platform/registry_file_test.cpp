@@ -449,6 +449,20 @@ TEST(RegistryFileStore, AnInterruptedWriteLeavesTheOldFileAndTheRegistryAgreeing
   }
   registry->WriteValue(kMachine, "SOFTWARE\\Q", "N", Text("new"));
   EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("new")));
+
+  // The write at a batch's end: the batch's changes are gone with it, and
+  // none of them is written later by surprise.
+  const std::string new_text = ReadFile(path);
+  {
+    RegistryBatch batch(*registry);
+    registry->WriteValue(kMachine, "SOFTWARE\\Q", "N", Text("newer"));
+    FailNextAtomicWriteAt(AtomicWriteStep::ReplaceTarget);
+    EXPECT_NE(ErrorMessageOf([&] { batch.Commit(); }).find(path), std::string::npos);
+  }
+  EXPECT_EQ(ReadFile(path), new_text);
+  EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("new")));
+  registry->WriteValue(kMachine, "SOFTWARE\\Q", "M", Text("m"));
+  EXPECT_EQ(Shown(OpenRegistryFile(path)->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("new")));
 }
 
 TEST(RegistryFileStore, AStrayByteChangesNoOtherLetterAndAChangeKeepsEveryOtherLineByteForByte) {
@@ -524,6 +538,84 @@ TEST(RegistryFileStore, AChangeWaitsForTheFileLockThatAnotherProcessHolds) {
   held.reset();
   change.join();
   EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("2")));
+}
+
+// Bytes of the same size and time stamp as the file's: only a read sees them.
+void ReplaceUnseen(const std::string& path, const std::string& bytes) {
+  const auto stamp = ModificationTime(path);
+  ASSERT_EQ(bytes.size(), ReadFile(path).size());
+  WriteFile(path, bytes);
+  SetModificationTime(path, stamp);
+}
+
+TEST(RegistryFileStore, AChangeThatChangesNothingReadsNothing) {
+  TempDir dir;
+  const std::string path = dir / "registry.reg";
+  const std::string before =
+      std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"N\"=\"1\"\r\n\r\n";
+  WriteFile(path, before);
+  SetModificationTime(path, ModificationTime(path) - std::chrono::hours(1));
+  const auto registry = OpenRegistryFile(path);
+  EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("1")));
+  // Unparsable: a change that read the file would raise an error.
+  const std::string unreadable(before.size(), '#');
+  ReplaceUnseen(path, unreadable);
+  registry->WriteValue(kMachine, "SOFTWARE\\Q", "N", Text("1"));
+  registry->CreateKey(kMachine, "SOFTWARE\\Q");
+  EXPECT_FALSE(registry->DeleteValue(kMachine, "SOFTWARE\\Q", "Absent"));
+  EXPECT_FALSE(registry->DeleteKey(kMachine, "SOFTWARE\\Absent"));
+  EXPECT_EQ(ReadFile(path), unreadable);
+  // A real change reads the file, and refuses to write over what it cannot parse.
+  EXPECT_NE(ErrorMessageOf([&] { registry->WriteValue(kMachine, "SOFTWARE\\Q", "N", Text("2")); }).find(path),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(path), unreadable);
+}
+
+TEST(RegistryFileStore, ABatchWritesItsChangesOnceAtItsEndAndReadsSeeThemMeanwhile) {
+  TempDir dir;
+  const std::string path = dir / "registry.reg";
+  const std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n";
+  const std::string before = std::string(kHeader) + key + "\"N\"=\"1\"\r\n\r\n";
+  WriteFile(path, before);
+  const auto registry = OpenRegistryFile(path);
+  {
+    RegistryBatch outer(*registry);
+    registry->WriteValue(kMachine, "SOFTWARE\\Q", "N", Text("2"));
+    {
+      RegistryBatch inner(*registry);
+      registry->WriteValue(kMachine, "SOFTWARE\\Q\\Sub", "M", Number(3));
+      inner.Commit();
+    }
+    EXPECT_TRUE(registry->DeleteValue(kMachine, "SOFTWARE\\Q\\Sub", "M"));
+    registry->WriteValue(kMachine, "SOFTWARE\\Q\\Sub", "M", Number(4));
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("2")));
+    EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q\\Sub", "M")), Shown(Number(4)));
+    // Another process writes meanwhile: the write at the end keeps its change.
+    WriteFile(path, std::string(kHeader) + key + "\"N\"=\"1\"\r\n\"T\"=\"x\"\r\n\r\n");
+    outer.Commit();
+  }
+  EXPECT_EQ(ReadFile(path), std::string(kHeader) + key + "\"N\"=\"2\"\r\n\"T\"=\"x\"\r\n\r\n" +
+                                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Sub]\r\n\"M\"=dword:00000004\r\n\r\n");
+  EXPECT_EQ(Shown(OpenRegistryFile(path)->ReadValue(kMachine, "SOFTWARE\\Q", "T")), Shown(Text("x")));
+}
+
+TEST(RegistryFileStore, ABatchLeftByAnErrorOrWrittenOnItsWayStillWritesWhatItHolds) {
+  TempDir dir;
+  const std::string path = dir / "registry.reg";
+  const std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n";
+  WriteFile(path, std::string(kHeader) + key + "\"N\"=\"1\"\r\n\r\n");
+  const auto registry = OpenRegistryFile(path);
+  try {
+    RegistryBatch batch(*registry);
+    registry->WriteValue(kMachine, "SOFTWARE\\Q", "N", Text("2"));
+    registry->WriteBatch();
+    EXPECT_EQ(ReadFile(path), std::string(kHeader) + key + "\"N\"=\"2\"\r\n\r\n");
+    registry->WriteValue(kMachine, "SOFTWARE\\Q", "M", Text("3"));
+    throw Error("a later step failed");
+  } catch (const Error&) {
+  }
+  EXPECT_EQ(ReadFile(path), std::string(kHeader) + key + "\"N\"=\"2\"\r\n\"M\"=\"3\"\r\n\r\n");
 }
 
 TEST(RegistryFileStore, AMalformedFileNamesItsPath) {

@@ -54,6 +54,11 @@ bool SetFileAttributes(std::string_view path, std::uint32_t attributes) {
 }
 
 bool ListDirectory(std::string_view folder, std::vector<DirectoryEntry>& entries) {
+  return ListDirectory(folder, entries, nullptr);
+}
+
+bool ListDirectory(std::string_view folder, std::vector<DirectoryEntry>& entries,
+                   const EntryNameFilter& wanted) {
   const std::string native = folder.empty() ? std::string(".") : std::string(folder);
   DIR* directory = ::opendir(native.c_str());
   if (!directory) return false;
@@ -67,7 +72,7 @@ bool ListDirectory(std::string_view folder, std::vector<DirectoryEntry>& entries
       break;
     }
     const std::string_view name(entry->d_name);
-    if (name == "." || name == "..") continue;
+    if (name == "." || name == ".." || (wanted && !wanted(name))) continue;
     const std::string path = prefix + std::string(name);
     struct stat status;
     // An entry removed since readdir saw it is no longer there to report.

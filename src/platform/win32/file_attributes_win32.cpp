@@ -31,6 +31,11 @@ bool SetFileAttributes(std::string_view path, std::uint32_t attributes) {
 }
 
 bool ListDirectory(std::string_view folder, std::vector<DirectoryEntry>& entries) {
+  return ListDirectory(folder, entries, nullptr);
+}
+
+bool ListDirectory(std::string_view folder, std::vector<DirectoryEntry>& entries,
+                   const EntryNameFilter& wanted) {
   const std::string pattern =
       IncludeTrailingPathDelimiter(folder.empty() ? std::string_view(".") : folder) + "*";
   WIN32_FIND_DATAW found;
@@ -40,8 +45,11 @@ bool ListDirectory(std::string_view folder, std::vector<DirectoryEntry>& entries
   bool complete = true;
   for (;;) {
     const std::wstring_view name(found.cFileName);
-    if (name != L"." && name != L"..")
-      entries.push_back(DirectoryEntry{win32::Narrow(name), found.dwFileAttributes});
+    if (name != L"." && name != L"..") {
+      std::string narrow = win32::Narrow(name);
+      if (!wanted || wanted(narrow))
+        entries.push_back(DirectoryEntry{std::move(narrow), found.dwFileAttributes});
+    }
     if (!::FindNextFileW(search, &found)) {
       complete = ::GetLastError() == ERROR_NO_MORE_FILES;
       break;

@@ -74,6 +74,29 @@ TEST_F(FileAttributesTest, ListsEveryEntryWithItsAttributesInTheSystemsOrder) {
     ASSERT_NE(expected, expected_.end()) << entry.name;
     EXPECT_EQ(entry.attributes, expected->second) << entry.name;
   }
+
+  // With a filter on the names: the wanted ones in the same order, each name
+  // asked about once.
+  std::vector<std::string> asked;
+  std::vector<DirectoryEntry> wanted;
+  ASSERT_TRUE(ListDirectory(dir_.path(), wanted, [&](std::string_view name) {
+    asked.emplace_back(name);
+    return name.ends_with(".txt");
+  }));
+  EXPECT_EQ(asked, system_order);
+  std::vector<std::string> expected_names;
+  for (const std::string& name : system_order) {
+    if (name.ends_with(".txt")) expected_names.push_back(name);
+  }
+  ASSERT_EQ(wanted.size(), expected_names.size());
+  ASSERT_FALSE(wanted.empty());
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    EXPECT_EQ(wanted[i].name, expected_names[i]);
+    const auto expected = std::find_if(expected_.begin(), expected_.end(),
+                                       [&](const auto& pair) { return pair.first == wanted[i].name; });
+    ASSERT_NE(expected, expected_.end()) << wanted[i].name;
+    EXPECT_EQ(wanted[i].attributes, expected->second) << wanted[i].name;
+  }
 }
 
 TEST_F(FileAttributesTest, ListingFailsForWhatIsNoFolder) {
