@@ -130,9 +130,11 @@ inline IdeFacts Delphi7Facts();
 
 using Lines = std::vector<std::string>;
 inline void Append(Lines& lines, const Lines& more);
-// The uninstall of one package for one platform; registered: it was known to the IDE.
+// The uninstall of one package for one platform; registered: it was known to
+// the IDE; units: those whose object files the uninstall finds beside the .dcp.
 inline Lines UninstallPackageLines(const IdeFacts& ide, const std::string& component,
-                                   const std::string& base_name, TJclBDSPlatform platform, bool registered);
+                                   const std::string& base_name, TJclBDSPlatform platform, bool registered,
+                                   const Lines& units = {});
 // The uninstall of every package of a catalogue that was never installed, in order.
 inline Lines UninstallNeverInstalledLines(
     const IdeFacts& ide, const std::vector<std::pair<std::string, std::vector<std::string>>>& catalogue,
@@ -409,7 +411,8 @@ inline IdeFacts Delphi7Facts() {
 inline void Append(Lines& lines, const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); }
 
 inline Lines UninstallPackageLines(const IdeFacts& ide, const std::string& component,
-                                   const std::string& base_name, TJclBDSPlatform platform, bool registered) {
+                                   const std::string& base_name, TJclBDSPlatform platform, bool registered,
+                                   const Lines& units) {
   const std::string name = base_name + ide.suffix;
   const std::string bpl = ide.bpl[platform] + PathDelim + name + ".bpl";
   Lines lines = {"step " + ide.name + " | " + component + " | Unistall Package | " + bpl};
@@ -418,6 +421,10 @@ inline Lines UninstallPackageLines(const IdeFacts& ide, const std::string& compo
          {"Removing from registry package " + bpl, registered ? "Unregistration ok" : "Unregistration failed",
           "Deleing BPL Files: " + ide.bpl[platform] + PathDelim + name + ".*",
           "Deleing DCP Files: " + ide.dcp[platform] + PathDelim + name + ".*"});
+  for (const std::string& unit : units) {
+    lines.push_back("Deleting Object File: " + ide.dcp[platform] + PathDelim + unit +
+                    (platform == bpWin64 ? ".o" : ".obj"));
+  }
   return lines;
 }
 
