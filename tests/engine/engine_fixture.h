@@ -103,6 +103,8 @@ class EngineTest : public ::testing::Test {
   // Writes the option file's path lists into the registry, as the IDE does
   // whenever it changes one: a list per platform, Delphi's and C++'s.
   void AlignRegistryWithOptionFile(const TJclBorRADToolInstallation* ide);
+  // Deletes a value of one of the IDE's per-user keys.
+  void DeleteUserValue(const TJclBorRADToolInstallation* ide, std::string_view key, std::string_view name);
   // The machine as it stands outside the vendor tree: registry, option
   // files and every other file but the programs, with their bytes.
   std::map<std::string, std::string> MachineSnapshot() const;
@@ -323,6 +325,11 @@ inline void EngineTest::AlignRegistryWithOptionFile(const TJclBorRADToolInstalla
     write(cpp_key, "LibraryPath", PathList(ide, IdePathList::CppLibrary, platform).option_file);
     write(cpp_key, "BrowsingPath", PathList(ide, IdePathList::CppBrowsing, platform).option_file);
   }
+}
+
+inline void EngineTest::DeleteUserValue(const TJclBorRADToolInstallation* ide, std::string_view key,
+                                        std::string_view name) {
+  registry_->DeleteValue(RegistryHive::CurrentUser, ide->KeyPath() + "\\" + std::string(key), name);
 }
 
 inline std::map<std::string, std::string> EngineTest::MachineSnapshot() const {

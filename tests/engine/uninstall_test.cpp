@@ -124,6 +124,39 @@ TEST_F(UninstallTest, PackagesWithALibrarySuffixGoWithTheUninstall) {
   EXPECT_EQ(RegistryText(), registry_before);
 }
 
+// An IDE that had no C++ path lists, in its option file or the registry:
+// the lists that the install added go again with the uninstall.
+TEST_F(UninstallTest, CppPathListsThatTheInstallAddedGoWithTheUninstall) {
+  const Sandbox& machine = BuildMachine({{SandboxIde::RadStudio102, true, true, {}}});
+  CopySingleFile(machine.ide_roots[0] + "bin/dcc32.exe", machine.ide_roots[0] + "bin/bcc64.exe", true);
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
+  const std::string option_file = AsRADStudio(*rs102)->EnvOptionsFileName();
+  std::string options = ReadFile(option_file);
+  for (const char* element : {"CBuilderLibraryPath", "CBuilderBrowsingPath"}) {
+    for (std::size_t at; (at = options.find(std::string("<") + element + ">")) != std::string::npos;) {
+      const std::size_t line_start = options.rfind('\n', at) + 1;
+      options.erase(line_start, options.find('\n', at) + 1 - line_start);
+    }
+  }
+  WriteFile(option_file, options);
+  for (const char* platform : {"Win32", "Win64"}) {
+    for (const char* name : {"LibraryPath", "BrowsingPath"})
+      DeleteUserValue(rs102, std::string("C++\\Paths\\") + platform, name);
+  }
+  installer.SetOptions(rs102, kAllOptions);
+  AlignRegistryWithOptionFile(rs102);
+  const auto before = MachineSnapshot();
+
+  installer.Install({rs102});
+  ASSERT_TRUE(PathList(rs102, IdePathList::CppLibrary, bpWin32).option_file.has_value());
+  installer.Uninstall({rs102});
+
+  EXPECT_EQ(SnapshotChanges(before, MachineSnapshot()), Lines{});
+  EXPECT_EQ(ReadFile(option_file), options);
+}
+
 // Installed from one folder, the IDEs are uninstalled one run each: the
 // first keeps the shared sources for the second, which takes them and the
 // emptied library root.
