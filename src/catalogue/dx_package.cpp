@@ -59,6 +59,7 @@ void TDxPackage::ReadPackageInfo(const CompilerSymbols& symbols) {
   // A line-by-line reading would take a conditional or commented entry for a
   // package that the compiler requires, or miss one that it does.
   requires_ = ParseRequiresClause(text, symbols);
+  contains_ = ParseContainsClause(text, symbols);
   // The directives are read line by line as the IDE writes them, up to the
   // line that opens the requires clause.
   for (const std::string& line : SplitLines(text)) {

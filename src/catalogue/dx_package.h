@@ -11,7 +11,8 @@ namespace quaystone {
 class TDxComponent;
 
 // One package source file (.dpk) of a component for one IDE, with what the
-// system reads from it: description, usage and the packages it requires.
+// system reads from it: description, usage, the packages it requires and
+// the units it contains.
 class TDxPackage {
  public:
   // Reads the file where it exists; a file that exists but cannot be read
@@ -38,6 +39,8 @@ class TDxPackage {
   // The requires clause as the compiler reads it: comments skipped,
   // conditional branches evaluated, entries up to the ";".
   const std::vector<std::string>& Requires() const { return requires_; }
+  // The units of the contains clause, read as the requires clause is.
+  const std::vector<std::string>& ContainedUnits() const { return contains_; }
   bool Exists() const { return exists_; }
   // From the component's required packages (true) or its optional ones.
   bool Required() const { return required_; }
@@ -56,6 +59,7 @@ class TDxPackage {
   std::string description_;
   TDxPackageUsage usage_ = dxpuDesigntimeAndRuntime;
   std::vector<std::string> requires_;
+  std::vector<std::string> contains_;
   bool exists_ = false;
   bool required_ = true;
   std::vector<TDxComponent*> dependent_components_;

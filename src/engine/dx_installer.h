@@ -134,6 +134,11 @@ class TDxInstaller {
 
   // Uninstalling (dx_installer_uninstall.cpp).
   void UninstallIDE(TJclBorRADToolInstallation* IDE);
+  // The package source file of the installed package: in the folder that
+  // "DXVCL" names, else in the installation file directory of this run;
+  // empty where neither has it.
+  std::string InstalledPackageSource(const TJclBorRADToolInstallation* IDE, const std::string& ComponentName,
+                                     const std::string& PackageBaseName) const;
   void UninstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
                         const TDxComponentProfile* Component, const std::string& PackageBaseName);
 

@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "catalogue/catalogue_names.h"
+#include "catalogue/dx_package.h"
 #include "engine/dx_installer.h"
 #include "platform/paths.h"
 #include "util/file_routines.h"
@@ -69,7 +70,11 @@ void TDxInstaller::UninstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlat
   const std::string bpl_folder = IncludeTrailingPathDelimiter(IDE->GetBPLOutputPath(IDEPlatform));
   const std::string dcp_folder = IncludeTrailingPathDelimiter(IDE->GetDCPOutputPath(IDEPlatform));
   const std::string package_name = TDxProfile::GetPackageName(PackageBaseName, *IDE);
-  const std::string bpl_file = bpl_folder + package_name + ".bpl";
+  // The source decides the binary's name as it did when the package was
+  // registered: a library suffix is part of it.
+  const std::string source = InstalledPackageSource(IDE, Component->ComponentName(), PackageBaseName);
+  const std::string bpl_file = source.empty() ? bpl_folder + package_name + ".bpl"
+                                              : IDE->PackageBinaryFileName(source, bpl_folder, IDEPlatform);
   UpdateProgress(IDE, Component, "Unistall Package", bpl_file);
   IDE->UnregisterPackage(bpl_file);
   // Whatever the options are now: an earlier install may have registered it there.
@@ -82,6 +87,29 @@ void TDxInstaller::UninstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlat
   const std::string dcp_mask = dcp_folder + package_name + ".*";
   UpdateProgressState("Deleing DCP Files: " + dcp_mask);
   DeleteFiles(dcp_mask);
+  // A C++Builder compile writes an object file per contained unit beside the .dcp.
+  const std::string object_extension = IDEPlatform == bpWin64 ? ".o" : ".obj";
+  if (source.empty()) return;
+  const TDxPackage package(source, IDE->PackageCompileSymbols(source, IDEPlatform));
+  for (const std::string& unit : package.ContainedUnits()) {
+    const std::string object_file = dcp_folder + unit + object_extension;
+    if (!FileExists(object_file)) continue;
+    UpdateProgressState("Deleting Object File: " + object_file);
+    DeleteFiles(object_file);
+  }
+}
+
+std::string TDxInstaller::InstalledPackageSource(const TJclBorRADToolInstallation* IDE,
+                                                 const std::string& ComponentName,
+                                                 const std::string& PackageBaseName) const {
+  // The folder of the install that is taken out first, else this run's.
+  for (const std::string& folder : {GetIDEEnvironmentVariable(*IDE, "DXVCL"), FInstallFileDir}) {
+    if (folder.empty()) continue;
+    const std::string source =
+        TDxProfile::GetPackageFullFileName(folder, ComponentName, PackageBaseName, *IDE);
+    if (FileExists(source)) return source;
+  }
+  return std::string();
 }
 
 }  // namespace quaystone

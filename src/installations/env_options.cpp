@@ -208,6 +208,11 @@ class EnvOptionsText::Document {
   std::string Content(pugi::xml_node element) const;
   void ReplaceContent(pugi::xml_node element, std::string_view escaped_value);
   void InsertChild(pugi::xml_node parent, std::string_view element_text);
+  void Remove(pugi::xml_node element);
+  void Restore(std::string text) {
+    text_ = std::move(text);
+    Parse();
+  }
   void InsertAfter(pugi::xml_node sibling, std::string_view element_text);
   std::string GroupText(std::string_view condition, std::string_view property_text) const;
 
@@ -301,6 +306,26 @@ void EnvOptionsText::SetProperty(std::string_view name, std::string_view platfor
   } else {
     document.InsertChild(project, group_text);
   }
+}
+
+bool EnvOptionsText::RemoveProperty(std::string_view name, std::string_view platform, NewOptionPlace place) {
+  Document& document = *document_;
+  const Definition current = ApplyingDefinition(document.Project(), name, platform);
+  if (!current.property) return false;
+  if (place == NewOptionPlace::PlatformGroup && !IsPlatformGroup(current.group, platform)) return false;
+  const std::string before = document.Text();
+  document.Remove(current.property);
+  // An earlier definition would apply in its place.
+  if (Property(name, platform)) {
+    document.Restore(before);
+    return false;
+  }
+  return true;
+}
+
+void EnvOptionsText::Document::Remove(pugi::xml_node element) {
+  const ElementExtent extent = ExtentOf(text_, element);
+  Splice(extent.start - BlanksBefore(text_, extent.start).size(), extent.end, "");
 }
 
 void EnvOptionsText::Document::Splice(std::size_t start, std::size_t end, std::string_view replacement) {

@@ -44,6 +44,11 @@ class EnvOptionsText {
   // keeps its bytes.
   void SetProperty(std::string_view name, std::string_view platform, std::string_view value,
                    NewOptionPlace place);
+  // Takes out, with the blanks before it, the definition of the property
+  // that applies for platform where it belongs to the place asked for (as
+  // SetProperty reads it), when no other definition applies then. Whether
+  // it did.
+  bool RemoveProperty(std::string_view name, std::string_view platform, NewOptionPlace place);
 
  private:
   // The text with its parsed XML tree; the XML parser stays out of this header.

@@ -114,8 +114,12 @@ using ListEdit = std::function<bool(std::string& list)>;
 // result to every place that keeps the setting. The option file is read and
 // checked before anything is written, so a broken one changes nothing; it is
 // written first, so a failure to write it leaves the registry as it was too.
+//
+// With drop_empty (the C++ path lists), a list that the edit leaves empty is taken out of each
+// place instead: the definition of the option file and the registry value,
+// as they were before an install added its entry to a list that did not exist.
 bool EditPathList(TJclBorRADToolInstallation& ide, IdeSetting setting, TJclBDSPlatform platform,
-                  const ListEdit& edit) {
+                  const ListEdit& edit, bool drop_empty = false) {
   const SettingLocation location = Locate(ide, setting, platform);
   if (!location.Exists()) return false;
   const char* platform_name = kPlatformNames[platform];
@@ -134,11 +138,18 @@ bool EditPathList(TJclBorRADToolInstallation& ide, IdeSetting setting, TJclBDSPl
     const NewOptionPlace place = OptionFileIsPerPlatform(ide.RadToolKind(), ide.IDEVersionNumber())
                                      ? NewOptionPlace::PlatformGroup
                                      : NewOptionPlace::FirstUnconditionalGroup;
-    file.options->SetProperty(location.properties.front(), platform_name, *list, place);
+    const bool dropped = drop_empty && list->empty() &&
+                         file.options->RemoveProperty(location.properties.front(), platform_name, place);
+    if (!dropped) file.options->SetProperty(location.properties.front(), platform_name, *list, place);
     file.content.text = file.options->Text();
     WriteOptionFile(file.path, file.content);
   }
-  if (!location.section.empty()) ide.ConfigData().WriteString(location.section, location.value_name, *list);
+  if (location.section.empty()) return true;
+  if (drop_empty && list->empty()) {
+    ide.ConfigData().DeleteValue(location.section, location.value_name);
+  } else {
+    ide.ConfigData().WriteString(location.section, location.value_name, *list);
+  }
   return true;
 }
 
@@ -150,8 +161,9 @@ bool AddPath(TJclBorRADToolInstallation& ide, IdeSetting setting, const std::str
 bool RemovePath(TJclBorRADToolInstallation& ide, IdeSetting setting, const std::string& path,
                 TJclBDSPlatform platform) {
   const VariableExpander variables = ide.Variables(platform);
-  return EditPathList(ide, setting, platform,
-                      [&](std::string& list) { return RemoveFromPathList(list, path, variables); });
+  return EditPathList(
+      ide, setting, platform, [&](std::string& list) { return RemoveFromPathList(list, path, variables); },
+      setting == IdeSetting::CppLibraryPath || setting == IdeSetting::CppBrowsingPath);
 }
 
 }  // namespace

@@ -12,6 +12,34 @@ bool IsSymbol(const PascalToken& token, std::string_view symbol) {
   return token.kind == PascalToken::Kind::Symbol && token.text == symbol;
 }
 
+// The names of the clause that Keyword opens, up to the ";": dotted names,
+// each with an optional "in 'file'" (the contains clause names its units so).
+std::vector<std::string> ParseNameClause(std::string_view source_text, const CompilerSymbols& symbols,
+                                         std::string_view keyword) {
+  std::vector<PascalToken> tokens = ActivePascalTokens(source_text, symbols);
+  std::erase_if(tokens, [](const PascalToken& token) { return token.kind == PascalToken::Kind::Directive; });
+  std::size_t at = 0;
+  while (at < tokens.size() && !(IsIdentifier(tokens[at]) && SameText(tokens[at].text, keyword))) ++at;
+  std::vector<std::string> names;
+  if (at == tokens.size()) return names;
+  ++at;
+  while (at < tokens.size() && IsIdentifier(tokens[at])) {
+    std::string name = tokens[at++].text;
+    while (at + 1 < tokens.size() && IsSymbol(tokens[at], ".") && IsIdentifier(tokens[at + 1])) {
+      name += "." + tokens[at + 1].text;
+      at += 2;
+    }
+    names.push_back(std::move(name));
+    if (at + 1 < tokens.size() && IsIdentifier(tokens[at]) && SameText(tokens[at].text, "in") &&
+        tokens[at + 1].kind == PascalToken::Kind::String) {
+      at += 2;
+    }
+    if (at >= tokens.size() || !IsSymbol(tokens[at], ",")) break;
+    ++at;
+  }
+  return names;
+}
+
 }  // namespace
 
 LibSuffix ParseLibSuffix(std::string_view source_text, const CompilerSymbols& symbols) {
@@ -28,24 +56,11 @@ LibSuffix ParseLibSuffix(std::string_view source_text, const CompilerSymbols& sy
 }
 
 std::vector<std::string> ParseRequiresClause(std::string_view source_text, const CompilerSymbols& symbols) {
-  std::vector<PascalToken> tokens = ActivePascalTokens(source_text, symbols);
-  std::erase_if(tokens, [](const PascalToken& token) { return token.kind == PascalToken::Kind::Directive; });
-  std::size_t at = 0;
-  while (at < tokens.size() && !(IsIdentifier(tokens[at]) && SameText(tokens[at].text, "requires"))) ++at;
-  std::vector<std::string> names;
-  if (at == tokens.size()) return names;
-  ++at;
-  while (at < tokens.size() && IsIdentifier(tokens[at])) {
-    std::string name = tokens[at++].text;
-    while (at + 1 < tokens.size() && IsSymbol(tokens[at], ".") && IsIdentifier(tokens[at + 1])) {
-      name += "." + tokens[at + 1].text;
-      at += 2;
-    }
-    names.push_back(std::move(name));
-    if (at >= tokens.size() || !IsSymbol(tokens[at], ",")) break;
-    ++at;
-  }
-  return names;
+  return ParseNameClause(source_text, symbols, "requires");
+}
+
+std::vector<std::string> ParseContainsClause(std::string_view source_text, const CompilerSymbols& symbols) {
+  return ParseNameClause(source_text, symbols, "contains");
 }
 
 std::string ReadPackageSourceText(const std::string& package_file_name) {

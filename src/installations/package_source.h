@@ -28,6 +28,11 @@ LibSuffix ParseLibSuffix(std::string_view source_text, const CompilerSymbols& sy
 // token that does not fit.
 std::vector<std::string> ParseRequiresClause(std::string_view source_text, const CompilerSymbols& symbols);
 
+// The units of the contains clause as the compiler reads it with these
+// symbols, read as the requires clause is; an "in 'file'" after a unit is
+// not part of its name.
+std::vector<std::string> ParseContainsClause(std::string_view source_text, const CompilerSymbols& symbols);
+
 // A package source's text as the compiler reads its encoding; one that cannot
 // be read raises an Error naming it.
 std::string ReadPackageSourceText(const std::string& package_file_name);

@@ -235,6 +235,35 @@ TEST(DxPackageTest, RequiresAsTheCompilerReadsThem) {
   }
 }
 
+// The units whose object files a C++Builder compile writes.
+TEST(DxPackageTest, ContainsAsTheCompilerReadsThem) {
+  const struct {
+    const char* what;
+    const char* clause;
+    Names expected;
+  } cases[] = {
+      {"as the IDE writes it",
+       "contains\r\n  dxCoreReg in 'dxCoreReg.pas',\r\n  dxCore in 'dxCore.pas';\r\n",
+       {"dxCoreReg", "dxCore"}},
+      {"without file names", "contains a, b;\r\n", {"a", "b"}},
+      {"dotted units and a folder",
+       "contains\r\n  Qs.Grid in '..\\Sources\\Qs.Grid.pas',\r\n  c;\r\n",
+       {"Qs.Grid", "c"}},
+      {"comments and an inactive branch",
+       "contains\r\n  a in 'a.pas', // first\r\n  { old in 'old.pas', }\r\n{$IFDEF WIN64}\r\n  b in "
+       "'b.pas',\r\n{$ENDIF}\r\n  c in 'c.pas';\r\n",
+       {"a", "c"}},
+      {"after the requires clause", "requires\r\n  rtl;\r\ncontains\r\n  a in 'a.pas';\r\n", {"a"}},
+      {"no clause", "requires\r\n  rtl;\r\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "p.dpk", std::string("package p;\r\n\r\n") + c.clause + "\r\nend.\r\n");
+    EXPECT_EQ(TDxPackage(dir / "p.dpk", Win32Of102()).ContainedUnits(), c.expected);
+  }
+}
+
 TEST(DxPackageTest, RealPackageSources) {
   const std::string folder = testing::SharedFixture("dpk");
   if (!DirectoryExists(folder)) GTEST_SKIP() << "no real package sources at " << folder;

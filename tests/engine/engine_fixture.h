@@ -103,6 +103,8 @@ class EngineTest : public ::testing::Test {
   // Writes the option file's path lists into the registry, as the IDE does
   // whenever it changes one: a list per platform, Delphi's and C++'s.
   void AlignRegistryWithOptionFile(const TJclBorRADToolInstallation* ide);
+  // Deletes a value of one of the IDE's per-user keys.
+  void DeleteUserValue(const TJclBorRADToolInstallation* ide, std::string_view key, std::string_view name);
   // The machine as it stands outside the vendor tree: registry, option
   // files and every other file but the programs, with their bytes.
   std::map<std::string, std::string> MachineSnapshot() const;
@@ -130,9 +132,11 @@ inline IdeFacts Delphi7Facts();
 
 using Lines = std::vector<std::string>;
 inline void Append(Lines& lines, const Lines& more);
-// The uninstall of one package for one platform; registered: it was known to the IDE.
+// The uninstall of one package for one platform; registered: it was known to
+// the IDE; units: those whose object files the uninstall finds beside the .dcp.
 inline Lines UninstallPackageLines(const IdeFacts& ide, const std::string& component,
-                                   const std::string& base_name, TJclBDSPlatform platform, bool registered);
+                                   const std::string& base_name, TJclBDSPlatform platform, bool registered,
+                                   const Lines& units = {});
 // The uninstall of every package of a catalogue that was never installed, in order.
 inline Lines UninstallNeverInstalledLines(
     const IdeFacts& ide, const std::vector<std::pair<std::string, std::vector<std::string>>>& catalogue,
@@ -323,6 +327,11 @@ inline void EngineTest::AlignRegistryWithOptionFile(const TJclBorRADToolInstalla
   }
 }
 
+inline void EngineTest::DeleteUserValue(const TJclBorRADToolInstallation* ide, std::string_view key,
+                                        std::string_view name) {
+  registry_->DeleteValue(RegistryHive::CurrentUser, ide->KeyPath() + "\\" + std::string(key), name);
+}
+
 inline std::map<std::string, std::string> EngineTest::MachineSnapshot() const {
   namespace fs = std::filesystem;
   std::map<std::string, std::string> files;
@@ -409,7 +418,8 @@ inline IdeFacts Delphi7Facts() {
 inline void Append(Lines& lines, const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); }
 
 inline Lines UninstallPackageLines(const IdeFacts& ide, const std::string& component,
-                                   const std::string& base_name, TJclBDSPlatform platform, bool registered) {
+                                   const std::string& base_name, TJclBDSPlatform platform, bool registered,
+                                   const Lines& units) {
   const std::string name = base_name + ide.suffix;
   const std::string bpl = ide.bpl[platform] + PathDelim + name + ".bpl";
   Lines lines = {"step " + ide.name + " | " + component + " | Unistall Package | " + bpl};
@@ -418,6 +428,10 @@ inline Lines UninstallPackageLines(const IdeFacts& ide, const std::string& compo
          {"Removing from registry package " + bpl, registered ? "Unregistration ok" : "Unregistration failed",
           "Deleing BPL Files: " + ide.bpl[platform] + PathDelim + name + ".*",
           "Deleing DCP Files: " + ide.dcp[platform] + PathDelim + name + ".*"});
+  for (const std::string& unit : units) {
+    lines.push_back("Deleting Object File: " + ide.dcp[platform] + PathDelim + unit +
+                    (platform == bpWin64 ? ".o" : ".obj"));
+  }
   return lines;
 }
 

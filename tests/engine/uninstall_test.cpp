@@ -57,13 +57,9 @@ TEST_F(UninstallTest, InstallThenUninstallLeavesTheMachineAsItWas) {
   Recorder().Clear();
   installer.Uninstall({rs102, d7});
 
-  // Left behind: the C++ object files that the compiler writes per unit
-  // into the DCP folder; the uninstall deletes what is named after a package.
-  const std::string dcp = MachinePath("Users/Public/Documents/Embarcadero/Studio/19.0/Dcp/");
-  EXPECT_EQ(SnapshotChanges(before, MachineSnapshot()),
-            (Lines{"new: " + dcp + NativePath("Win64/dxCore.o"),
-                   "new: " + dcp + NativePath("Win64/dxGDIPlus.o"), "new: " + dcp + "dxCore.obj",
-                   "new: " + dcp + "dxCoreReg.obj", "new: " + dcp + "dxGDIPlus.obj"}));
+  // The C++ object files that the compiler writes per unit into the DCP
+  // folder go with the package that contains the unit.
+  EXPECT_EQ(SnapshotChanges(before, MachineSnapshot()), Lines{});
   EXPECT_EQ(RegistryText(), registry_before);
   EXPECT_FALSE(DirectoryExists(VendorPath("Library")));
   EXPECT_TRUE(DirectoryExists(VendorPath("ExpressCore Library/Sources")));
@@ -74,8 +70,13 @@ TEST_F(UninstallTest, InstallThenUninstallLeavesTheMachineAsItWas) {
     for (const auto& [component, packages] : kSmallCatalogue) {
       for (const std::string& package : packages) {
         const bool design = package.starts_with("dcl");
-        Append(expected, UninstallPackageLines(facts, component, package, bpWin32, design));
-        if (win64) Append(expected, UninstallPackageLines(facts, component, package, bpWin64, false));
+        // Only the C++Builder compiles (10.2's) wrote object files; design
+        // packages are not built for Win64.
+        const Lines units = win64 ? Lines{design ? "dxCoreReg" : package} : Lines{};
+        Append(expected, UninstallPackageLines(facts, component, package, bpWin32, design, units));
+        if (win64)
+          Append(expected,
+                 UninstallPackageLines(facts, component, package, bpWin64, false, design ? Lines{} : units));
       }
     }
     // The second IDE's folder keeps the sources for it; the last one takes them.
@@ -85,6 +86,75 @@ TEST_F(UninstallTest, InstallThenUninstallLeavesTheMachineAsItWas) {
   }
   expected.push_back("Finished!");
   EXPECT_EQ(Recorder().EngineLines(), expected);
+}
+
+// Packages with a library suffix, quoted and AUTO: the uninstall takes out
+// the suffixed binaries that the install registered, and the machine is as
+// it was.
+TEST_F(UninstallTest, PackagesWithALibrarySuffixGoWithTheUninstall) {
+  const Sandbox& machine = BuildMachine({{SandboxIde::RadStudio102, true, true, {}}});
+  CopySingleFile(machine.ide_roots[0] + "bin/dcc32.exe", machine.ide_roots[0] + "bin/bcc64.exe", true);
+  WriteProfile(kSmallProfile);
+  for (const auto& [file, directive] : {std::pair{"dxCoreRS25.dpk", "{$LIBSUFFIX AUTO}"},
+                                        std::pair{"dcldxCoreRS25.dpk", "{$LIBSUFFIX '16'}"}}) {
+    const std::string dpk = VendorPath(std::string("ExpressCore Library/Packages/") + file);
+    std::string text = ReadFile(dpk);
+    text.insert(text.find("{$IMPLICITBUILD"), std::string(directive) + "\r\n");
+    WriteFile(dpk, text);
+  }
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
+  const std::string option_file = AsRADStudio(*rs102)->EnvOptionsFileName();
+  AlignRegistryWithOptionFile(rs102);
+  const std::string options = ReadFile(option_file);
+  installer.SetOptions(rs102, kAllOptions);
+  const auto before = MachineSnapshot();
+  const std::string registry_before = RegistryText();
+
+  installer.Install({rs102});
+  const std::string bpl = IncludeTrailingPathDelimiter(rs102->GetBPLOutputPath(bpWin32));
+  ASSERT_TRUE(UserValue(rs102, "Known Packages", bpl + "dcldxCoreRS2516.bpl").has_value());
+  ASSERT_TRUE(FileExists(bpl + "dxCoreRS25250.bpl"));
+  ASSERT_NE(ReadFile(option_file), options);
+  installer.Uninstall({rs102});
+
+  EXPECT_EQ(UserValue(rs102, "Known Packages", bpl + "dcldxCoreRS2516.bpl"), std::nullopt);
+  EXPECT_EQ(SnapshotChanges(before, MachineSnapshot()), Lines{});
+  EXPECT_EQ(ReadFile(option_file), options);
+  EXPECT_EQ(RegistryText(), registry_before);
+}
+
+// An IDE that had no C++ path lists, in its option file or the registry:
+// the lists that the install added go again with the uninstall.
+TEST_F(UninstallTest, CppPathListsThatTheInstallAddedGoWithTheUninstall) {
+  const Sandbox& machine = BuildMachine({{SandboxIde::RadStudio102, true, true, {}}});
+  CopySingleFile(machine.ide_roots[0] + "bin/dcc32.exe", machine.ide_roots[0] + "bin/bcc64.exe", true);
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
+  const std::string option_file = AsRADStudio(*rs102)->EnvOptionsFileName();
+  std::string options = ReadFile(option_file);
+  for (const char* element : {"CBuilderLibraryPath", "CBuilderBrowsingPath"}) {
+    for (std::size_t at; (at = options.find(std::string("<") + element + ">")) != std::string::npos;) {
+      const std::size_t line_start = options.rfind('\n', at) + 1;
+      options.erase(line_start, options.find('\n', at) + 1 - line_start);
+    }
+  }
+  WriteFile(option_file, options);
+  for (const char* platform : {"Win32", "Win64"}) {
+    for (const char* name : {"LibraryPath", "BrowsingPath"})
+      DeleteUserValue(rs102, std::string("C++\\Paths\\") + platform, name);
+  }
+  installer.SetOptions(rs102, kAllOptions);
+  AlignRegistryWithOptionFile(rs102);
+  const auto before = MachineSnapshot();
+
+  installer.Install({rs102});
+  ASSERT_TRUE(PathList(rs102, IdePathList::CppLibrary, bpWin32).option_file.has_value());
+  installer.Uninstall({rs102});
+
+  EXPECT_EQ(SnapshotChanges(before, MachineSnapshot()), Lines{});
+  EXPECT_EQ(ReadFile(option_file), options);
 }
 
 // Installed from one folder, the IDEs are uninstalled one run each: the
@@ -211,11 +281,7 @@ TEST_F(UninstallTest, AnIdeWithoutTheWin64CppBuilderPersonalityInstallsAndUninst
   installer.Uninstall({xe2});
   EXPECT_EQ(Recorder().Lines().back(), "Finished!");
   EXPECT_EQ(UserValue(xe2, "Environment Variables", "DXVCL"), std::nullopt);
-  const std::string dcp = MachinePath("Users/Public/Documents/RAD Studio/9.0/Dcp/");
-  EXPECT_EQ(SnapshotChanges(before, MachineSnapshot()),
-            (Lines{"new: " + dcp + NativePath("Win64/dxCore.o"),
-                   "new: " + dcp + NativePath("Win64/dxGDIPlus.o"), "new: " + dcp + "dxCore.obj",
-                   "new: " + dcp + "dxCoreReg.obj", "new: " + dcp + "dxGDIPlus.obj"}));
+  EXPECT_EQ(SnapshotChanges(before, MachineSnapshot()), Lines{});
 }
 
 // A setting that cannot be written ends the run with the store's error, and

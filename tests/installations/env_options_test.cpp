@@ -164,6 +164,38 @@ INSTANTIATE_TEST_SUITE_P(
 // A list that a run edits holds entries of others: an entity, a comment, a
 // CDATA section stay as they were written, whether the run adds an entry or
 // takes one out beside them.
+// An emptied list goes with its definition, unless another would apply then.
+TEST(EnvOptionsText, RemovesADefinitionOnlyWhereNoOtherWouldApplyThen) {
+  constexpr const char* kWin32Group =
+      "<Project>\r\n  <PropertyGroup Condition=\"'$(Platform)'=='Win32'\">\r\n    <A>x</A>\r\n    "
+      "<P></P>\r\n  </PropertyGroup>\r\n</Project>\r\n";
+  constexpr const char* kWithoutP =
+      "<Project>\r\n  <PropertyGroup Condition=\"'$(Platform)'=='Win32'\">\r\n    <A>x</A>\r\n  "
+      "</PropertyGroup>\r\n</Project>\r\n";
+  constexpr const char* kShadowing =
+      "<Project>\r\n  <PropertyGroup>\r\n    <P>base</P>\r\n  </PropertyGroup>\r\n  <PropertyGroup "
+      "Condition=\"'$(Platform)'=='Win32'\">\r\n    <P></P>\r\n  </PropertyGroup>\r\n</Project>\r\n";
+  const struct {
+    const char* what;
+    const char* before;
+    NewOptionPlace place;
+    bool removed;
+    const char* after;
+  } cases[] = {
+      {"in the platform's group", kWin32Group, NewOptionPlace::PlatformGroup, true, kWithoutP},
+      {"an earlier definition would apply", kShadowing, NewOptionPlace::PlatformGroup, false, kShadowing},
+      {"not in the platform's group", "<Project><PropertyGroup><P/></PropertyGroup></Project>",
+       NewOptionPlace::PlatformGroup, false, "<Project><PropertyGroup><P/></PropertyGroup></Project>"},
+      {"no definition", kWithoutP, NewOptionPlace::FirstUnconditionalGroup, false, kWithoutP},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnvOptionsText options(c.before, "EnvOptions.proj");
+    EXPECT_EQ(options.RemoveProperty("P", "Win32", c.place), c.removed);
+    EXPECT_EQ(options.Text(), c.after);
+  }
+}
+
 TEST(EnvOptionsText, ForeignEntriesOfAnEditedListKeepTheirBytes) {
   struct Case {
     const char* what;
