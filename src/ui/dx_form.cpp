@@ -9,15 +9,30 @@
 
 namespace quaystone {
 
+QString GetSansSerifFontName(const QStringList& Preferred, const QStringList& InstalledFamilies) {
+  for (const QString& family : Preferred)
+    if (InstalledFamilies.contains(family, Qt::CaseInsensitive)) return family;
+  for (const char* family : DxSansSerifStandIns)
+    if (InstalledFamilies.contains(family, Qt::CaseInsensitive)) return family;
+  return Preferred.isEmpty() ? QString() : Preferred.last();
+}
+
 QString GetFormFontName(const QStringList& InstalledFamilies) {
-  if (InstalledFamilies.contains(DxFormFontName, Qt::CaseInsensitive)) return DxFormFontName;
-  return DxFormFallbackFontName;
+  return GetSansSerifFontName({DxFormFontName, DxFormFallbackFontName}, InstalledFamilies);
+}
+
+QFont MakeSansSerifFont(const QStringList& Preferred) {
+  QFont font(GetSansSerifFontName(Preferred, QFontDatabase::families()));
+  font.setStyleHint(QFont::SansSerif);
+  return font;
 }
 
 QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
 TDxForm::TDxForm(QWidget* Owner) : QWidget(Owner, Qt::Window) {
-  setFont(QFont(GetFormFontName(QFontDatabase::families()), DxFormFontPointSize));
+  QFont font = MakeSansSerifFont({DxFormFontName, DxFormFallbackFontName});
+  font.setPointSize(DxFormFontPointSize);
+  setFont(font);
 }
 
 TDxForm::~TDxForm() {

@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include "ui/dx_form.h"
 #include "ui/dx_quantum_tree_list.h"
 #include "ui/tree_glyphs.h"
 
@@ -41,7 +42,7 @@ TDxResourceModule::TDxResourceModule()
 
 void TDxResourceModule::DataModuleCreate() {
   FTreeList = nullptr;
-  FHintTextFont = QFont("Tahoma");
+  FHintTextFont = MakeSansSerifFont({"Tahoma"});
   FHintTextFont.setPixelSize(11);
   FHintCaptionFont = FHintTextFont;
 }

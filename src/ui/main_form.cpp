@@ -149,7 +149,7 @@ QWidget* TMainForm::CreateHeader() {
   PanHeader->setPalette(white);
 
   LblAppName = new QLabel(PanHeader);
-  QFont title_font("Tahoma");
+  QFont title_font = MakeSansSerifFont({"Tahoma"});
   title_font.setPixelSize(21);
   title_font.setBold(true);
   LblAppName->setFont(title_font);

@@ -46,14 +46,29 @@ class RunRecorder {
   std::function<void(const std::string& Task)> on_step;
 };
 
-TEST(FormFont, FallsBackToTahomaWithoutSegoeUI) {
+TEST(FormFont, FallsBackToTahomaThenToASansSerifStandIn) {
   const struct {
     QStringList installed;
     const char* expected;
   } cases[] = {
-      {{"Arial", "Segoe UI"}, "Segoe UI"}, {{"segoe ui"}, "Segoe UI"}, {{"Arial"}, "Tahoma"}, {{}, "Tahoma"}};
+      {{"Arial", "Segoe UI"}, "Segoe UI"},
+      {{"segoe ui"}, "Segoe UI"},
+      {{"Arial", "Tahoma"}, "Tahoma"},
+      {{"Arial"}, "Arial"},
+      // The stand-ins' own order counts, not the order they are installed in.
+      {{"DejaVu Sans", "Liberation Sans"}, "Liberation Sans"},
+      {{"DejaVu Serif", "dejavu sans"}, "DejaVu Sans"},
+      // Nothing known: the name stays, and the style hint decides.
+      {{"Times New Roman"}, "Tahoma"},
+      {{}, "Tahoma"}};
   for (const auto& c : cases)
     EXPECT_EQ(GetFormFontName(c.installed), c.expected) << c.installed.join(",").toStdString();
+}
+
+TEST(FormFont, TheTitleFontFallsBackLikeTheForms) {
+  EXPECT_EQ(GetSansSerifFontName({"Tahoma"}, {"Segoe UI", "Tahoma"}), "Tahoma");
+  EXPECT_EQ(GetSansSerifFontName({"Tahoma"}, {"Segoe UI", "DejaVu Sans"}), "DejaVu Sans");
+  EXPECT_EQ(MakeSansSerifFont({"Tahoma"}).styleHint(), QFont::SansSerif);
 }
 
 class MainFormTest : public ::testing::Test {
@@ -125,7 +140,7 @@ TEST_F(MainFormTest, WindowsUseTheDesignedFontOrItsFallback) {
   EXPECT_EQ(form_->ProgressForm().font().family(), expected);
   EXPECT_EQ(form_->ProgressForm().ProgressLogs->font().family(), expected);
   // The title keeps its own font.
-  EXPECT_EQ(form_->LblAppName->font().family(), "Tahoma");
+  EXPECT_EQ(form_->LblAppName->font().family(), GetSansSerifFontName({"Tahoma"}, QFontDatabase::families()));
   EXPECT_TRUE(form_->LblAppName->font().bold());
   EXPECT_EQ(form_->LblAppName->font().pixelSize(), 21);
 }
