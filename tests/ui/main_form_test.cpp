@@ -10,7 +10,9 @@
 
 #include "catalogue/dx_profile.h"
 #include "main_form_driver.h"
+#include "platform/paths.h"
 #include "platform/shell_open.h"
+#include "support/helper_program.h"
 #include "ui/dx_action_button.h"
 #include "ui/dx_progress_form.h"
 #include "ui/dx_quantum_tree_list.h"
@@ -279,7 +281,8 @@ TEST_F(MainFormTest, UninstallTakesTheTickedIDEsInListOrder) {
 TEST_F(MainFormTest, ARunningIDEStopsTheRunBeforeItStarts) {
   // A process whose executable is the IDE's own.
   const std::string ide_exe = IDE(1)->IdeExeFileName();
-  std::filesystem::copy_file("/bin/sleep", ide_exe, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(testing::HelperProgram("child_sleep"), ide_exe,
+                             std::filesystem::copy_options::overwrite_existing);
   QProcess ide;
   ide.start(QString::fromStdString(ide_exe), {"30"});
   ASSERT_TRUE(ide.waitForStarted());
@@ -395,7 +398,8 @@ TEST_F(ToolsPageTest, SearchNewPackagesListsUnknownPackageSourcesAndIsSilentOthe
   form_->BtnSearchNewPackages->click();
   EXPECT_EQ(answerer_.Unexpected(), 0);
 
-  const std::string extra = machine_.sandbox().vendor_folder + "/ExpressNew/Packages/dxNewRS25.dpk";
+  const std::string extra =
+      machine_.sandbox().vendor_folder + PathDelim + "ExpressNew" + PathDelim + "Packages" + PathDelim + "dxNewRS25.dpk";
   testing::WriteFile(extra, "package dxNewRS25;\r\nend.\r\n");
   MessageSeen seen;
   answerer_.Then(PressInMessageBox(QMessageBox::Ok, &seen));
