@@ -152,6 +152,8 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // It runs unattended: Qt's start-up failure ends it rather than wait in a box.
   quaystone::EndProgramOnErrorBoxes();
+  // It answers the folder picker itself, which a system dialog would not let it.
+  QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   QApplication application(argc, argv);
   QApplication::setApplicationDisplayName("Quaystone");
   try {
