@@ -19,9 +19,9 @@ std::vector<ProcessCommand> ReadCompilerInvocations(const std::string& log_file)
       const auto argv = record.at("argv").get<std::vector<std::string>>();
       if (argv.empty()) throw Error(where + " names no program");
       ProcessCommand command;
-      command.Program = argv.front();
-      command.Arguments.assign(argv.begin() + 1, argv.end());
-      command.WorkingFolder = record.at("cwd").get<std::string>();
+      command.program = argv.front();
+      command.arguments.assign(argv.begin() + 1, argv.end());
+      command.working_folder = record.at("cwd").get<std::string>();
       commands.push_back(std::move(command));
     } catch (const nlohmann::json::exception& error) {
       throw Error(where + " is not a compiler run record: " + error.what());

@@ -37,8 +37,8 @@ void LaunchBare(const std::vector<ProcessCommand>& commands, InstallRound& figur
     const ProcessResult result =
         RunProcess(command, [&](const std::string& line, ProcessStream) { output.push_back(line); });
     if (!result.Succeeded()) {
-      throw Error("The bare launch of " + command.Program + " in " + command.WorkingFolder + " failed: " +
-                  (result.Message.empty() ? "exit code " + std::to_string(result.ExitCode) : result.Message));
+      throw Error("The bare launch of " + command.program + " in " + command.working_folder + " failed: " +
+                  (result.message.empty() ? "exit code " + std::to_string(result.exit_code) : result.message));
     }
   }
   figures.bare_seconds = launches.Seconds();

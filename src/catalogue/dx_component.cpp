@@ -16,19 +16,19 @@ void TDxComponent::SetState(TDxComponentState Value) {
   // Taking the state before passing it on ends the walk at a cycle of links.
   FState = Value;
   if (Value == dxcsInstall) {
-    for (TDxComponent* parent : FParentComponents) parent->SetState(dxcsInstall);
+    for (TDxComponent* parent : parent_components_) parent->SetState(dxcsInstall);
   } else if (Value == dxcsNotInstall) {
-    for (TDxComponent* sub : FSubComponents) sub->SetState(dxcsNotInstall);
+    for (TDxComponent* sub : sub_components_) sub->SetState(dxcsNotInstall);
   }
 }
 
 int TDxComponent::GetExistsPackageCount() const {
   return static_cast<int>(
-      std::ranges::count_if(FPackages, [](const auto& package) { return package->Exists(); }));
+      std::ranges::count_if(packages_, [](const auto& package) { return package->Exists(); }));
 }
 
 bool TDxComponent::IsMissingDependents() const {
-  return std::ranges::any_of(FParentComponents,
+  return std::ranges::any_of(parent_components_,
                              [](const TDxComponent* parent) { return IsFinalState(parent->State()); });
 }
 

@@ -23,14 +23,14 @@ class TDxComponent {
   const TDxComponentProfile& Profile() const { return *FProfile; }
   // Those of the required packages, then those of the optional ones, whether
   // their files exist or not.
-  std::vector<std::unique_ptr<TDxPackage>>& Packages() { return FPackages; }
-  const std::vector<std::unique_ptr<TDxPackage>>& Packages() const { return FPackages; }
+  std::vector<std::unique_ptr<TDxPackage>>& Packages() { return packages_; }
+  const std::vector<std::unique_ptr<TDxPackage>>& Packages() const { return packages_; }
   // The components that this one needs.
-  std::vector<TDxComponent*>& ParentComponents() { return FParentComponents; }
-  const std::vector<TDxComponent*>& ParentComponents() const { return FParentComponents; }
+  std::vector<TDxComponent*>& ParentComponents() { return parent_components_; }
+  const std::vector<TDxComponent*>& ParentComponents() const { return parent_components_; }
   // The components that need this one.
-  std::vector<TDxComponent*>& SubComponents() { return FSubComponents; }
-  const std::vector<TDxComponent*>& SubComponents() const { return FSubComponents; }
+  std::vector<TDxComponent*>& SubComponents() { return sub_components_; }
+  const std::vector<TDxComponent*>& SubComponents() const { return sub_components_; }
 
   TDxComponentState State() const { return FState; }
   // A final state (not found, not supported, missing) never changes. Selecting
@@ -43,9 +43,9 @@ class TDxComponent {
 
  private:
   const TDxComponentProfile* FProfile;
-  std::vector<std::unique_ptr<TDxPackage>> FPackages;
-  std::vector<TDxComponent*> FParentComponents;
-  std::vector<TDxComponent*> FSubComponents;
+  std::vector<std::unique_ptr<TDxPackage>> packages_;
+  std::vector<TDxComponent*> parent_components_;
+  std::vector<TDxComponent*> sub_components_;
   TDxComponentState FState = dxcsInstall;
 };
 

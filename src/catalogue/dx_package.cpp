@@ -45,26 +45,26 @@ TDxPackage::TDxPackage(const std::string& FullFileName)
     : TDxPackage(FullFileName, ChangeFileExt(ExtractFileName(FullFileName), ""), true) {}
 
 TDxPackage::TDxPackage(const std::string& FullFileName, const std::string& BaseName, bool NamesAreSafe)
-    : FFullFileName(FullFileName),
-      FName(ChangeFileExt(ExtractFileName(FullFileName), "")),
-      FBaseName(BaseName),
-      FCategory(CategoryFromName(FName)),
-      FExists(NamesAreSafe && FileExists(FullFileName)) {
-  if (FExists) ReadPackageInfo();
+    : full_file_name_(FullFileName),
+      name_(ChangeFileExt(ExtractFileName(FullFileName), "")),
+      base_name_(BaseName),
+      category_(CategoryFromName(name_)),
+      exists_(NamesAreSafe && FileExists(FullFileName)) {
+  if (exists_) ReadPackageInfo();
 }
 
 void TDxPackage::ReadPackageInfo() {
   // The IDE writes package sources in the ANSI code page or with a byte-order mark.
-  const std::string text = DecodeText(ReadFileBytes(FFullFileName), UnmarkedText::Windows1252);
+  const std::string text = DecodeText(ReadFileBytes(full_file_name_), UnmarkedText::Windows1252);
   bool in_requires = false;
   for (const std::string& line : SplitLines(text)) {
     if (!in_requires) {
       if (Contains(line, "{$DESCRIPTION '")) {
-        FDescription = DescriptionFromLine(line);
+        description_ = DescriptionFromLine(line);
       } else if (Contains(line, "{$DESIGNONLY")) {
-        FUsage = dxpuDesigntimeOnly;
+        usage_ = dxpuDesigntimeOnly;
       } else if (Contains(line, "{$RUNONLY")) {
-        FUsage = dxpuRuntimeOnly;
+        usage_ = dxpuRuntimeOnly;
       } else if (Trim(line) == "requires") {
         in_requires = true;
       }
@@ -72,9 +72,9 @@ void TDxPackage::ReadPackageInfo() {
     }
     // The IDE writes one required package a line: a comma after each but the last, a semicolon after that.
     if (Contains(line, ",")) {
-      FRequires.push_back(Trim(ReplaceFirst(line, ",", "")));
+      requires_.push_back(Trim(ReplaceFirst(line, ",", "")));
     } else {
-      FRequires.push_back(Trim(ReplaceFirst(line, ";", "")));
+      requires_.push_back(Trim(ReplaceFirst(line, ";", "")));
       break;
     }
   }

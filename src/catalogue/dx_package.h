@@ -24,36 +24,36 @@ class TDxPackage {
   TDxPackage(const TDxPackage&) = delete;
   TDxPackage& operator=(const TDxPackage&) = delete;
 
-  const std::string& FullFileName() const { return FFullFileName; }
+  const std::string& FullFileName() const { return full_file_name_; }
   // The file name without folder and extension, for example dxCoreRS24.
-  const std::string& Name() const { return FName; }
+  const std::string& Name() const { return name_; }
   // The catalogue's base name; for a package not built from the catalogue, Name().
-  const std::string& BaseName() const { return FBaseName; }
-  TDxPackageCategory Category() const { return FCategory; }
-  const std::string& Description() const { return FDescription; }
-  TDxPackageUsage Usage() const { return FUsage; }
-  const std::vector<std::string>& Requires() const { return FRequires; }
-  bool Exists() const { return FExists; }
+  const std::string& BaseName() const { return base_name_; }
+  TDxPackageCategory Category() const { return category_; }
+  const std::string& Description() const { return description_; }
+  TDxPackageUsage Usage() const { return usage_; }
+  const std::vector<std::string>& Requires() const { return requires_; }
+  bool Exists() const { return exists_; }
   // From the component's required packages (true) or its optional ones.
-  bool Required() const { return FRequired; }
-  void SetRequired(bool Value) { FRequired = Value; }
+  bool Required() const { return required_; }
+  void SetRequired(bool Value) { required_ = Value; }
   // The other components of the same IDE that have a package named in Requires.
-  std::vector<TDxComponent*>& DependentComponents() { return FDependentComponents; }
-  const std::vector<TDxComponent*>& DependentComponents() const { return FDependentComponents; }
+  std::vector<TDxComponent*>& DependentComponents() { return dependent_components_; }
+  const std::vector<TDxComponent*>& DependentComponents() const { return dependent_components_; }
 
  private:
   void ReadPackageInfo();
 
-  std::string FFullFileName;
-  std::string FName;
-  std::string FBaseName;
-  TDxPackageCategory FCategory = dxpcNormal;
-  std::string FDescription;
-  TDxPackageUsage FUsage = dxpuDesigntimeAndRuntime;
-  std::vector<std::string> FRequires;
-  bool FExists = false;
-  bool FRequired = true;
-  std::vector<TDxComponent*> FDependentComponents;
+  std::string full_file_name_;
+  std::string name_;
+  std::string base_name_;
+  TDxPackageCategory category_ = dxpcNormal;
+  std::string description_;
+  TDxPackageUsage usage_ = dxpuDesigntimeAndRuntime;
+  std::vector<std::string> requires_;
+  bool exists_ = false;
+  bool required_ = true;
+  std::vector<TDxComponent*> dependent_components_;
 };
 
 }  // namespace quaystone

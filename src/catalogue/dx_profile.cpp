@@ -24,14 +24,14 @@ void RemoveFileQuietly(const std::string& FileName) {
 }  // namespace
 
 TDxProfile::TDxProfile() {
-  FFileName = GetCustomProfileFileName();
-  if (!FileExists(FFileName)) {
-    FFileName = CreateUniqueTemporaryFile(kProfileResourceName, std::string(".") + kProfileResourceType);
-    FOwnsTemporaryCopy = true;
+  file_name_ = GetCustomProfileFileName();
+  if (!FileExists(file_name_)) {
+    file_name_ = CreateUniqueTemporaryFile(kProfileResourceName, std::string(".") + kProfileResourceType);
+    owns_temporary_copy_ = true;
     try {
-      ExportBuiltInProfile(FFileName);
+      ExportBuiltInProfile(file_name_);
     } catch (...) {
-      RemoveFileQuietly(FFileName);
+      RemoveFileQuietly(file_name_);
       throw;
     }
   }
@@ -39,10 +39,10 @@ TDxProfile::TDxProfile() {
 }
 
 TDxProfile::~TDxProfile() {
-  if (FOwnsTemporaryCopy) RemoveFileQuietly(FFileName);
+  if (owns_temporary_copy_) RemoveFileQuietly(file_name_);
 }
 
-bool TDxProfile::IsCustomProfile() const { return FFileName == GetCustomProfileFileName(); }
+bool TDxProfile::IsCustomProfile() const { return file_name_ == GetCustomProfileFileName(); }
 
 void TDxProfile::ExportBuiltInProfile(const std::string& FileName) {
   ExportResourceToFile(FileName, kProfileResourceName, kProfileResourceType);
@@ -55,7 +55,7 @@ std::string TDxProfile::GetCustomProfileFileName() {
 
 void TDxProfile::LoadProfile() {
   FComponents.clear();
-  const IniFile ini = IniFile::Load(FFileName);
+  const IniFile ini = IniFile::Load(file_name_);
   for (const std::string& section : ini.SectionNames()) {
     auto entry = std::make_unique<TDxComponentProfile>();
     entry->SetComponentName(Trim(section));

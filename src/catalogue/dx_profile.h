@@ -17,29 +17,29 @@ class TDxComponentProfile {
   TDxComponentProfile(const TDxComponentProfile&) = delete;
   TDxComponentProfile& operator=(const TDxComponentProfile&) = delete;
 
-  const std::string& ComponentName() const { return FComponentName; }
-  void SetComponentName(std::string Value) { FComponentName = std::move(Value); }
+  const std::string& ComponentName() const { return component_name_; }
+  void SetComponentName(std::string Value) { component_name_ = std::move(Value); }
 
-  std::vector<std::string>& RequiredPackages() { return FRequiredPackages; }
-  const std::vector<std::string>& RequiredPackages() const { return FRequiredPackages; }
+  std::vector<std::string>& RequiredPackages() { return required_packages_; }
+  const std::vector<std::string>& RequiredPackages() const { return required_packages_; }
   // Built after every required package of the IDE, and only when the
   // components they need are installed too.
-  std::vector<std::string>& OptionalPackages() { return FOptionalPackages; }
-  const std::vector<std::string>& OptionalPackages() const { return FOptionalPackages; }
+  std::vector<std::string>& OptionalPackages() { return optional_packages_; }
+  const std::vector<std::string>& OptionalPackages() const { return optional_packages_; }
   // Packages of earlier releases: never built, but removed by an uninstall.
-  std::vector<std::string>& OutdatedPackages() { return FOutdatedPackages; }
-  const std::vector<std::string>& OutdatedPackages() const { return FOutdatedPackages; }
+  std::vector<std::string>& OutdatedPackages() { return outdated_packages_; }
+  const std::vector<std::string>& OutdatedPackages() const { return outdated_packages_; }
 
   // A base library, which the component tree can hide.
-  bool IsBase() const { return FIsBase; }
-  void SetIsBase(bool Value) { FIsBase = Value; }
+  bool IsBase() const { return is_base_; }
+  void SetIsBase(bool Value) { is_base_ = Value; }
 
  private:
-  std::string FComponentName;
-  std::vector<std::string> FRequiredPackages;
-  std::vector<std::string> FOptionalPackages;
-  std::vector<std::string> FOutdatedPackages;
-  bool FIsBase = false;
+  std::string component_name_;
+  std::vector<std::string> required_packages_;
+  std::vector<std::string> optional_packages_;
+  std::vector<std::string> outdated_packages_;
+  bool is_base_ = false;
 };
 
 // The catalogue of the components that the system installs: the custom
@@ -56,7 +56,7 @@ class TDxProfile {
   TDxProfile& operator=(const TDxProfile&) = delete;
 
   // The file that was read: the custom profile or the temporary copy.
-  const std::string& FileName() const { return FFileName; }
+  const std::string& FileName() const { return file_name_; }
   const std::vector<std::unique_ptr<TDxComponentProfile>>& Components() const { return FComponents; }
 
   // Whether the custom profile existed when this object was created.
@@ -90,10 +90,10 @@ class TDxProfile {
  private:
   void LoadProfile();
 
-  std::string FFileName;
+  std::string file_name_;
   std::vector<std::unique_ptr<TDxComponentProfile>> FComponents;
   // Decided once, so that a custom profile is never taken for the copy.
-  bool FOwnsTemporaryCopy = false;
+  bool owns_temporary_copy_ = false;
 };
 
 }  // namespace quaystone

@@ -40,36 +40,36 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            const CliEnvironment& environment) {
   if (args.empty()) {
     err << ProgramUsage();
-    return kExitBadUsage;
+    return ExitBadUsage;
   }
   const std::string& first = args.front();
   if (first == "--help" || first == "-h") {
     out << ProgramUsage();
-    return kExitDone;
+    return ExitDone;
   }
   if (first == "--version") {
     out << GetAppVersionText() << "\n";
-    return kExitDone;
+    return ExitDone;
   }
   const CommandFunction command = FindCommand(first);
   if (!command) {
     err << "quaystone-cli: unknown command \"" << first << "\"; quaystone-cli --help lists the commands"
         << std::endl;
-    return kExitBadUsage;
+    return ExitBadUsage;
   }
   CliContext context{out, err, environment};
   try {
     return command(std::span<const std::string>(args).subspan(1), context);
   } catch (const UsageError& error) {
     err << "quaystone-cli: " << error.what() << std::endl;
-    return kExitBadUsage;
+    return ExitBadUsage;
   } catch (const Error& error) {
     // A run reports its own errors; what arrives here came before anything changed.
     err << error.what() << std::endl;
-    return kExitBadUsage;
+    return ExitBadUsage;
   } catch (const std::exception& error) {
     err << "quaystone-cli: " << error.what() << std::endl;
-    return kExitStoppedOrFailed;
+    return ExitStoppedOrFailed;
   }
 }
 

@@ -12,11 +12,11 @@ namespace quaystone {
 
 // The exit codes of quaystone-cli.
 enum CliExitCode {
-  kExitDone = 0,
-  kExitPackageErrors = 1,
-  kExitBadUsage = 2,
-  kExitIDERunning = 3,
-  kExitStoppedOrFailed = 4
+  ExitDone = 0,
+  ExitPackageErrors = 1,
+  ExitBadUsage = 2,
+  ExitIDERunning = 3,
+  ExitStoppedOrFailed = 4
 };
 
 // What the command line takes from the process it runs in; tests give their own.

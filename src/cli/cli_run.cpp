@@ -31,7 +31,7 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
                std::ostream& out, std::ostream& err, const CliEnvironment& environment) {
   if (installer.IDEs().AnyInstanceRunning()) {
     err << "Please close all running IDEs." << std::endl;
-    return kExitIDERunning;
+    return ExitIDERunning;
   }
   std::ofstream log_file;
   if (!settings.log_file.empty()) {
@@ -64,20 +64,20 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     if (environment.stop_requested && environment.stop_requested()) installer.Stop();
   });
 
-  int exit_code = kExitDone;
+  int exit_code = ExitDone;
   try {
     if (settings.kind == RunKind::Install) {
       installer.Install(IDEArray);
     } else {
       installer.Uninstall(IDEArray);
     }
-    exit_code = package_errors > 0 ? kExitPackageErrors : kExitDone;
-  } catch (const TDxSilentAbort&) {
-    exit_code = kExitStoppedOrFailed;
+    exit_code = package_errors > 0 ? ExitPackageErrors : ExitDone;
+  } catch (const SilentAbort&) {
+    exit_code = ExitStoppedOrFailed;
   } catch (const std::exception& error) {
     indicator.Finish();  // the message must not land on the indicator's line
     err << error.what() << std::endl;
-    return kExitStoppedOrFailed;
+    return ExitStoppedOrFailed;
   }
   indicator.Finish();
   return exit_code;

@@ -21,10 +21,10 @@ struct RunSettings {
 };
 
 // Runs an Install or Uninstall over IDEArray with the progress log on out, and
-// answers the exit code: kExitIDERunning before anything changes when a
-// detected IDE runs; kExitStoppedOrFailed for a stopped run (quietly) or one
-// that an error ended (its message on err); kExitPackageErrors when a package
-// failed; else kExitDone.
+// answers the exit code: ExitIDERunning before anything changes when a
+// detected IDE runs; ExitStoppedOrFailed for a stopped run (quietly) or one
+// that an error ended (its message on err); ExitPackageErrors when a package
+// failed; else ExitDone.
 int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSettings& settings,
                std::ostream& out, std::ostream& err, const CliEnvironment& environment);
 

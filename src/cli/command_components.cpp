@@ -12,7 +12,7 @@ namespace quaystone {
 int RunComponentsCommand(std::span<const std::string> args, CliContext& context) {
   static constexpr std::array<OptionSpec, 3> kSpecs = {{{"--dir", true}, {"--ide", true, true}, {"--json"}}};
   const ParsedArguments parsed = ParseArguments("components", args, kSpecs);
-  if (ShowHelpIfAsked(parsed, "components", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "components", context)) return ExitDone;
   const std::string dir = RequiredInstallFileDir(parsed, "components");
 
   CliSession session(context.environment);
@@ -27,7 +27,7 @@ int RunComponentsCommand(std::span<const std::string> args, CliContext& context)
 
   if (parsed.Has("--json")) {
     context.out << JsonText(ComponentsDocument(dir, version, columns));
-    return kExitDone;
+    return ExitDone;
   }
   context.out << "Installation File Directory: " << dir << "\n"
               << "Version: " << version << "\n";
@@ -35,7 +35,7 @@ int RunComponentsCommand(std::span<const std::string> args, CliContext& context)
     context.out << "\n";
     WriteIDEColumnText(context.out, column);
   }
-  return kExitDone;
+  return ExitDone;
 }
 
 }  // namespace quaystone

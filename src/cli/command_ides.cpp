@@ -11,7 +11,7 @@ namespace quaystone {
 int RunIDEsCommand(std::span<const std::string> args, CliContext& context) {
   static constexpr std::array<OptionSpec, 1> kSpecs = {{{"--json"}}};
   const ParsedArguments parsed = ParseArguments("ides", args, kSpecs);
-  if (ShowHelpIfAsked(parsed, "ides", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "ides", context)) return ExitDone;
   CliSession session(context.environment);
   const std::vector<IDEDescription> IDEs = DescribeIDEs(session.Installer());
   if (parsed.Has("--json")) {
@@ -21,7 +21,7 @@ int RunIDEsCommand(std::span<const std::string> args, CliContext& context) {
   } else {
     WriteIDEsText(context.out, IDEs);
   }
-  return kExitDone;
+  return ExitDone;
 }
 
 }  // namespace quaystone

@@ -41,7 +41,7 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
                                                          {"--on-error", true},
                                                          {"--log", true}}};
   const ParsedArguments parsed = ParseArguments("install", args, kSpecs);
-  if (ShowHelpIfAsked(parsed, "install", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "install", context)) return ExitDone;
   const std::string dir = RequiredInstallFileDir(parsed, "install");
   RunSettings settings;
   settings.kind = RunKind::Install;

@@ -45,7 +45,7 @@ void DeleteCustomProfile(CliContext& context) {
 
 int RunProfileCommand(std::span<const std::string> args, CliContext& context) {
   const ParsedArguments parsed = ParseArguments("profile", args, {}, 2);
-  if (ShowHelpIfAsked(parsed, "profile", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "profile", context)) return ExitDone;
   const std::vector<std::string>& words = parsed.Positionals();
   const std::string action = words.empty() ? std::string() : words[0];
   if (action != "export" && words.size() > 1) {
@@ -66,7 +66,7 @@ int RunProfileCommand(std::span<const std::string> args, CliContext& context) {
   } else {
     throw UsageError("profile: unknown action \"" + action + "\"; say show, path, export [FILE] or delete");
   }
-  return kExitDone;
+  return ExitDone;
 }
 
 }  // namespace quaystone

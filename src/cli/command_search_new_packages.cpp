@@ -9,7 +9,7 @@ namespace quaystone {
 int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& context) {
   static constexpr std::array<OptionSpec, 1> kSpecs = {{{"--dir", true}}};
   const ParsedArguments parsed = ParseArguments("search-new-packages", args, kSpecs);
-  if (ShowHelpIfAsked(parsed, "search-new-packages", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "search-new-packages", context)) return ExitDone;
   const std::string dir = RequiredInstallFileDir(parsed, "search-new-packages");
 
   CliSession session(context.environment);
@@ -17,7 +17,7 @@ int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& c
   std::vector<std::string> packages;
   session.Installer().SearchNewPackages(packages);
   for (const std::string& package : packages) context.out << package << "\n";
-  return kExitDone;
+  return ExitDone;
 }
 
 }  // namespace quaystone

@@ -11,7 +11,7 @@ namespace quaystone {
 int RunUninstallCommand(std::span<const std::string> args, CliContext& context) {
   static constexpr std::array<OptionSpec, 3> kSpecs = {{{"--ide", true, true}, {"--all"}, {"--log", true}}};
   const ParsedArguments parsed = ParseArguments("uninstall", args, kSpecs);
-  if (ShowHelpIfAsked(parsed, "uninstall", context)) return kExitDone;
+  if (ShowHelpIfAsked(parsed, "uninstall", context)) return ExitDone;
   if (parsed.Has("--ide") == parsed.Has("--all")) {
     throw UsageError("uninstall: give either --ide SEL (one or more) or --all");
   }

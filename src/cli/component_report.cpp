@@ -55,7 +55,7 @@ IDEColumn DescribeIDEColumn(TDxInstaller& installer, int IDEIndex) {
   IDEColumn column;
   column.index = IDEIndex;
   column.name = IDE.Name();
-  if (const TDxComponentList* components = installer.GetComponents(&IDE)) {
+  if (const ComponentList* components = installer.GetComponents(&IDE)) {
     for (const auto& component : *components) {
       column.components.push_back(ComponentCell(*component));
       if (column.components.back().ticked) ++column.ticked_components;

@@ -31,7 +31,7 @@ void SelectComponents(TDxInstaller& installer, const TDxIDEArray& IDEArray,
   const std::vector<std::size_t> ticked = CatalogueIndexes(installer.Profile(), only, "--only");
   const std::vector<std::size_t> unticked = CatalogueIndexes(installer.Profile(), skip, "--skip");
   for (TJclBorRADToolInstallation* IDE : IDEArray) {
-    TDxComponentList& components = *installer.GetComponents(IDE);
+    ComponentList& components = *installer.GetComponents(IDE);
     if (!only.empty()) {
       for (const auto& component : components) component->SetState(dxcsNotInstall);
       for (std::size_t index : ticked) components[index]->SetState(dxcsInstall);

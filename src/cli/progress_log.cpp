@@ -16,8 +16,8 @@ ProgressLogWriter::ProgressLogWriter(std::ostream& out, std::ostream* log_file)
 
 void ProgressLogWriter::UpdateProgress(const std::string& IDEName, const TDxComponentProfile* Component,
                                        const std::string& Task, const std::string& Target) {
-  if (Target != FTarget) WriteLogLine(std::string(100, '-'));
-  FTarget = Target;
+  if (Target != target_) WriteLogLine(std::string(100, '-'));
+  target_ = Target;
   out_ << "> " << ProgressTitle(IDEName, Component, Task, Target) << std::endl;
 }
 

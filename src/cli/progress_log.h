@@ -30,7 +30,7 @@ class ProgressLogWriter {
 
   std::ostream& out_;
   std::ostream* log_file_;
-  std::string FTarget;
+  std::string target_;
 };
 
 }  // namespace quaystone

@@ -20,7 +20,7 @@ void AppendOnce(std::vector<T*>& list, T* item) {
 // the components in the list that have a package of that name.
 using PackageOwners = std::unordered_map<std::string, std::vector<std::size_t>>;
 
-PackageOwners OwnersOfPackages(const TDxComponentList& List) {
+PackageOwners OwnersOfPackages(const ComponentList& List) {
   PackageOwners owners;
   for (std::size_t index = 0; index < List.size(); ++index) {
     for (const auto& package : List[index]->Packages()) {
@@ -32,14 +32,14 @@ PackageOwners OwnersOfPackages(const TDxComponentList& List) {
 }
 
 // The links of the component at position c to the other components of the
-// list: a package of it that requires a package of D makes D a dependent
+// list: a package of it that requires a package of dependent makes dependent a dependent
 // component of that package and, for a required package, a parent of it. The
 // other components are taken in list order, each once per package.
-void LinkComponent(std::size_t c, TDxComponentList& List, const PackageOwners& owners) {
-  TDxComponent& C = *List[c];
-  for (const auto& P : C.Packages()) {
+void LinkComponent(std::size_t c, ComponentList& List, const PackageOwners& owners) {
+  TDxComponent& component = *List[c];
+  for (const auto& package : component.Packages()) {
     std::vector<std::size_t> required_owners;
-    for (const std::string& name : P->Requires()) {
+    for (const std::string& name : package->Requires()) {
       const auto found = owners.find(UpperCase(name));
       if (found != owners.end()) {
         required_owners.insert(required_owners.end(), found->second.begin(), found->second.end());
@@ -49,11 +49,11 @@ void LinkComponent(std::size_t c, TDxComponentList& List, const PackageOwners& o
     required_owners.erase(std::unique(required_owners.begin(), required_owners.end()), required_owners.end());
     for (std::size_t d : required_owners) {
       if (d == c) continue;
-      TDxComponent* D = List[d].get();
-      P->DependentComponents().push_back(D);
-      if (P->Required()) {
-        AppendOnce(C.ParentComponents(), D);
-        AppendOnce(D->SubComponents(), &C);
+      TDxComponent* dependent = List[d].get();
+      package->DependentComponents().push_back(dependent);
+      if (package->Required()) {
+        AppendOnce(component.ParentComponents(), dependent);
+        AppendOnce(dependent->SubComponents(), &component);
       }
     }
   }
@@ -62,23 +62,23 @@ void LinkComponent(std::size_t c, TDxComponentList& List, const PackageOwners& o
 }  // namespace
 
 void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& IDE,
-                                             TDxComponentList& List) const {
+                                             ComponentList& List) const {
   List.clear();
   for (const auto& entry : FInstaller->Profile().Components()) List.push_back(BuildComponent(IDE, *entry));
   // Each component's state is decided right after its links, so a component
   // becomes missing only through a parent that stands before it.
   const PackageOwners owners = OwnersOfPackages(List);
   for (std::size_t index = 0; index < List.size(); ++index) {
-    TDxComponent* C = List[index].get();
+    TDxComponent* component = List[index].get();
     LinkComponent(index, List, owners);
-    const std::string& name = C->Profile().ComponentName();
+    const std::string& name = component->Profile().ComponentName();
     if (!IsSafeComponentName(name) ||
         !DirectoryExists(TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), name))) {
-      C->SetState(dxcsNotFound);
-    } else if (C->GetExistsPackageCount() == 0) {
-      C->SetState(dxcsNotSupported);
-    } else if (C->IsMissingDependents()) {
-      C->SetState(dxcsMissing);
+      component->SetState(dxcsNotFound);
+    } else if (component->GetExistsPackageCount() == 0) {
+      component->SetState(dxcsNotSupported);
+    } else if (component->IsMissingDependents()) {
+      component->SetState(dxcsMissing);
     }
   }
 }

@@ -20,7 +20,7 @@ class TDxComponentFactory {
 
   // Empties List and fills it anew for IDE. An existing package source that
   // cannot be read raises an Error naming it, leaving the list partly filled.
-  void BuildComponentList(const TJclBorRADToolInstallation& IDE, TDxComponentList& List) const;
+  void BuildComponentList(const TJclBorRADToolInstallation& IDE, ComponentList& List) const;
 
  private:
   std::unique_ptr<TDxComponent> BuildComponent(const TJclBorRADToolInstallation& IDE,

@@ -53,7 +53,7 @@ std::size_t TDxInstaller::IndexOfIDE(const TJclBorRADToolInstallation* IDE) cons
 void TDxInstaller::DetectThirdPartyComponents(TJclBorRADToolInstallation* IDE) {
   const std::string delimiter(1, PathDelim);
   TDxThirdPartyComponents found;
-  const TJclIdePackages& packages = IDE->IdePackages();
+  const RegisteredPackages& packages = IDE->IdePackages();
   for (int index = 0; index < packages.Count(); ++index) {
     const std::string& file_name = packages.PackageFileNames(index);
     auto contains = [&](const std::string& text, const char* marker) {
@@ -80,7 +80,7 @@ void TDxInstaller::SetInstallFileDir(const std::string& Value) {
   TDxComponentFactory factory(*this);
   for (int index = 0; index < FIDEs->Count(); ++index) {
     auto& list = FComponents[static_cast<std::size_t>(index)];
-    if (!list) list = std::make_unique<TDxComponentList>();
+    if (!list) list = std::make_unique<ComponentList>();
     factory.BuildComponentList(*FIDEs->Installations(index), *list);
   }
   for (int index = 0; index < FIDEs->Count(); ++index) {
@@ -88,7 +88,7 @@ void TDxInstaller::SetInstallFileDir(const std::string& Value) {
   }
 }
 
-TDxComponentList* TDxInstaller::GetComponents(const TJclBorRADToolInstallation* IDE) {
+ComponentList* TDxInstaller::GetComponents(const TJclBorRADToolInstallation* IDE) {
   return FComponents[IndexOfIDE(IDE)].get();
 }
 
@@ -156,10 +156,10 @@ void TDxInstaller::SetState(TDxInstallerState Value) {
 void TDxInstaller::Stop() { SetState(dxisStopped); }
 
 void TDxInstaller::CheckStopped() {
-  if (FProcessMessages) FProcessMessages();
+  if (process_messages_) process_messages_();
   if (FState == dxisStopped) {
     SetState(dxisNormal);
-    throw TDxSilentAbort();
+    throw SilentAbort();
   }
 }
 
@@ -168,7 +168,7 @@ void TDxInstaller::Run(const TDxIDEArray& IDEArray, PerIDE per_ide) {
   SetState(dxisRunning);
   try {
     for (TJclBorRADToolInstallation* IDE : IDEArray) per_ide(IDE);
-  } catch (const TDxSilentAbort&) {
+  } catch (const SilentAbort&) {
     throw;  // the stop check has already brought the state back with "Finished!"
   } catch (...) {
     // The run did not finish: back to normal without claiming it did, so that

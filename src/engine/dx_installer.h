@@ -42,11 +42,11 @@ class TDxInstaller {
   // Lets the user interface process its pending events; the stop check calls it
   // (the desktop program pumps its event loop, the command line polls for a
   // stop request).
-  void SetProcessMessages(std::function<void()> Value) { FProcessMessages = std::move(Value); }
+  void SetProcessMessages(std::function<void()> Value) { process_messages_ = std::move(Value); }
 
   // Per-IDE data; IDE must be one of IDEs(), anything else raises an Error.
   // No list (null) before the first SetInstallFileDir.
-  TDxComponentList* GetComponents(const TJclBorRADToolInstallation* IDE);
+  ComponentList* GetComponents(const TJclBorRADToolInstallation* IDE);
   TDxInstallOptions GetOptions(const TJclBorRADToolInstallation* IDE) const;
   // Stores Value less what the IDE cannot do.
   void SetOptions(const TJclBorRADToolInstallation* IDE, TDxInstallOptions Value);
@@ -60,7 +60,7 @@ class TDxInstaller {
                                           const TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform);
   static std::string GetInstallSourcesDir(const std::string& InstallFileDir);
 
-  // A run over the IDEs; returns when it finished, or raises TDxSilentAbort
+  // A run over the IDEs; returns when it finished, or raises SilentAbort
   // when it was stopped. Any other error ends the run and propagates; the
   // state is then back at dxisNormal without a "Finished!".
   void Install(const TDxIDEArray& IDEArray);
@@ -99,13 +99,13 @@ class TDxInstaller {
   std::unique_ptr<TDxIDEs> FIDEs;
   std::unique_ptr<TDxProfile> FProfile;
   std::string FInstallFileDir;
-  std::vector<std::unique_ptr<TDxComponentList>> FComponents;
+  std::vector<std::unique_ptr<ComponentList>> FComponents;
   std::vector<TDxInstallOptions> FOptions;
   std::vector<TDxThirdPartyComponents> FThirdPartyComponents;
   TDxInstallerState FState = dxisNormal;
   TDxUpdateProgressEvent FOnUpdateProgress;
   TDxUpdateProgressStateEvent FOnUpdateProgressState;
-  std::function<void()> FProcessMessages;
+  std::function<void()> process_messages_;
 };
 
 }  // namespace quaystone

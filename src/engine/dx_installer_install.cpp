@@ -41,7 +41,7 @@ void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
   const std::string sources = GetInstallSourcesDir(FInstallFileDir);
   const std::string win32_library = GetInstallLibraryDir(FInstallFileDir, IDE, bpWin32);
   const std::string win64_library = GetInstallLibraryDir(FInstallFileDir, IDE, bpWin64);
-  TDxComponentList& components = *GetComponents(IDE);
+  ComponentList& components = *GetComponents(IDE);
 
   for (const auto& component : components) {
     if (component->State() != dxcsInstall) continue;
@@ -108,10 +108,10 @@ void TDxInstaller::InstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatfo
   ForceDirectories(bpl_folder);
   ForceDirectories(dcp_folder);
 
-  TCompilerFolders folders;
-  folders.DcpOutput = dcp_folder;
-  folders.SharedSources = GetInstallSourcesDir(FInstallFileDir);
-  folders.Library = GetInstallLibraryDir(FInstallFileDir, IDE, IDEPlatform);
+  CompilerFolders folders;
+  folders.dcp_output = dcp_folder;
+  folders.shared_sources = GetInstallSourcesDir(FInstallFileDir);
+  folders.library = GetInstallLibraryDir(FInstallFileDir, IDE, IDEPlatform);
   const std::string options_text = BuildCompilerOptions(folders, options);
 
   bool ok = IDE->CompileDelphiPackage(Package->FullFileName(), bpl_folder, dcp_folder, options_text);

@@ -39,7 +39,7 @@ void TDxInstaller::SearchNewPackages(std::vector<std::string>& List) const {
     }
   }
   std::vector<std::string> files;
-  FindFiles(IncludeTrailingPathDelimiter(FInstallFileDir) + "*.dpk", files, faAnyFile, true, true);
+  FindFiles(IncludeTrailingPathDelimiter(FInstallFileDir) + "*.dpk", files, kAttrAnyFile, true, true);
   for (const std::string& file : files) {
     const std::string base_name = PackageBaseName(ChangeFileExt(ExtractFileName(file), ""));
     // A name of digits only leaves no base name: it names no package.

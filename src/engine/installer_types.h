@@ -42,11 +42,11 @@ using TDxUpdateProgressEvent =
 using TDxUpdateProgressStateEvent = std::function<void(const std::string& StateText)>;
 
 // One IDE's components, one per profile entry in profile order.
-using TDxComponentList = std::vector<std::unique_ptr<TDxComponent>>;
+using ComponentList = std::vector<std::unique_ptr<TDxComponent>>;
 
 // Ends a run that the user stopped. It carries no message: the front end that
 // started the run catches it and shows nothing.
-class TDxSilentAbort : public std::exception {
+class SilentAbort : public std::exception {
  public:
   const char* what() const noexcept override { return ""; }
 };

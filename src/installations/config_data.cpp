@@ -2,30 +2,30 @@
 
 namespace quaystone {
 
-TJclConfigData::TJclConfigData(Registry& registry, std::string ide_key)
+IdeUserSettings::IdeUserSettings(Registry& registry, std::string ide_key)
     : registry_(registry), ide_key_(std::move(ide_key)) {}
 
-std::string TJclConfigData::Key(std::string_view section) const {
+std::string IdeUserSettings::Key(std::string_view section) const {
   return section.empty() ? ide_key_ : ide_key_ + "\\" + std::string(section);
 }
 
-bool TJclConfigData::SectionExists(std::string_view section) const {
+bool IdeUserSettings::SectionExists(std::string_view section) const {
   return registry_.KeyExists(RegistryHive::CurrentUser, Key(section));
 }
 
-std::vector<std::string> TJclConfigData::SectionNames(std::string_view section) const {
+std::vector<std::string> IdeUserSettings::SectionNames(std::string_view section) const {
   return registry_.SubKeyNames(RegistryHive::CurrentUser, Key(section));
 }
 
-std::vector<std::string> TJclConfigData::ValueNames(std::string_view section) const {
+std::vector<std::string> IdeUserSettings::ValueNames(std::string_view section) const {
   return registry_.ValueNames(RegistryHive::CurrentUser, Key(section));
 }
 
-bool TJclConfigData::ValueExists(std::string_view section, std::string_view name) const {
+bool IdeUserSettings::ValueExists(std::string_view section, std::string_view name) const {
   return registry_.ReadValue(RegistryHive::CurrentUser, Key(section), name).has_value();
 }
 
-std::string TJclConfigData::ReadString(std::string_view section, std::string_view name,
+std::string IdeUserSettings::ReadString(std::string_view section, std::string_view name,
                                        std::string_view default_value) const {
   const auto value = registry_.ReadValue(RegistryHive::CurrentUser, Key(section), name);
   if (!value) return std::string(default_value);
@@ -33,18 +33,18 @@ std::string TJclConfigData::ReadString(std::string_view section, std::string_vie
   return value->text;
 }
 
-void TJclConfigData::WriteString(std::string_view section, std::string_view name, std::string_view value) {
+void IdeUserSettings::WriteString(std::string_view section, std::string_view name, std::string_view value) {
   RegistryValue stored;
   stored.type = RegistryValueType::String;
   stored.text = std::string(value);
   registry_.WriteValue(RegistryHive::CurrentUser, Key(section), name, stored);
 }
 
-bool TJclConfigData::DeleteValue(std::string_view section, std::string_view name) {
+bool IdeUserSettings::DeleteValue(std::string_view section, std::string_view name) {
   return registry_.DeleteValue(RegistryHive::CurrentUser, Key(section), name);
 }
 
-bool TJclConfigData::DeleteSection(std::string_view section) {
+bool IdeUserSettings::DeleteSection(std::string_view section) {
   return registry_.DeleteKey(RegistryHive::CurrentUser, Key(section));
 }
 

@@ -11,9 +11,9 @@ namespace quaystone {
 // An IDE's per-user settings: sections (registry subkeys of the IDE's key under
 // HKEY_CURRENT_USER) holding named string values. The section "" is the IDE's
 // key itself; "A\B" is a nested section.
-class TJclConfigData {
+class IdeUserSettings {
  public:
-  TJclConfigData(Registry& registry, std::string ide_key);
+  IdeUserSettings(Registry& registry, std::string ide_key);
 
   const std::string& KeyPath() const { return ide_key_; }
   bool SectionExists(std::string_view section) const;

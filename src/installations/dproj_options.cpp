@@ -26,7 +26,7 @@ std::string ReplaceEveryText(std::string text, std::string_view what, std::strin
   return text;
 }
 
-std::vector<std::string> ExpandedList(const std::string& value, const TVariableExpander& variables) {
+std::vector<std::string> ExpandedList(const std::string& value, const VariableExpander& variables) {
   std::vector<std::string> entries;
   std::size_t start = 0;
   while (start <= value.size()) {
@@ -41,8 +41,8 @@ std::vector<std::string> ExpandedList(const std::string& value, const TVariableE
 
 }  // namespace
 
-TDprojOptions ParseDprojOptions(std::string_view xml, std::string_view platform_name,
-                                const TVariableExpander& variables, const std::string& file_name) {
+DprojOptions ParseDprojOptions(std::string_view xml, std::string_view platform_name,
+                                const VariableExpander& variables, const std::string& file_name) {
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
   if (!parsed) {
@@ -66,8 +66,8 @@ TDprojOptions ParseDprojOptions(std::string_view xml, std::string_view platform_
   return {ExpandedList(unit_search_path, variables), ExpandedList(defines, variables)};
 }
 
-TDprojOptions ReadDprojOptions(const std::string& file_name, std::string_view platform_name,
-                               const TVariableExpander& variables) {
+DprojOptions ReadDprojOptions(const std::string& file_name, std::string_view platform_name,
+                               const VariableExpander& variables) {
   return ParseDprojOptions(ReadFileBytes(file_name), platform_name, variables, file_name);
 }
 

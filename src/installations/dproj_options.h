@@ -10,9 +10,9 @@ namespace quaystone {
 
 // The compiler settings of a package's project file (.dproj) that a command
 // line build needs: the unit search path and the conditional defines.
-struct TDprojOptions {
-  std::vector<std::string> UnitSearchPath;
-  std::vector<std::string> Defines;
+struct DprojOptions {
+  std::vector<std::string> unit_search_path;
+  std::vector<std::string> defines;
 };
 
 // Evaluates the project's property groups simply: a group (or property)
@@ -22,10 +22,10 @@ struct TDprojOptions {
 // the earlier value. The IDE's variables are then expanded in each list entry;
 // entries that still hold an unknown $(...) are dropped, as are empty ones.
 // file_name only names the project in the Error that malformed XML raises.
-TDprojOptions ParseDprojOptions(std::string_view xml, std::string_view platform_name,
-                                const TVariableExpander& variables, const std::string& file_name);
+DprojOptions ParseDprojOptions(std::string_view xml, std::string_view platform_name,
+                                const VariableExpander& variables, const std::string& file_name);
 
-TDprojOptions ReadDprojOptions(const std::string& file_name, std::string_view platform_name,
-                               const TVariableExpander& variables);
+DprojOptions ReadDprojOptions(const std::string& file_name, std::string_view platform_name,
+                               const VariableExpander& variables);
 
 }  // namespace quaystone

@@ -12,7 +12,7 @@ namespace quaystone {
 // parse and sees every change however fast it came; only changed content (or
 // another file) is parsed again.
 template <typename Parsed>
-class TFileContentCache {
+class FileContentCache {
  public:
   // parse(content) makes the value; an exception from it leaves the cache empty.
   template <typename Parse>

@@ -129,15 +129,15 @@ bool TJclBorRADToolInstallation::HasPersonality(TJclBorPersonality Personality) 
   }
 }
 
-const TJclIdePackages& TJclBorRADToolInstallation::IdePackages() {
+const RegisteredPackages& TJclBorRADToolInstallation::IdePackages() {
   if (!ide_packages_stale_) return ide_packages_;
   constexpr std::string_view kSection = "Known Packages";
   std::vector<std::string> names = config_data_.ValueNames(kSection);
   names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
   std::stable_sort(names.begin(), names.end(),
                    [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
-  const TVariableExpander variables = Variables(bpWin32);
-  TJclIdePackages packages;
+  const VariableExpander variables = Variables(bpWin32);
+  RegisteredPackages packages;
   for (const std::string& name : names) {
     packages.file_names_.push_back(variables.Expand(name));
     packages.descriptions_.push_back(config_data_.ReadString(kSection, name));
@@ -147,7 +147,7 @@ const TJclIdePackages& TJclBorRADToolInstallation::IdePackages() {
   return ide_packages_;
 }
 
-TVariableExpander TJclBorRADToolInstallation::Variables(TJclBDSPlatform platform) const {
+VariableExpander TJclBorRADToolInstallation::Variables(TJclBDSPlatform platform) const {
   constexpr std::string_view kSection = "Environment Variables";
   std::vector<std::pair<std::string, std::string>> settings;
   for (const std::string& name : config_data_.ValueNames(kSection)) {
@@ -165,7 +165,7 @@ TVariableExpander TJclBorRADToolInstallation::Variables(TJclBDSPlatform platform
     return std::string();
   };
 
-  TVariableExpander expander;
+  VariableExpander expander;
   expander.Add("Platform", kPlatformNames[platform]);
   for (const auto& [name, derived] : OwnVariables()) {
     const std::string value = set_value(name);

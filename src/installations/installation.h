@@ -18,7 +18,7 @@
 namespace quaystone {
 
 // The packages registered in an IDE ("Known Packages"), sorted by name.
-class TJclIdePackages {
+class RegisteredPackages {
  public:
   int Count() const { return static_cast<int>(file_names_.size()); }
   // The package's file path with the IDE's variables expanded.
@@ -35,12 +35,12 @@ class TJclIdePackages {
   std::vector<std::string> descriptions_;
 };
 
-using TOutputCallback = std::function<void(const std::string& line)>;
+using OutputLineHandler = std::function<void(const std::string& line)>;
 
 // One of the IDE's Delphi command-line compilers and the platform it builds for.
-struct TJclDCC {
-  std::string FileName;
-  TJclBDSPlatform Platform = bpWin32;
+struct DelphiCompiler {
+  std::string file_name;
+  TJclBDSPlatform platform = bpWin32;
 };
 
 // One IDE installed on the machine: a classic Delphi or C++Builder, or (through
@@ -86,20 +86,20 @@ class TJclBorRADToolInstallation {
   // one, else the machine-wide one.
   std::string ReadSetting(std::string_view section, std::string_view name) const;
 
-  TJclConfigData& ConfigData() { return config_data_; }
-  const TJclConfigData& ConfigData() const { return config_data_; }
+  IdeUserSettings& ConfigData() { return config_data_; }
+  const IdeUserSettings& ConfigData() const { return config_data_; }
 
   // Read on first use; after RefreshIdePackages (a package was registered or
   // unregistered) the next use reads them again. The object stays the same.
-  const TJclIdePackages& IdePackages();
+  const RegisteredPackages& IdePackages();
   void RefreshIdePackages() { ide_packages_stale_ = true; }
 
   // The IDE's path variables, for expanding the paths it stores.
-  TVariableExpander Variables(TJclBDSPlatform platform) const;
+  VariableExpander Variables(TJclBDSPlatform platform) const;
 
   // Every line that the installation writes goes to this handler.
-  void SetOutputCallback(TOutputCallback callback) { output_callback_ = std::move(callback); }
-  const TOutputCallback& OutputCallback() const { return output_callback_; }
+  void SetOutputCallback(OutputLineHandler callback) { output_callback_ = std::move(callback); }
+  const OutputLineHandler& OutputCallback() const { return output_callback_; }
 
   // Valid: a root folder and an existing IDE executable (and, for the RAD
   // Studio family, what TJclBDSInstallation adds).
@@ -117,9 +117,9 @@ class TJclBorRADToolInstallation {
   bool RemoveFromLibraryBrowsingPath(const std::string& Path, TJclBDSPlatform Platform);
 
   // Compilers and compiling (installation_compile.cpp).
-  TJclDCC DCC32() const;
-  const TJclDCC& DCC() const { return dcc_; }
-  void SetDCC(TJclDCC Compiler) { dcc_ = std::move(Compiler); }
+  DelphiCompiler DCC32() const;
+  const DelphiCompiler& DCC() const { return dcc_; }
+  void SetDCC(DelphiCompiler Compiler) { dcc_ = std::move(Compiler); }
   // The IDE's own run-time library folder for the platform: the compiler's
   // unit search folder.
   std::string RuntimeLibraryFolder(TJclBDSPlatform Platform) const;
@@ -146,11 +146,11 @@ class TJclBorRADToolInstallation {
   std::string base_key_;
   std::string version_key_;
   std::string key_path_;
-  TJclConfigData config_data_;
-  TJclIdePackages ide_packages_;
+  IdeUserSettings config_data_;
+  RegisteredPackages ide_packages_;
   bool ide_packages_stale_ = true;
-  TOutputCallback output_callback_;
-  TJclDCC dcc_;
+  OutputLineHandler output_callback_;
+  DelphiCompiler dcc_;
 };
 
 // An IDE of the RAD Studio family (BDS).
@@ -172,7 +172,7 @@ class TJclBDSInstallation : public TJclBorRADToolInstallation {
   bool IsValid() const override;
 
   // The 64-bit Delphi compiler (installation_compile.cpp).
-  TJclDCC DCC64() const;
+  DelphiCompiler DCC64() const;
 
   // The C++ library and browsing paths (installation_paths.cpp).
   bool AddToCppLibraryPath(const std::string& Path, TJclBDSPlatform Platform);
@@ -187,9 +187,9 @@ class TJclBDSInstallation : public TJclBorRADToolInstallation {
  private:
   // Every path that the IDE's settings give is expanded with rsvars.bat's
   // variables: the file is read each time, parsed only when it changed.
-  mutable TFileContentCache<std::vector<std::pair<std::string, std::string>>> rsvars_;
+  mutable FileContentCache<std::vector<std::pair<std::string, std::string>>> rsvars_;
   // Each output folder that a package step asks for is read from the option file.
-  mutable TFileContentCache<std::unique_ptr<EnvOptionsText>> env_options_;
+  mutable FileContentCache<std::unique_ptr<EnvOptionsText>> env_options_;
 };
 
 // The file name of a command-line tool in the IDE's bin folder.

@@ -78,12 +78,12 @@ class SetAsideFile {
 
 }  // namespace
 
-TJclDCC TJclBorRADToolInstallation::DCC32() const {
+DelphiCompiler TJclBorRADToolInstallation::DCC32() const {
   if (!HasCommandLineTool(clDcc32)) throw Error(std::string(CommandLineToolFileName(clDcc32)) + " not found");
   return {BinFolderName() + CommandLineToolFileName(clDcc32), bpWin32};
 }
 
-TJclDCC TJclBDSInstallation::DCC64() const {
+DelphiCompiler TJclBDSInstallation::DCC64() const {
   if (!HasCommandLineTool(clDcc64)) throw Error(std::string(CommandLineToolFileName(clDcc64)) + " not found");
   return {BinFolderName() + CommandLineToolFileName(clDcc64), bpWin64};
 }
@@ -102,23 +102,23 @@ bool TJclBorRADToolInstallation::CompileDelphiPackage(const std::string& Package
   if (!SameText(ExtractFileExt(PackageName), ".dpk"))
     throw Error(PackageName + " not a Delphi package source file");
   // Until a compiler is chosen, the 32-bit one serves.
-  const TJclDCC compiler = DCC().FileName.empty() ? DCC32() : DCC();
-  RefuseDoubleQuote(compiler.FileName);
+  const DelphiCompiler compiler = DCC().file_name.empty() ? DCC32() : DCC();
+  RefuseDoubleQuote(compiler.file_name);
 
   std::vector<std::string> arguments = {QuotedSwitch("", PackageName),
-                                        QuotedSwitch("-U", RuntimeLibraryFolder(compiler.Platform))};
+                                        QuotedSwitch("-U", RuntimeLibraryFolder(compiler.platform))};
   const std::string project_file = ChangeFileExt(PackageName, ".dproj");
   if (FileExists(project_file)) {
-    const TDprojOptions options =
-        ReadDprojOptions(project_file, kPlatformNames[compiler.Platform], Variables(compiler.Platform));
-    if (!options.UnitSearchPath.empty())
-      arguments.push_back(QuotedSwitch("-U", JoinList(options.UnitSearchPath)));
-    if (!options.Defines.empty()) arguments.push_back(QuotedSwitch("-D", JoinList(options.Defines)));
+    const DprojOptions options =
+        ReadDprojOptions(project_file, kPlatformNames[compiler.platform], Variables(compiler.platform));
+    if (!options.unit_search_path.empty())
+      arguments.push_back(QuotedSwitch("-U", JoinList(options.unit_search_path)));
+    if (!options.defines.empty()) arguments.push_back(QuotedSwitch("-D", JoinList(options.defines)));
   }
   arguments.push_back(QuotedSwitch("-LN", DCPPath));
   arguments.push_back(QuotedSwitch("-LE", BPLPath));
 
-  std::string command_line = QuoteWindowsProgramName(compiler.FileName);
+  std::string command_line = QuoteWindowsProgramName(compiler.file_name);
   for (const std::string& argument : arguments) command_line += " " + argument;
   if (!ExtraOptions.empty() && ExtraOptions.front() != ' ' && ExtraOptions.front() != '\t')
     command_line += " ";
@@ -129,12 +129,12 @@ bool TJclBorRADToolInstallation::CompileDelphiPackage(const std::string& Package
   SetAsideFile configuration(ChangeFileExt(PackageName, ".cfg"));
   WriteOutput(command_line);
   ProcessCommand command = ProcessCommand::FromWindowsCommandLine(command_line);
-  command.WorkingFolder = ExtractFilePath(PackageName);
+  command.working_folder = ExtractFilePath(PackageName);
   const ProcessResult result =
       RunProcess(command, [this](const std::string& line, ProcessStream) { WriteOutput(line); });
   configuration.Restore();
 
-  if (!result.Message.empty()) WriteOutput(result.Message);
+  if (!result.message.empty()) WriteOutput(result.message);
   const bool compiled = result.Succeeded();
   WriteOutput(compiled ? "Compilation success" : "Compilation failure");
   return compiled;

@@ -28,8 +28,8 @@ bool Changed(const LineWriter& write, const std::function<bool()>& change) {
 
 // Deletes the values of the section whose names, with the IDE's variables
 // expanded, are the binary's path, ignoring case. keep is a name left alone.
-bool RemovePackageEntries(TJclConfigData& config, std::string_view section, const std::string& binary,
-                          const TVariableExpander& variables, std::string_view keep = {}) {
+bool RemovePackageEntries(IdeUserSettings& config, std::string_view section, const std::string& binary,
+                          const VariableExpander& variables, std::string_view keep = {}) {
   bool removed = false;
   for (const std::string& name : config.ValueNames(section)) {
     if (name.empty() || name == keep || !SameText(variables.Expand(name), binary)) continue;
@@ -41,7 +41,7 @@ bool RemovePackageEntries(TJclConfigData& config, std::string_view section, cons
 // The IDE keeps a cache entry per package binary (RAD Studio 2005 and later);
 // a stale one would make it load the old package's state. Cleaning is ok when
 // no entry for the binary is left, whether or not there was one.
-void CleanPackageCache(TJclConfigData& config, const std::string& binary, const LineWriter& write) {
+void CleanPackageCache(IdeUserSettings& config, const std::string& binary, const LineWriter& write) {
   const std::string file_name = ExtractFileName(binary);
   write("Cleaning package cache for " + file_name);
   const std::string section = std::string(kPackageCache) + "\\" + file_name;
@@ -61,17 +61,17 @@ bool HasPackageCache(const TJclBorRADToolInstallation& ide) {
 bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName, const std::string& BPLPath,
                                                  const std::string& Description) {
   const LineWriter write = [this](const std::string& line) { WriteOutput(line); };
-  const TLibSuffix suffix = ReadLibSuffix(PackageName);
+  const LibSuffix suffix = ReadLibSuffix(PackageName);
   const std::string binary =
       IncludeTrailingPathDelimiter(BPLPath) + ChangeFileExt(ExtractFileName(PackageName), "") +
-      (suffix.Auto ? PackageVersionOfTag(IDEVersionNumberStr()) : suffix.Text) + ".bpl";
+      (suffix.automatic ? PackageVersionOfTag(IDEVersionNumberStr()) : suffix.text) + ".bpl";
   if (HasPackageCache(*this)) CleanPackageCache(ConfigData(), binary, write);
 
   WriteOutput("Registering package " + binary);
   const std::string description =
       Description.empty() ? ChangeFileExt(ExtractFileName(binary), "") : Description;
-  const TVariableExpander variables = Variables(bpWin32);
-  TJclConfigData& config = ConfigData();
+  const VariableExpander variables = Variables(bpWin32);
+  IdeUserSettings& config = ConfigData();
   const bool registered = Changed(write, [&] {
     // The same binary under another spelling, or disabled, would keep the
     // IDE from loading this entry.
@@ -91,9 +91,9 @@ bool TJclBorRADToolInstallation::UnregisterPackage(const std::string& BinaryFile
   if (HasPackageCache(*this)) CleanPackageCache(ConfigData(), BinaryFileName, write);
 
   WriteOutput("Removing from registry package " + BinaryFileName);
-  const TVariableExpander variables = Variables(bpWin32);
+  const VariableExpander variables = Variables(bpWin32);
   const std::string binary = variables.Expand(BinaryFileName);
-  TJclConfigData& config = ConfigData();
+  IdeUserSettings& config = ConfigData();
   const bool removed = Changed(write, [&] {
     const bool known = RemovePackageEntries(config, kKnownPackages, binary, variables);
     const bool disabled = RemovePackageEntries(config, kDisabledPackages, binary, variables);

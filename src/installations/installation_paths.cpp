@@ -149,7 +149,7 @@ bool AddPath(TJclBorRADToolInstallation& ide, IdeSetting setting, const std::str
 
 bool RemovePath(TJclBorRADToolInstallation& ide, IdeSetting setting, const std::string& path,
                 TJclBDSPlatform platform) {
-  const TVariableExpander variables = ide.Variables(platform);
+  const VariableExpander variables = ide.Variables(platform);
   return EditPathList(ide, setting, platform,
                       [&](std::string& list) { return RemoveFromPathList(list, path, variables); });
 }

@@ -35,9 +35,9 @@ std::string QuotedText(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-TLibSuffix ParseLibSuffix(std::string_view source_text) {
+LibSuffix ParseLibSuffix(std::string_view source_text) {
   const std::string upper = UpperCase(source_text);
-  TLibSuffix suffix;
+  LibSuffix suffix;
   for (std::size_t pos = upper.find(kDirective); pos != std::string::npos;
        pos = upper.find(kDirective, pos + 1)) {
     if (BehindLineComment(source_text, pos)) continue;
@@ -45,21 +45,21 @@ TLibSuffix ParseLibSuffix(std::string_view source_text) {
     if (at < source_text.size() && source_text[at] != ' ' && source_text[at] != '\t') continue;
     while (at < source_text.size() && (source_text[at] == ' ' || source_text[at] == '\t')) ++at;
     if (at < source_text.size() && source_text[at] == '\'') {
-      suffix.Declared = true;
-      suffix.Text = QuotedText(source_text, at + 1);
+      suffix.declared = true;
+      suffix.text = QuotedText(source_text, at + 1);
       return suffix;
     }
     const std::size_t end = source_text.find_first_of("} \t\r\n", at);
     if (SameText(source_text.substr(at, end - at), "AUTO")) {
-      suffix.Declared = true;
-      suffix.Auto = true;
+      suffix.declared = true;
+      suffix.automatic = true;
       return suffix;
     }
   }
   return suffix;
 }
 
-TLibSuffix ReadLibSuffix(const std::string& package_file_name) {
+LibSuffix ReadLibSuffix(const std::string& package_file_name) {
   if (!FileExists(package_file_name)) return {};
   return ParseLibSuffix(DecodeText(ReadFileBytes(package_file_name), UnmarkedText::Windows1252));
 }

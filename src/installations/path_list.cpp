@@ -45,7 +45,7 @@ bool AddToPathList(std::string& list, std::string_view folder) {
   return true;
 }
 
-bool RemoveFromPathList(std::string& list, std::string_view folder, const TVariableExpander& variables) {
+bool RemoveFromPathList(std::string& list, std::string_view folder, const VariableExpander& variables) {
   std::vector<std::string> entries = SplitEntries(list);
   const std::string_view wanted = WithoutTrailingWindowsDelimiter(folder);
   for (auto entry = entries.begin(); entry != entries.end(); ++entry) {

@@ -22,6 +22,6 @@ bool AddToPathList(std::string& list, std::string_view folder);
 // Removes the first entry that is the same folder as folder once the entry's
 // variables are expanded, a trailing delimiter ignored on either side; answers
 // whether an entry was removed.
-bool RemoveFromPathList(std::string& list, std::string_view folder, const TVariableExpander& variables);
+bool RemoveFromPathList(std::string& list, std::string_view folder, const VariableExpander& variables);
 
 }  // namespace quaystone

@@ -4,17 +4,17 @@
 
 namespace quaystone {
 
-void TVariableExpander::Add(std::string_view name, std::string_view value) {
+void VariableExpander::Add(std::string_view name, std::string_view value) {
   if (name.empty() || value.empty()) return;  // an empty value counts as unset
   values_.try_emplace(std::string(name), std::string(value));
 }
 
-std::string TVariableExpander::Value(std::string_view name) const {
+std::string VariableExpander::Value(std::string_view name) const {
   const auto found = values_.find(std::string(name));
   return found != values_.end() ? found->second : GetProcessVariable(name);
 }
 
-std::string TVariableExpander::Expand(std::string_view text) const {
+std::string VariableExpander::Expand(std::string_view text) const {
   std::string result;
   std::size_t pos = 0;
   while (pos < text.size()) {

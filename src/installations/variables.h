@@ -12,7 +12,7 @@ namespace quaystone {
 // order they were added, the first that defines a name (with a non-empty
 // value) winning; then the process environment. Names ignore case; an unknown
 // name stays as written.
-class TVariableExpander {
+class VariableExpander {
  public:
   // Adds the variable unless an earlier source already defined it.
   void Add(std::string_view name, std::string_view value);

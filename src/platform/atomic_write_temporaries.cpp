@@ -53,7 +53,7 @@ void RemoveLeftoverTemporaries(std::string_view target) {
   ListDirectory(folder.empty() ? "." : folder, entries);
   const std::uint32_t own_process = CurrentProcessId();
   for (const DirectoryEntry& entry : entries) {
-    if ((entry.attributes & faDirectory) != 0) continue;
+    if ((entry.attributes & kAttrDirectory) != 0) continue;
     const std::optional<std::uint32_t> writer = WritingProcess(entry.name, prefix);
     if (!writer || *writer == own_process || ProcessIsRunning(*writer)) continue;
     std::error_code ignored;

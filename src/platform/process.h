@@ -13,18 +13,18 @@ enum class ProcessStream { StandardOutput, StandardError };
 // A program to run: a value that can be built, copied and run again.
 struct ProcessCommand {
   // The executable's path; a name without a delimiter is looked up in PATH.
-  std::string Program;
+  std::string program;
   // The arguments after the program name (argv[1] onward).
-  std::vector<std::string> Arguments;
+  std::vector<std::string> arguments;
   // The child's working folder; empty for this process's own.
-  std::string WorkingFolder;
+  std::string working_folder;
   // Variables set for the child on top of this process's environment (or
-  // instead of it when InheritEnvironment is false).
-  std::vector<std::pair<std::string, std::string>> Environment;
-  bool InheritEnvironment = true;
+  // instead of it when inherit_environment is false).
+  std::vector<std::pair<std::string, std::string>> environment;
+  bool inherit_environment = true;
   // The command line this command was made from, when it was: Windows hands it
-  // to the child as built; elsewhere only Program and Arguments count.
-  std::string WindowsCommandLine;
+  // to the child as built; elsewhere only program and arguments count.
+  std::string windows_command_line;
 
   // The command that a Windows command line stands for: split by the Windows
   // rules, its first token the program. Nothing goes through a shell.
@@ -37,15 +37,15 @@ struct ProcessCommand {
 using ProcessLineCallback = std::function<void(const std::string& line, ProcessStream stream)>;
 
 struct ProcessResult {
-  // False when the program could not be started; Message then says why.
-  bool Started = false;
+  // False when the program could not be started; message then says why.
+  bool started = false;
   // The exit code of a child that ended by itself; -1 otherwise.
-  int ExitCode = -1;
+  int exit_code = -1;
   // Why the program did not start or did not end by itself (a signal), naming
   // the program; empty when it ran and exited.
-  std::string Message;
+  std::string message;
 
-  bool Succeeded() const { return Started && Message.empty() && ExitCode == 0; }
+  bool Succeeded() const { return started && message.empty() && exit_code == 0; }
 };
 
 // Runs the command to its end, handing every output line to on_line (which

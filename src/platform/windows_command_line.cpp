@@ -106,11 +106,11 @@ ProcessCommand ProcessCommand::FromWindowsCommandLine(std::string_view command_l
   ProcessCommand command;
   std::vector<std::string> arguments = SplitWindowsCommandLine(command_line);
   if (!arguments.empty()) {
-    command.Program = std::move(arguments.front());
-    command.Arguments.assign(std::make_move_iterator(arguments.begin() + 1),
+    command.program = std::move(arguments.front());
+    command.arguments.assign(std::make_move_iterator(arguments.begin() + 1),
                              std::make_move_iterator(arguments.end()));
   }
-  command.WindowsCommandLine = std::string(command_line);
+  command.windows_command_line = std::string(command_line);
   return command;
 }
 

@@ -4,25 +4,25 @@
 
 namespace quaystone {
 
-TDxActionButton::TDxActionButton(QWidget* Parent) : QPushButton(Parent) {
+ActionButton::ActionButton(QWidget* Parent) : QPushButton(Parent) {
   connect(this, &QPushButton::clicked, this, [this] {
-    if (FAction) FAction->trigger();
+    if (action_) action_->trigger();
   });
 }
 
-void TDxActionButton::SetAction(QAction* Value) {
-  disconnect(FChangedConnection);
-  FAction = Value;
-  if (FAction) FChangedConnection = connect(FAction, &QAction::changed, this, [this] { SyncWithAction(); });
+void ActionButton::SetAction(QAction* Value) {
+  disconnect(changed_connection_);
+  action_ = Value;
+  if (action_) changed_connection_ = connect(action_, &QAction::changed, this, [this] { SyncWithAction(); });
   SyncWithAction();
 }
 
-void TDxActionButton::SyncWithAction() {
-  if (!FAction) return;
-  setText(FAction->text());
-  setIcon(FAction->icon());
-  setEnabled(FAction->isEnabled());
-  setVisible(FAction->isVisible());
+void ActionButton::SyncWithAction() {
+  if (!action_) return;
+  setText(action_->text());
+  setIcon(action_->icon());
+  setEnabled(action_->isEnabled());
+  setVisible(action_->isVisible());
 }
 
 }  // namespace quaystone

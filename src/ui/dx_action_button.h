@@ -11,20 +11,20 @@ namespace quaystone {
 // A push button bound to an action: it shows the action's caption and image,
 // follows its enabled and visible state, and a click executes the action.
 // Binding another action replaces all of them.
-class TDxActionButton : public QPushButton {
+class ActionButton : public QPushButton {
   Q_OBJECT
 
  public:
-  explicit TDxActionButton(QWidget* Parent = nullptr);
+  explicit ActionButton(QWidget* Parent = nullptr);
 
-  QAction* Action() const { return FAction; }
+  QAction* Action() const { return action_; }
   void SetAction(QAction* Value);
 
  private:
   void SyncWithAction();
 
-  QPointer<QAction> FAction;
-  QMetaObject::Connection FChangedConnection;
+  QPointer<QAction> action_;
+  QMetaObject::Connection changed_connection_;
 };
 
 }  // namespace quaystone

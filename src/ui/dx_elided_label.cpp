@@ -4,30 +4,30 @@
 
 namespace quaystone {
 
-TDxElidedLabel::TDxElidedLabel(QWidget* Parent) : QFrame(Parent) {
+ElidedLabel::ElidedLabel(QWidget* Parent) : QFrame(Parent) {
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
-void TDxElidedLabel::setText(const QString& Value) {
-  if (Value == FText) return;
-  FText = Value;
-  setToolTip(FText);
+void ElidedLabel::setText(const QString& Value) {
+  if (Value == text_) return;
+  text_ = Value;
+  setToolTip(text_);
   update();
 }
 
-QString TDxElidedLabel::DisplayedText() const {
-  return fontMetrics().elidedText(FText, Qt::ElideMiddle, contentsRect().width());
+QString ElidedLabel::DisplayedText() const {
+  return fontMetrics().elidedText(text_, Qt::ElideMiddle, contentsRect().width());
 }
 
-QSize TDxElidedLabel::sizeHint() const {
+QSize ElidedLabel::sizeHint() const {
   const QMargins margins = contentsMargins();
-  return QSize(fontMetrics().horizontalAdvance(FText) + margins.left() + margins.right(),
+  return QSize(fontMetrics().horizontalAdvance(text_) + margins.left() + margins.right(),
                fontMetrics().height() + margins.top() + margins.bottom());
 }
 
-QSize TDxElidedLabel::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
+QSize ElidedLabel::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
 
-void TDxElidedLabel::paintEvent(QPaintEvent* Event) {
+void ElidedLabel::paintEvent(QPaintEvent* Event) {
   QFrame::paintEvent(Event);
   QPainter painter(this);
   painter.setPen(palette().color(QPalette::WindowText));

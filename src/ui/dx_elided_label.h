@@ -8,13 +8,13 @@ namespace quaystone {
 // A one-line label that shortens a text too long for its width with an
 // ellipsis in the middle, so that both ends of a path stay readable. It never
 // asks for more width than it has.
-class TDxElidedLabel : public QFrame {
+class ElidedLabel : public QFrame {
   Q_OBJECT
 
  public:
-  explicit TDxElidedLabel(QWidget* Parent = nullptr);
+  explicit ElidedLabel(QWidget* Parent = nullptr);
 
-  const QString& text() const { return FText; }
+  const QString& text() const { return text_; }
   void setText(const QString& Value);
   // The text as it is drawn at the current width.
   QString DisplayedText() const;
@@ -26,7 +26,7 @@ class TDxElidedLabel : public QFrame {
   void paintEvent(QPaintEvent* Event) override;
 
  private:
-  QString FText;
+  QString text_;
 };
 
 }  // namespace quaystone

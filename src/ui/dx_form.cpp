@@ -18,7 +18,7 @@ QString GetSansSerifFontName(const QStringList& Preferred, const QStringList& In
 }
 
 QString GetFormFontName(const QStringList& InstalledFamilies) {
-  return GetSansSerifFontName({DxFormFontName, DxFormFallbackFontName}, InstalledFamilies);
+  return GetSansSerifFontName({kFormFontName, kFormFallbackFontName}, InstalledFamilies);
 }
 
 QFont MakeSansSerifFont(const QStringList& Preferred) {
@@ -30,13 +30,13 @@ QFont MakeSansSerifFont(const QStringList& Preferred) {
 QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
 TDxForm::TDxForm(QWidget* Owner) : QWidget(Owner, Qt::Window) {
-  QFont font = MakeSansSerifFont({DxFormFontName, DxFormFallbackFontName});
-  font.setPointSize(DxFormFontPointSize);
+  QFont font = MakeSansSerifFont({kFormFontName, kFormFallbackFontName});
+  font.setPointSize(kFormFontPointSize);
   setFont(font);
 }
 
 TDxForm::~TDxForm() {
-  if (FModalLoop) FModalLoop->quit();
+  if (modal_loop_) modal_loop_->quit();
 }
 
 void TDxForm::ShowModal() {
@@ -44,7 +44,7 @@ void TDxForm::ShowModal() {
   // The modality of a visible window only takes effect when it is shown again.
   if (isVisible()) hide();
   QEventLoop loop;
-  FModalLoop = &loop;
+  modal_loop_ = &loop;
   setWindowModality(Qt::ApplicationModal);
   show();
   raise();
@@ -52,7 +52,7 @@ void TDxForm::ShowModal() {
   QPointer<TDxForm> self(this);
   loop.exec(QEventLoop::DialogExec);
   if (!self) return;
-  FModalLoop = nullptr;
+  modal_loop_ = nullptr;
   setWindowModality(modality);
 }
 
@@ -66,13 +66,13 @@ void TDxForm::closeEvent(QCloseEvent* Event) {
 
 void TDxForm::hideEvent(QHideEvent* Event) {
   QWidget::hideEvent(Event);
-  if (FModalLoop && !Event->spontaneous()) FModalLoop->quit();
+  if (modal_loop_ && !Event->spontaneous()) modal_loop_->quit();
 }
 
 void TDxForm::showEvent(QShowEvent* Event) {
   // Centred on its screen the first time it appears.
-  if (!FPlaced && !Event->spontaneous()) {
-    FPlaced = true;
+  if (!placed_ && !Event->spontaneous()) {
+    placed_ = true;
     if (const QScreen* screen = this->screen()) {
       QRect frame = frameGeometry();
       frame.moveCenter(screen->availableGeometry().center());

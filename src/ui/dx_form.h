@@ -11,9 +11,9 @@ namespace quaystone {
 
 // The font that both windows are designed with; on a system without it they
 // use "Tahoma", and without that a sans-serif stand-in.
-inline constexpr const char* DxFormFontName = "Segoe UI";
-inline constexpr const char* DxFormFallbackFontName = "Tahoma";
-inline constexpr int DxFormFontPointSize = 9;
+inline constexpr const char* kFormFontName = "Segoe UI";
+inline constexpr const char* kFormFallbackFontName = "Tahoma";
+inline constexpr int kFormFontPointSize = 9;
 
 // The sans-serif families that stand in for a missing designed font, in this
 // order: the first ones come closest to Tahoma's widths, so that the designed
@@ -48,7 +48,7 @@ class TDxForm : public QWidget {
 
   // Shows the window application-modal and returns once it is hidden again.
   void ShowModal();
-  bool IsShownModal() const { return FModalLoop != nullptr; }
+  bool IsShownModal() const { return modal_loop_ != nullptr; }
 
  protected:
   // Whether the window may close now; the default allows it.
@@ -58,8 +58,8 @@ class TDxForm : public QWidget {
   void showEvent(QShowEvent* Event) override;
 
  private:
-  QEventLoop* FModalLoop = nullptr;
-  bool FPlaced = false;
+  QEventLoop* modal_loop_ = nullptr;
+  bool placed_ = false;
 };
 
 }  // namespace quaystone

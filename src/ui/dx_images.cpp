@@ -9,23 +9,23 @@
 namespace quaystone {
 namespace {
 
-using TPaintRoutine = std::function<void(QPainter&)>;
+using PaintRoutine = std::function<void(QPainter&)>;
 
 // Paints a routine designed on a square canvas of DesignSize units into any
 // rectangle.
-class TVectorIconEngine : public QIconEngine {
+class VectorIconEngine : public QIconEngine {
  public:
-  TVectorIconEngine(TPaintRoutine Routine, int DesignSize)
-      : FRoutine(std::move(Routine)), FDesignSize(DesignSize) {}
+  VectorIconEngine(PaintRoutine Routine, int DesignSize)
+      : routine_(std::move(Routine)), design_size_(DesignSize) {}
 
   void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State) override {
     Painter->save();
     Painter->setRenderHint(QPainter::Antialiasing);
     const int side = qMin(Rect.width(), Rect.height());
     Painter->translate(Rect.x() + (Rect.width() - side) / 2.0, Rect.y() + (Rect.height() - side) / 2.0);
-    Painter->scale(side / double(FDesignSize), side / double(FDesignSize));
+    Painter->scale(side / double(design_size_), side / double(design_size_));
     if (Mode == QIcon::Disabled) Painter->setOpacity(0.35);
-    FRoutine(*Painter);
+    routine_(*Painter);
     Painter->restore();
   }
 
@@ -49,15 +49,15 @@ class TVectorIconEngine : public QIconEngine {
     return QSize(side, side);
   }
 
-  QIconEngine* clone() const override { return new TVectorIconEngine(FRoutine, FDesignSize); }
+  QIconEngine* clone() const override { return new VectorIconEngine(routine_, design_size_); }
 
  private:
-  TPaintRoutine FRoutine;
-  int FDesignSize;
+  PaintRoutine routine_;
+  int design_size_;
 };
 
-QIcon MakeIcon(TPaintRoutine Routine, int DesignSize = 16) {
-  return QIcon(new TVectorIconEngine(std::move(Routine), DesignSize));
+QIcon MakeIcon(PaintRoutine Routine, int DesignSize = 16) {
+  return QIcon(new VectorIconEngine(std::move(Routine), DesignSize));
 }
 
 QPen Outline(const QColor& Color, double Width = 1.0) {
@@ -240,28 +240,28 @@ void PaintLogo(QPainter& P) {
 
 }  // namespace
 
-QIcon GetMainImage(TDxMainImage Image) {
+QIcon GetMainImage(MainImage Image) {
   switch (Image) {
-    case TDxMainImage::Install:
+    case MainImage::Install:
       return MakeIcon(PaintInstall);
-    case TDxMainImage::Uninstall:
+    case MainImage::Uninstall:
       return MakeIcon(PaintUninstall);
-    case TDxMainImage::Exit:
+    case MainImage::Exit:
       return MakeIcon(PaintExit);
-    case TDxMainImage::Folder:
+    case MainImage::Folder:
       return MakeIcon(PaintFolder);
-    case TDxMainImage::ProfileExport:
+    case MainImage::ProfileExport:
       return MakeIcon(PaintProfileExport);
-    case TDxMainImage::ProfileDelete:
+    case MainImage::ProfileDelete:
       return MakeIcon(PaintProfileDelete);
-    case TDxMainImage::SearchNewPackages:
+    case MainImage::SearchNewPackages:
       return MakeIcon(PaintSearchNewPackages);
   }
   return {};
 }
 
-QIcon GetProgressImage(TDxProgressImage Image) {
-  return MakeIcon(Image == TDxProgressImage::Stop ? PaintStop : PaintClose);
+QIcon GetProgressImage(ProgressImage Image) {
+  return MakeIcon(Image == ProgressImage::Stop ? PaintStop : PaintClose);
 }
 
 QIcon GetLogoImage() { return MakeIcon(PaintLogo, 64); }

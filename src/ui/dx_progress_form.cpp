@@ -26,7 +26,7 @@ TDxProgressForm::TDxProgressForm(QWidget* Owner) : TDxForm(Owner) {
   ProgressLogs->setReadOnly(true);
   ProgressLogs->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   ProgressLogs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  ProgressTitle = new TDxElidedLabel(PanLogs);
+  ProgressTitle = new ElidedLabel(PanLogs);
   ProgressTitle->setMinimumHeight(25);
   auto* bevel = new QFrame(PanLogs);
   bevel->setFrameShape(QFrame::HLine);
@@ -39,11 +39,11 @@ TDxProgressForm::TDxProgressForm(QWidget* Owner) : TDxForm(Owner) {
   panel_layout->addWidget(ProgressTitle);
   panel_layout->addWidget(bevel);
 
-  ActionStop = new QAction(GetProgressImage(TDxProgressImage::Stop), "&Stop", this);
-  ActionClose = new QAction(GetProgressImage(TDxProgressImage::Close), "&Close", this);
+  ActionStop = new QAction(GetProgressImage(ProgressImage::Stop), "&Stop", this);
+  ActionClose = new QAction(GetProgressImage(ProgressImage::Close), "&Close", this);
   connect(ActionStop, &QAction::triggered, this, [this] { ActionStopExecute(); });
   connect(ActionClose, &QAction::triggered, this, [this] { ActionCloseExecute(); });
-  BtnAction = new TDxActionButton(this);
+  BtnAction = new ActionButton(this);
   BtnAction->setMinimumSize(75, 25);
   BtnAction->SetAction(ActionClose);
 

@@ -12,8 +12,8 @@ class QPlainTextEdit;
 
 namespace quaystone {
 
-class TDxActionButton;
-class TDxElidedLabel;
+class ActionButton;
+class ElidedLabel;
 
 // The window that shows a running install or uninstall: a one-line title for
 // the current step, the log, and one button that stops the run while it is in
@@ -39,8 +39,8 @@ class TDxProgressForm : public TDxForm {
 
   QFrame* PanLogs;
   QPlainTextEdit* ProgressLogs;
-  TDxElidedLabel* ProgressTitle;
-  TDxActionButton* BtnAction;
+  ElidedLabel* ProgressTitle;
+  ActionButton* BtnAction;
   QAction* ActionStop;
   QAction* ActionClose;
 

@@ -56,11 +56,11 @@ TDxQuantumTreeList::TDxQuantumTreeList(TDxInstaller* Installer, QWidget* Parent)
   FTreeList->setUniformRowHeights(true);
   FTreeList->header()->setSectionsMovable(false);
   FTreeList->header()->setStretchLastSection(false);
-  FTreeList->setItemDelegate(new TDxTreeCellDelegate(*this, FTreeList));
+  FTreeList->setItemDelegate(new TreeCellDelegate(*this, FTreeList));
   FResources->AttachHintControl(FTreeList->viewport());
   QObject::connect(FTreeList, &QTreeWidget::itemChanged, FTreeList,
                    [this](QTreeWidgetItem* Node, int Column) {
-                     if (!FDisplaying) TreeListEditValueChanged(Node, Column);
+                     if (!displaying_) TreeListEditValueChanged(Node, Column);
                    });
 }
 
@@ -91,7 +91,7 @@ void TDxQuantumTreeList::DispData(bool IsHideBaseComponents) {
   if (FInstaller->InstallFileDir().empty()) return;
   if (!FTreeList->headerItem()->data(0, Qt::UserRole).isValid()) InitialColumns();
 
-  FDisplaying = true;
+  displaying_ = true;
   FTreeList->clear();
   FComponentsNode = new QTreeWidgetItem(FTreeList);
   FOptionsNode = new QTreeWidgetItem(FTreeList);
@@ -116,7 +116,7 @@ void TDxQuantumTreeList::DispData(bool IsHideBaseComponents) {
   }
   FOptionsNode->setText(0, QString("Options (%1)").arg(static_cast<int>(DxInstallOptionNames.size())));
   FOptionsNode->setExpanded(true);
-  FDisplaying = false;
+  displaying_ = false;
 
   for (int column = 0; column < FTreeList->columnCount(); ++column) {
     DispColumnData(column, FComponentsNode);
@@ -134,12 +134,12 @@ void TDxQuantumTreeList::DispColumnData(int Column, QTreeWidgetItem* Root) {
   const bool components = Root == FComponentsNode;
   const TDxInstallOptions options = FInstaller->GetOptions(ide);
 
-  FDisplaying = true;
+  displaying_ = true;
   int ticked_rows = 0;
   int available_rows = 0;
   for (int index = 0; index < Root->childCount(); ++index) {
     QTreeWidgetItem* row = Root->child(index);
-    TDxCellValue value;
+    TreeCellValue value;
     if (components) {
       switch (RowComponent(Column, row)->State()) {
         case dxcsInstall:
@@ -167,10 +167,10 @@ void TDxQuantumTreeList::DispColumnData(int Column, QTreeWidgetItem* Root) {
     FTreeList->headerItem()->setText(
         Column, QString("%1 (%2)").arg(QString::fromStdString(ide->Name())).arg(ticked_rows));
   }
-  TDxCellValue summary = false;
-  if (ticked_rows > 0) summary = ticked_rows == available_rows ? TDxCellValue(true) : std::nullopt;
+  TreeCellValue summary = false;
+  if (ticked_rows > 0) summary = ticked_rows == available_rows ? TreeCellValue(true) : std::nullopt;
   SetCellValue(*Root, Column, summary);
-  FDisplaying = false;
+  displaying_ = false;
 }
 
 int TDxQuantumTreeList::GetSelectedComponentCount() const {
@@ -186,7 +186,7 @@ int TDxQuantumTreeList::GetSelectedComponentCount() const {
   return count;
 }
 
-const TDxCheckBoxItem& TDxQuantumTreeList::ColumnGetEditProperties(int Column,
+const CheckBoxCell& TDxQuantumTreeList::ColumnGetEditProperties(int Column,
                                                                    const QTreeWidgetItem* Node) const {
   if (IsComponentRow(Node)) {
     switch (RowComponent(Column, Node)->State()) {
@@ -288,7 +288,7 @@ bool TDxQuantumTreeList::GetCellHint(const QPoint& Pos, QString& Caption, QStrin
 }
 
 TDxComponent* TDxQuantumTreeList::RowComponent(int Column, const QTreeWidgetItem* Row) const {
-  TDxComponentList& components = *FInstaller->GetComponents(ColumnIDE(Column));
+  ComponentList& components = *FInstaller->GetComponents(ColumnIDE(Column));
   return components
       .at(static_cast<std::size_t>(FComponentsNode->indexOfChild(const_cast<QTreeWidgetItem*>(Row))))
       .get();

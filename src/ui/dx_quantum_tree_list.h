@@ -14,7 +14,7 @@ class QWidget;
 namespace quaystone {
 
 class TDxResourceModule;
-struct TDxCheckBoxItem;
+struct CheckBoxCell;
 
 // The component and option tree of the Install page: a "Name" column and one
 // check-box column per IDE, a "Components" root with one row per catalogue
@@ -44,7 +44,7 @@ class TDxQuantumTreeList {
 
   // The hooks of the control's cell delegate and of the hint controller.
   // The editor item (and so the glyph) of a cell of an IDE column.
-  const TDxCheckBoxItem& ColumnGetEditProperties(int Column, const QTreeWidgetItem* Node) const;
+  const CheckBoxCell& ColumnGetEditProperties(int Column, const QTreeWidgetItem* Node) const;
   // Whether a click may change the cell of the focused row in Column.
   bool TreeListEditing(int Column) const;
   // The value of a cell has been posted by a click.
@@ -73,7 +73,7 @@ class TDxQuantumTreeList {
   QTreeWidgetItem* FOptionsNode = nullptr;
   // Set while the tree writes cell values itself, so that only clicks reach
   // TreeListEditValueChanged.
-  bool FDisplaying = false;
+  bool displaying_ = false;
 };
 
 }  // namespace quaystone

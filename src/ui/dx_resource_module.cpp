@@ -13,7 +13,7 @@
 namespace quaystone {
 namespace {
 
-TDxCheckBoxItem ReadOnlyGlyphItem(QIcon Glyph) { return TDxCheckBoxItem{true, std::move(Glyph)}; }
+CheckBoxCell ReadOnlyGlyphItem(QIcon Glyph) { return CheckBoxCell{true, std::move(Glyph)}; }
 
 QString FontStyle(const QFont& Font) {
   QString size = Font.pointSizeF() > 0 ? QString::number(Font.pointSizeF()) + "pt"
@@ -42,26 +42,26 @@ TDxResourceModule::TDxResourceModule()
 
 void TDxResourceModule::DataModuleCreate() {
   FTreeList = nullptr;
-  FHintTextFont = MakeSansSerifFont({"Tahoma"});
-  FHintTextFont.setPixelSize(11);
-  FHintCaptionFont = FHintTextFont;
+  hint_text_font_ = MakeSansSerifFont({"Tahoma"});
+  hint_text_font_.setPixelSize(11);
+  hint_caption_font_ = hint_text_font_;
 }
 
 void TDxResourceModule::HintStyleControllerShowHintEx(QString& Caption, QString& HintStr, bool& CanShow,
-                                                      const TDxHintInfo& HintInfo) {
+                                                      const HintRequest& HintInfo) {
   CanShow = false;
   if (FTreeList == nullptr || FTreeList->TreeList() == nullptr) return;
   QTreeWidget* control = FTreeList->TreeList();
-  if (HintInfo.HintControl != control && HintInfo.HintControl != control->viewport()) return;
-  const QPoint pos = HintInfo.HintControl == control
-                         ? control->viewport()->mapFrom(control, HintInfo.CursorPos)
-                         : HintInfo.CursorPos;
+  if (HintInfo.hint_control != control && HintInfo.hint_control != control->viewport()) return;
+  const QPoint pos = HintInfo.hint_control == control
+                         ? control->viewport()->mapFrom(control, HintInfo.cursor_pos)
+                         : HintInfo.cursor_pos;
   QString caption;
   QString text;
   if (!FTreeList->GetCellHint(pos, caption, text)) return;
-  FHintTextFont = control->window()->font();
-  FHintCaptionFont = FHintTextFont;
-  FHintCaptionFont.setBold(true);
+  hint_text_font_ = control->window()->font();
+  hint_caption_font_ = hint_text_font_;
+  hint_caption_font_.setBold(true);
   Caption = caption;
   HintStr = text;
   CanShow = true;
@@ -83,7 +83,7 @@ QString TDxResourceModule::HintMarkup(const QString& Caption, const QString& Hin
   return QString(
              "<table cellspacing=\"0\" cellpadding=\"0\"><tr>%1<td>"
              "<div style=\"%2\">%3</div><div style=\"%4\">%5</div></td></tr></table>")
-      .arg(icon, FontStyle(FHintCaptionFont), Caption.toHtmlEscaped(), FontStyle(FHintTextFont),
+      .arg(icon, FontStyle(hint_caption_font_), Caption.toHtmlEscaped(), FontStyle(hint_text_font_),
            HintStr.toHtmlEscaped());
 }
 
@@ -97,7 +97,7 @@ bool TDxResourceModule::eventFilter(QObject* Watched, QEvent* Event) {
   QString caption;
   QString text;
   bool can_show = false;
-  HintStyleControllerShowHintEx(caption, text, can_show, TDxHintInfo{control, help->pos()});
+  HintStyleControllerShowHintEx(caption, text, can_show, HintRequest{control, help->pos()});
   if (can_show) {
     // The hint belongs to the cell: it goes as soon as the mouse leaves it.
     const QTreeWidget* tree = FTreeList->TreeList();

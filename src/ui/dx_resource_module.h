@@ -16,17 +16,17 @@ class TDxQuantumTreeList;
 // How a cell of an IDE column is edited and drawn: a check box, or a
 // read-only glyph in place of the check mark. A click on a check box posts
 // its new value at once, without leaving the cell.
-struct TDxCheckBoxItem {
-  bool ReadOnly = false;
+struct CheckBoxCell {
+  bool read_only = false;
   // Drawn instead of the check box; none for an editable cell.
-  QIcon Glyph;
+  QIcon glyph;
 };
 
 // What a hint is asked for: the control under the mouse and the mouse
 // position in that control's coordinates.
-struct TDxHintInfo {
-  QWidget* HintControl = nullptr;
-  QPoint CursorPos;
+struct HintRequest {
+  QWidget* hint_control = nullptr;
+  QPoint cursor_pos;
 };
 
 // The editor items, styles and hint controller of the component and option
@@ -40,10 +40,10 @@ class TDxResourceModule : public QObject {
   TDxQuantumTreeList* TreeList() const { return FTreeList; }
   void SetTreeList(TDxQuantumTreeList* Value) { FTreeList = Value; }
 
-  const TDxCheckBoxItem CheckBoxItem;
-  const TDxCheckBoxItem NotFoundItem;
-  const TDxCheckBoxItem NotSupportedItem;
-  const TDxCheckBoxItem MissingItem;
+  const CheckBoxCell CheckBoxItem;
+  const CheckBoxCell NotFoundItem;
+  const CheckBoxCell NotSupportedItem;
+  const CheckBoxCell MissingItem;
 
   // The cell under the mouse has blue text. (A selected row keeps the
   // control's own colours, so it looks like any other row.)
@@ -52,10 +52,10 @@ class TDxResourceModule : public QObject {
   // The hint controller: lets hints through only for unavailable cells of the
   // tree, with a bold caption and one line of text.
   void HintStyleControllerShowHintEx(QString& Caption, QString& HintStr, bool& CanShow,
-                                     const TDxHintInfo& HintInfo);
+                                     const HintRequest& HintInfo);
   // The fonts of the last hint shown.
-  const QFont& HintCaptionFont() const { return FHintCaptionFont; }
-  const QFont& HintTextFont() const { return FHintTextFont; }
+  const QFont& HintCaptionFont() const { return hint_caption_font_; }
+  const QFont& HintTextFont() const { return hint_text_font_; }
   // The tool tip text for a hint: the application's small icon, the caption
   // in bold and the body.
   QString HintMarkup(const QString& Caption, const QString& HintStr) const;
@@ -69,8 +69,8 @@ class TDxResourceModule : public QObject {
   void DataModuleCreate();
 
   TDxQuantumTreeList* FTreeList;
-  QFont FHintCaptionFont;
-  QFont FHintTextFont;
+  QFont hint_caption_font_;
+  QFont hint_text_font_;
 };
 
 }  // namespace quaystone

@@ -45,12 +45,12 @@ constexpr const char* kDescription =
     "C++Builder and RAD Studio IDEs of this computer.";
 
 // The hourglass for the length of a scope, restored on every way out.
-class TWaitCursor {
+class BusyCursor {
  public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 QString Link(const QString& Target, const QString& Text) {
@@ -73,7 +73,7 @@ void ShowInformationBox(const std::string& Text) {
 
 }  // namespace
 
-TMainForm::TMainForm(Registry& Registry, QWidget* Owner) : TDxForm(Owner), FRegistry(Registry) {
+TMainForm::TMainForm(Registry& Registry, QWidget* Owner) : TDxForm(Owner), registry_(Registry) {
   CreateControls();
   FormCreate();
 }
@@ -86,12 +86,12 @@ void TMainForm::ConnectAction(QAction* Action, void (TMainForm::*Handler)()) {
 }
 
 void TMainForm::CreateControls() {
-  Install = new QAction(GetMainImage(TDxMainImage::Install), "&Install", this);
-  Uninstall = new QAction(GetMainImage(TDxMainImage::Uninstall), "&Uninstall", this);
-  ExitApp = new QAction(GetMainImage(TDxMainImage::Exit), "E&xit", this);
-  ProfileExport = new QAction(GetMainImage(TDxMainImage::ProfileExport), "Export Built-in Profile", this);
-  ProfileDelete = new QAction(GetMainImage(TDxMainImage::ProfileDelete), "Delete Custom Profile", this);
-  SearchNewPackages = new QAction(GetMainImage(TDxMainImage::SearchNewPackages), "Search New Packages", this);
+  Install = new QAction(GetMainImage(MainImage::Install), "&Install", this);
+  Uninstall = new QAction(GetMainImage(MainImage::Uninstall), "&Uninstall", this);
+  ExitApp = new QAction(GetMainImage(MainImage::Exit), "E&xit", this);
+  ProfileExport = new QAction(GetMainImage(MainImage::ProfileExport), "Export Built-in Profile", this);
+  ProfileDelete = new QAction(GetMainImage(MainImage::ProfileDelete), "Delete Custom Profile", this);
+  SearchNewPackages = new QAction(GetMainImage(MainImage::SearchNewPackages), "Search New Packages", this);
   ConnectAction(Install, &TMainForm::InstallExecute);
   ConnectAction(Uninstall, &TMainForm::UninstallExecute);
   ConnectAction(ExitApp, &TMainForm::ExitAppExecute);
@@ -101,21 +101,21 @@ void TMainForm::CreateControls() {
 
   QWidget* header = CreateHeader();
   PageFuns = new QTabWidget(this);
-  TabInstall = CreateInstallPage();
-  TabUninstall = CreateUninstallPage();
-  TabTools = CreateToolsPage();
-  TabAbout = CreateAboutPage();
-  PageFuns->addTab(TabInstall, "Install");
-  PageFuns->addTab(TabUninstall, "Uninstall");
-  PageFuns->addTab(TabTools, "Tools");
-  PageFuns->addTab(TabAbout, "About");
+  tab_install = CreateInstallPage();
+  tab_uninstall = CreateUninstallPage();
+  tab_tools = CreateToolsPage();
+  tab_about = CreateAboutPage();
+  PageFuns->addTab(tab_install, "Install");
+  PageFuns->addTab(tab_uninstall, "Uninstall");
+  PageFuns->addTab(tab_tools, "Tools");
+  PageFuns->addTab(tab_about, "About");
 
   ChkHideBaseComponents = new QCheckBox("Hide Base Components", this);
-  BtnRun = new TDxActionButton(this);
+  BtnRun = new ActionButton(this);
   BtnRun->SetAction(Install);
-  BtnExit = new TDxActionButton(this);
+  BtnExit = new ActionButton(this);
   BtnExit->SetAction(ExitApp);
-  for (TDxActionButton* button : {BtnRun, BtnExit}) button->setMinimumSize(85, 25);
+  for (ActionButton* button : {BtnRun, BtnExit}) button->setMinimumSize(85, 25);
   connect(ChkHideBaseComponents, &QCheckBox::toggled, this,
           [this] { Execute([this] { RefreshTreeList(ChkHideBaseComponents); }); });
 
@@ -140,25 +140,25 @@ void TMainForm::CreateControls() {
 
 QWidget* TMainForm::CreateHeader() {
   auto* band = new QWidget(this);
-  PanHeader = new QFrame(band);
-  PanHeader->setFixedHeight(97);
-  PanHeader->setAutoFillBackground(true);
-  QPalette white = PanHeader->palette();
+  pan_header = new QFrame(band);
+  pan_header->setFixedHeight(97);
+  pan_header->setAutoFillBackground(true);
+  QPalette white = pan_header->palette();
   white.setColor(QPalette::Window, Qt::white);
   white.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
-  PanHeader->setPalette(white);
+  pan_header->setPalette(white);
 
-  LblAppName = new QLabel(PanHeader);
+  LblAppName = new QLabel(pan_header);
   QFont title_font = MakeSansSerifFont({"Tahoma"});
   title_font.setPixelSize(21);
   title_font.setBold(true);
   LblAppName->setFont(title_font);
-  LblVersion = new QLabel(PanHeader);
-  LblDescription = new QLabel(kDescription, PanHeader);
-  LblDescription->setWordWrap(true);
-  ImgLogo = new QLabel(PanHeader);
-  ImgLogo->setFixedSize(64, 64);
-  ImgLogo->setPixmap(GetLogoImage().pixmap(QSize(64, 64), devicePixelRatioF()));
+  LblVersion = new QLabel(pan_header);
+  lbl_description = new QLabel(kDescription, pan_header);
+  lbl_description->setWordWrap(true);
+  img_logo = new QLabel(pan_header);
+  img_logo->setFixedSize(64, 64);
+  img_logo->setPixmap(GetLogoImage().pixmap(QSize(64, 64), devicePixelRatioF()));
 
   auto* title_row = new QHBoxLayout;
   title_row->setSpacing(10);
@@ -169,12 +169,12 @@ QWidget* TMainForm::CreateHeader() {
   texts->setSpacing(6);
   texts->addStretch(1);
   texts->addLayout(title_row);
-  texts->addWidget(LblDescription);
+  texts->addWidget(lbl_description);
   texts->addStretch(1);
-  auto* header_layout = new QHBoxLayout(PanHeader);
+  auto* header_layout = new QHBoxLayout(pan_header);
   header_layout->setContentsMargins(16, 8, 16, 8);
   header_layout->addLayout(texts, 1);
-  header_layout->addWidget(ImgLogo, 0, Qt::AlignTop | Qt::AlignRight);
+  header_layout->addWidget(img_logo, 0, Qt::AlignTop | Qt::AlignRight);
 
   auto* bevel = new QFrame(band);
   bevel->setFrameShape(QFrame::HLine);
@@ -182,7 +182,7 @@ QWidget* TMainForm::CreateHeader() {
   auto* band_layout = new QVBoxLayout(band);
   band_layout->setContentsMargins(0, 0, 0, 0);
   band_layout->setSpacing(0);
-  band_layout->addWidget(PanHeader);
+  band_layout->addWidget(pan_header);
   band_layout->addWidget(bevel);
   return band;
 }
@@ -192,10 +192,10 @@ QWidget* TMainForm::CreateInstallPage() {
   auto* dir_label = new QLabel("Installation File Directory:", page);
   EditInstallFileDir = new QLineEdit(page);
   EditInstallFileDir->setReadOnly(true);
-  EditInstallFileDirRightButton =
-      EditInstallFileDir->addAction(GetMainImage(TDxMainImage::Folder), QLineEdit::TrailingPosition);
-  EditInstallFileDirRightButton->setToolTip("Select Installation File Directory");
-  connect(EditInstallFileDirRightButton, &QAction::triggered, this,
+  edit_install_file_dir_right_button =
+      EditInstallFileDir->addAction(GetMainImage(MainImage::Folder), QLineEdit::TrailingPosition);
+  edit_install_file_dir_right_button->setToolTip("Select Installation File Directory");
+  connect(edit_install_file_dir_right_button, &QAction::triggered, this,
           [this] { Execute([this] { EditInstallFileDirRightButtonClick(); }); });
   EditInstallFileDir->installEventFilter(this);
   dir_label->setBuddy(EditInstallFileDir);
@@ -239,25 +239,25 @@ QWidget* TMainForm::CreateUninstallPage() {
 QWidget* TMainForm::CreateToolsPage() {
   auto* page = new QWidget;
   auto* packages = new QGroupBox("Packages", page);
-  BtnSearchNewPackages = new TDxActionButton(packages);
-  BtnSearchNewPackages->SetAction(SearchNewPackages);
+  btn_search_new_packages = new ActionButton(packages);
+  btn_search_new_packages->SetAction(SearchNewPackages);
   auto* packages_layout = new QHBoxLayout(packages);
-  packages_layout->addWidget(BtnSearchNewPackages);
+  packages_layout->addWidget(btn_search_new_packages);
   packages_layout->addStretch(1);
 
   auto* profile = new QGroupBox("Profile", page);
   LblCurrentProfile = new QLabel(profile);
   LblCurrentProfile->setTextFormat(Qt::PlainText);
-  BtnProfile = new TDxActionButton(profile);
-  LblProfileNote = new QLabel("* Profile changes will take effect after re-open the software.", profile);
-  LblProfileNote->setWordWrap(true);
+  BtnProfile = new ActionButton(profile);
+  lbl_profile_note = new QLabel("* Profile changes will take effect after re-open the software.", profile);
+  lbl_profile_note->setWordWrap(true);
   LblCustomProfile = NewLinkLabel(QString(), profile);
   LblCustomProfile->setWordWrap(true);
   connect(LblCustomProfile, &QLabel::linkActivated, this,
           [this](const QString& Target) { Execute([&] { URLLinkClick(LblCustomProfile, Target); }); });
   auto* button_row = new QHBoxLayout;
   button_row->addWidget(BtnProfile);
-  button_row->addWidget(LblProfileNote, 1);
+  button_row->addWidget(lbl_profile_note, 1);
   auto* profile_layout = new QVBoxLayout(profile);
   profile_layout->addWidget(LblCurrentProfile);
   profile_layout->addLayout(button_row);
@@ -303,10 +303,10 @@ void TMainForm::FormCreate() {
   setWindowIcon(GetLogoImage());
   LblAppName->setText(ApplicationTitle());
   LblVersion->setText(QString::fromStdString(GetAppVersionText()));
-  PageFuns->setCurrentWidget(TabInstall);
+  PageFuns->setCurrentWidget(tab_install);
   connect(PageFuns, &QTabWidget::currentChanged, this, [this] { Execute([this] { PageFunsChange(); }); });
 
-  FInstaller = std::make_unique<TDxInstaller>(FRegistry);
+  FInstaller = std::make_unique<TDxInstaller>(registry_);
   FInstaller->SetProcessMessages([] { QCoreApplication::processEvents(); });
 
   PanTreeList->setFrameShape(QFrame::NoFrame);
@@ -375,14 +375,14 @@ void TMainForm::InitialProfileInfo() {
 
 void TMainForm::PageFunsChange() {
   QWidget* page = PageFuns->currentWidget();
-  if (page == TabInstall) {
+  if (page == tab_install) {
     BtnRun->SetAction(Install);
-  } else if (page == TabUninstall) {
+  } else if (page == tab_uninstall) {
     BtnRun->SetAction(Uninstall);
   } else {
     BtnRun->hide();
   }
-  ChkHideBaseComponents->setVisible(page == TabInstall);
+  ChkHideBaseComponents->setVisible(page == tab_install);
 }
 
 void TMainForm::EditInstallFileDirRightButtonClick() {
@@ -398,7 +398,7 @@ void TMainForm::EditInstallFileDirRightButtonClick() {
   EditVersion->setText(QString::fromStdString(
       TDxProfile::GetDxBuildNumberAsVersion(TDxProfile::GetDxBuildNumber(install_file_dir))));
   {
-    TWaitCursor wait;
+    BusyCursor wait;
     FInstaller->SetInstallFileDir(install_file_dir);
   }
   RefreshTreeList(ChkHideBaseComponents);
@@ -438,7 +438,7 @@ void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*R
   try {
     FProgressForm->Initial();
     (FInstaller.get()->*Run)(IDEArray);
-  } catch (const TDxSilentAbort&) {
+  } catch (const SilentAbort&) {
     show();
     throw;
   } catch (...) {
@@ -450,7 +450,7 @@ void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*R
 }
 
 void TMainForm::SearchNewPackagesExecute() {
-  TWaitCursor wait;
+  BusyCursor wait;
   std::vector<std::string> list;
   FInstaller->SearchNewPackages(list);
   if (list.empty()) return;
@@ -478,7 +478,7 @@ void TMainForm::ExitAppExecute() { close(); }
 void TMainForm::Execute(const std::function<void()>& Handler) {
   try {
     Handler();
-  } catch (const TDxSilentAbort&) {
+  } catch (const SilentAbort&) {
     // A stopped run: the user asked for it, so nothing is shown.
   } catch (const std::exception& error) {
     ShowErrorReport(error);
@@ -500,7 +500,7 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
                        key->key() == Qt::Key_Space || key->key() == Qt::Key_F4 ||
                        (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier);
     if (opens) {
-      EditInstallFileDirRightButton->trigger();
+      edit_install_file_dir_right_button->trigger();
       return true;
     }
   }

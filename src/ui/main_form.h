@@ -20,7 +20,7 @@ class QTreeWidget;
 
 namespace quaystone {
 
-class TDxActionButton;
+class ActionButton;
 class TDxProgressForm;
 class TDxQuantumTreeList;
 
@@ -42,33 +42,33 @@ class TMainForm : public TDxForm {
   void InitialProfileInfo();
 
   // The window's controls, as designed.
-  QFrame* PanHeader;
-  QLabel* ImgLogo;
+  QFrame* pan_header;
+  QLabel* img_logo;
   QLabel* LblAppName;
-  QLabel* LblDescription;
+  QLabel* lbl_description;
   QLabel* LblVersion;
   QTabWidget* PageFuns;
-  QWidget* TabInstall;
-  QWidget* TabUninstall;
-  QWidget* TabTools;
-  QWidget* TabAbout;
+  QWidget* tab_install;
+  QWidget* tab_uninstall;
+  QWidget* tab_tools;
+  QWidget* tab_about;
   QLineEdit* EditInstallFileDir;
-  QAction* EditInstallFileDirRightButton;
+  QAction* edit_install_file_dir_right_button;
   QLineEdit* EditVersion;
   QFrame* PanTreeList;
   QTreeWidget* IDEListView;
-  TDxActionButton* BtnSearchNewPackages;
+  ActionButton* btn_search_new_packages;
   QLabel* LblCurrentProfile;
-  TDxActionButton* BtnProfile;
-  QLabel* LblProfileNote;
+  ActionButton* BtnProfile;
+  QLabel* lbl_profile_note;
   QLabel* LblCustomProfile;
   QLabel* LinkDownApp;
   QLabel* LinkDownDoc;
   QLabel* LinkEmail;
   QPlainTextEdit* MemoReadme;
   QCheckBox* ChkHideBaseComponents;
-  TDxActionButton* BtnRun;
-  TDxActionButton* BtnExit;
+  ActionButton* BtnRun;
+  ActionButton* BtnExit;
 
   // The actions, in the order of their images.
   QAction* Install;
@@ -109,7 +109,7 @@ class TMainForm : public TDxForm {
   void ShowErrorReport(const std::exception& Error);
   void ConnectAction(QAction* Action, void (TMainForm::*Handler)());
 
-  Registry& FRegistry;
+  Registry& registry_;
   std::unique_ptr<TDxInstaller> FInstaller;
   std::unique_ptr<TDxQuantumTreeList> FTreeList;
   std::unique_ptr<TDxProgressForm> FProgressForm;

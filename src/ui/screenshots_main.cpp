@@ -29,13 +29,13 @@
 namespace quaystone {
 namespace {
 
-class TScreenshots {
+class Screenshots {
  public:
-  explicit TScreenshots(std::filesystem::path Output) : FOutput(std::move(Output)) {}
+  explicit Screenshots(std::filesystem::path Output) : output_(std::move(Output)) {}
 
   void Save(QWidget& Window, const char* Name) {
     QApplication::processEvents();
-    const std::filesystem::path file = FOutput / Name;
+    const std::filesystem::path file = output_ / Name;
     if (!Window.grab().save(QString::fromStdString(file.string()))) {
       throw std::runtime_error("Cannot write " + file.string());
     }
@@ -46,32 +46,32 @@ class TScreenshots {
   // the error question is pictured and answered with OK, the final display
   // is pictured and closed.
   void AnswerModals(const std::string& Folder) {
-    FTimer.setInterval(20);
-    QObject::connect(&FTimer, &QTimer::timeout, [this, Folder] {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this, Folder] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || modal == FLast) return;
-      FLast = modal;
+      if (!modal || modal == last_) return;
+      last_ = modal;
       if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         dialog->selectFile(QString::fromStdString(Folder));
         QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        if (!FQuestionSaved) Save(*box, "progress-error-question.png");
-        FQuestionSaved = true;
+        if (!question_saved_) Save(*box, "progress-error-question.png");
+        question_saved_ = true;
         box->button(QMessageBox::Ok)->click();
       } else if (auto* progress = qobject_cast<TDxProgressForm*>(modal)) {
         Save(*progress, "progress-finished.png");
         progress->close();
       }
-      if (QApplication::activeModalWidget() != modal) FLast = nullptr;
+      if (QApplication::activeModalWidget() != modal) last_ = nullptr;
     });
-    FTimer.start();
+    timer_.start();
   }
 
  private:
-  std::filesystem::path FOutput;
-  QTimer FTimer;
-  QWidget* FLast = nullptr;
-  bool FQuestionSaved = false;
+  std::filesystem::path output_;
+  QTimer timer_;
+  QWidget* last_ = nullptr;
+  bool question_saved_ = false;
 };
 
 // Without Machine, on a sandbox that it builds in Output with a registry file;
@@ -99,11 +99,11 @@ int Run(const std::filesystem::path& Output, const std::string& Machine) {
     registry = OpenMachineRegistry();
     vendor_folder = (std::filesystem::path(Machine) / "DevExpress VCL").string();
   }
-  TScreenshots shots(Output);
+  Screenshots shots(Output);
   shots.AnswerModals(vendor_folder);
   TMainForm form(*registry);
   form.show();
-  form.EditInstallFileDirRightButton->trigger();
+  form.edit_install_file_dir_right_button->trigger();
   // Two components unticked in the first IDE, so that the picture shows
   // every kind of cell.
   TDxInstaller& installer = form.Installer();
@@ -113,12 +113,12 @@ int Run(const std::filesystem::path& Output, const std::string& Machine) {
   form.TreeList().DispData(false);
   shots.Save(form, "page-install.png");
 
-  form.PageFuns->setCurrentWidget(form.TabUninstall);
+  form.PageFuns->setCurrentWidget(form.tab_uninstall);
   form.IDEListView->topLevelItem(2)->setCheckState(0, Qt::Checked);
   shots.Save(form, "page-uninstall.png");
-  form.PageFuns->setCurrentWidget(form.TabTools);
+  form.PageFuns->setCurrentWidget(form.tab_tools);
   shots.Save(form, "page-tools.png");
-  form.PageFuns->setCurrentWidget(form.TabAbout);
+  form.PageFuns->setCurrentWidget(form.tab_about);
   shots.Save(form, "page-about.png");
 
   // A short install into the RAD Studio 10.2 IDE: the theme manager, which
@@ -132,7 +132,7 @@ int Run(const std::filesystem::path& Output, const std::string& Machine) {
     if (component->Profile().ComponentName() == "ExpressLibrary") component->SetState(dxcsInstall);
   }
   form.TreeList().DispData(false);
-  form.PageFuns->setCurrentWidget(form.TabInstall);
+  form.PageFuns->setCurrentWidget(form.tab_install);
   // A picture while the run is in progress, at its second package.
   int packages = 0;
   const TDxUpdateProgressEvent forward = installer.OnUpdateProgress();

@@ -20,28 +20,28 @@ QStyle* StyleOf(const QStyleOptionViewItem& Option) {
 
 }  // namespace
 
-TDxTreeCellDelegate::TDxTreeCellDelegate(TDxQuantumTreeList& Tree, QObject* Parent)
-    : QStyledItemDelegate(Parent), FTree(Tree) {}
+TreeCellDelegate::TreeCellDelegate(TDxQuantumTreeList& Tree, QObject* Parent)
+    : QStyledItemDelegate(Parent), tree_(Tree) {}
 
-bool TDxTreeCellDelegate::IsIDEColumn(const QModelIndex& Index) const {
-  return FTree.TreeList()->headerItem()->data(Index.column(), Qt::UserRole).toInt() >= 0;
+bool TreeCellDelegate::IsIDEColumn(const QModelIndex& Index) const {
+  return tree_.TreeList()->headerItem()->data(Index.column(), Qt::UserRole).toInt() >= 0;
 }
 
-void TDxTreeCellDelegate::initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const {
+void TreeCellDelegate::initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const {
   QStyledItemDelegate::initStyleOption(Option, Index);
-  FTree.TreeListCustomDrawDataCell(*Option, FTree.TreeList()->itemFromIndex(Index));
+  tree_.TreeListCustomDrawDataCell(*Option, tree_.TreeList()->itemFromIndex(Index));
   // The selection keeps the control's own colours; the focus frame still
   // shows where the keyboard is.
   Option->state &= ~QStyle::State_Selected;
   if (Option->state & QStyle::State_MouseOver) {
-    const QColor hot = FTree.Resources().HotTrackText();
+    const QColor hot = tree_.Resources().HotTrackText();
     Option->palette.setColor(QPalette::Text, hot);
     Option->palette.setColor(QPalette::HighlightedText, hot);
   }
   if (IsIDEColumn(Index)) Option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
 }
 
-QRect TDxTreeCellDelegate::CheckRect(const QStyleOptionViewItem& Option) const {
+QRect TreeCellDelegate::CheckRect(const QStyleOptionViewItem& Option) const {
   QStyle* style = StyleOf(Option);
   const QSize indicator(style->pixelMetric(QStyle::PM_IndicatorWidth, &Option, Option.widget),
                         style->pixelMetric(QStyle::PM_IndicatorHeight, &Option, Option.widget));
@@ -49,7 +49,7 @@ QRect TDxTreeCellDelegate::CheckRect(const QStyleOptionViewItem& Option) const {
                              indicator.expandedTo({kGlyphSide, kGlyphSide}), Option.rect);
 }
 
-void TDxTreeCellDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+void TreeCellDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
                                 const QModelIndex& Index) const {
   if (!IsIDEColumn(Index)) {
     QStyledItemDelegate::paint(Painter, Option, Index);
@@ -60,11 +60,11 @@ void TDxTreeCellDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& O
   QStyle* style = StyleOf(option);
   style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, Painter, option.widget);
 
-  const QTreeWidgetItem* node = FTree.TreeList()->itemFromIndex(Index);
-  const TDxCheckBoxItem& item = FTree.ColumnGetEditProperties(Index.column(), node);
+  const QTreeWidgetItem* node = tree_.TreeList()->itemFromIndex(Index);
+  const CheckBoxCell& item = tree_.ColumnGetEditProperties(Index.column(), node);
   const QRect area = CheckRect(option);
-  if (!item.Glyph.isNull()) {
-    item.Glyph.paint(Painter,
+  if (!item.glyph.isNull()) {
+    item.glyph.paint(Painter,
                      QStyle::alignedRect(option.direction, Qt::AlignCenter, {kGlyphSide, kGlyphSide}, area));
   } else if (const QVariant value = Index.data(Qt::CheckStateRole); value.isValid()) {
     QStyleOptionViewItem check = option;
@@ -95,13 +95,13 @@ void TDxTreeCellDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& O
   }
 }
 
-QSize TDxTreeCellDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+QSize TreeCellDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
   QSize size = QStyledItemDelegate::sizeHint(Option, Index);
   size.setHeight(qMax(size.height(), kGlyphSide + 4));
   return size;
 }
 
-bool TDxTreeCellDelegate::editorEvent(QEvent* Event, QAbstractItemModel* Model,
+bool TreeCellDelegate::editorEvent(QEvent* Event, QAbstractItemModel* Model,
                                       const QStyleOptionViewItem& Option, const QModelIndex& Index) {
   if (!IsIDEColumn(Index)) return QStyledItemDelegate::editorEvent(Event, Model, Option, Index);
   if (!(Model->flags(Index) & Qt::ItemIsEnabled)) return false;
@@ -127,12 +127,12 @@ bool TDxTreeCellDelegate::editorEvent(QEvent* Event, QAbstractItemModel* Model,
       return false;
   }
 
-  QTreeWidget* tree = FTree.TreeList();
+  QTreeWidget* tree = tree_.TreeList();
   QTreeWidgetItem* node = tree->itemFromIndex(Index);
   if (tree->currentItem() != node || tree->currentColumn() != Index.column())
     tree->setCurrentItem(node, Index.column());
-  if (FTree.ColumnGetEditProperties(Index.column(), node).ReadOnly ||
-      !FTree.TreeListEditing(Index.column())) {
+  if (tree_.ColumnGetEditProperties(Index.column(), node).read_only ||
+      !tree_.TreeListEditing(Index.column())) {
     return true;
   }
   const QVariant value = Index.data(Qt::CheckStateRole);

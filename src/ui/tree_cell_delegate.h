@@ -10,11 +10,11 @@ class TDxQuantumTreeList;
 // columns a centred check box, or the glyph of a read-only editor item, that
 // a click or the space key posts at once; bold root rows; a selection that
 // looks like any other row and blue text under the mouse.
-class TDxTreeCellDelegate : public QStyledItemDelegate {
+class TreeCellDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  TDxTreeCellDelegate(TDxQuantumTreeList& Tree, QObject* Parent);
+  TreeCellDelegate(TDxQuantumTreeList& Tree, QObject* Parent);
 
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
   QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
@@ -28,7 +28,7 @@ class TDxTreeCellDelegate : public QStyledItemDelegate {
   bool IsIDEColumn(const QModelIndex& Index) const;
   QRect CheckRect(const QStyleOptionViewItem& Option) const;
 
-  TDxQuantumTreeList& FTree;
+  TDxQuantumTreeList& tree_;
 };
 
 }  // namespace quaystone

@@ -4,7 +4,7 @@
 
 namespace quaystone {
 
-TDxCellValue CellValue(const QTreeWidgetItem& Node, int Column) {
+TreeCellValue CellValue(const QTreeWidgetItem& Node, int Column) {
   const QVariant state = Node.data(Column, Qt::CheckStateRole);
   if (!state.isValid()) return std::nullopt;
   switch (static_cast<Qt::CheckState>(state.toInt())) {
@@ -18,7 +18,7 @@ TDxCellValue CellValue(const QTreeWidgetItem& Node, int Column) {
   return std::nullopt;
 }
 
-void SetCellValue(QTreeWidgetItem& Node, int Column, TDxCellValue Value) {
+void SetCellValue(QTreeWidgetItem& Node, int Column, TreeCellValue Value) {
   QVariant state;
   if (Value.has_value()) {
     state = static_cast<int>(*Value ? Qt::Checked : Qt::Unchecked);

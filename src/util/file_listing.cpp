@@ -54,7 +54,7 @@ bool FindFilesFlat(const std::string& folder, const std::string& file_part, std:
 }
 
 bool IsRealFolder(std::uint32_t attributes) {
-  return (attributes & faDirectory) != 0 && (attributes & faReparsePoint) == 0;
+  return (attributes & kAttrDirectory) != 0 && (attributes & kAttrReparsePoint) == 0;
 }
 
 bool FindFilesRecursive(const std::string& start_folder, const std::string& mask,

@@ -19,7 +19,7 @@ namespace quaystone {
 //
 // The recursive listing reads the folder and all its sub-folders, breadth
 // first, with one mask matched by the Windows listing rule; every attribute
-// bit counts, so links (faReparsePoint) are left out, and it never descends
+// bit counts, so links (kAttrReparsePoint) are left out, and it never descends
 // into a linked folder. Answers true.
 bool FindFiles(const std::string& path, std::vector<std::string>& list, std::uint32_t attributes,
                bool full_name, bool recursive);

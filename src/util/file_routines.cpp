@@ -17,7 +17,7 @@ namespace {
 
 std::vector<std::string> ListFlat(const std::string& path) {
   std::vector<std::string> list;
-  FindFiles(path, list, faAnyFile, true, false);
+  FindFiles(path, list, kAttrAnyFile, true, false);
   return list;
 }
 
@@ -46,8 +46,8 @@ void DeleteFiles(const std::string& path) {
     // The entry's own attributes decide: a link to a folder goes as a link,
     // and its target's read-only mark neither keeps it nor lets it go.
     const std::optional<std::uint32_t> attributes = GetFileAttributes(file);
-    if (!attributes || (*attributes & faReadOnly) != 0) continue;
-    if ((*attributes & (faDirectory | faReparsePoint)) == faDirectory) continue;
+    if (!attributes || (*attributes & kAttrReadOnly) != 0) continue;
+    if ((*attributes & (kAttrDirectory | kAttrReparsePoint)) == kAttrDirectory) continue;
     RemoveEntry(file);
   }
 }
@@ -77,24 +77,24 @@ void CopySingleFile(const std::string& existing_file_name, const std::string& ne
 
 bool DeleteDirTree(const std::string& dir) {
   const std::optional<std::uint32_t> dir_attributes = GetFileAttributes(dir);
-  if (!dir_attributes || (*dir_attributes & faDirectory) == 0) return false;
+  if (!dir_attributes || (*dir_attributes & kAttrDirectory) == 0) return false;
   // A linked folder goes as a link, so that the removal never reaches outside
   // the tree.
-  if ((*dir_attributes & faReparsePoint) != 0) return RemoveEntry(dir);
+  if ((*dir_attributes & kAttrReparsePoint) != 0) return RemoveEntry(dir);
   std::vector<DirectoryEntry> entries;
   bool everything_removed = ListDirectory(dir, entries);
   const std::string prefix = IncludeTrailingPathDelimiter(dir);
   for (const DirectoryEntry& entry : entries) {
     const std::string path = prefix + entry.name;
-    if ((entry.attributes & faDirectory) != 0) {
+    if ((entry.attributes & kAttrDirectory) != 0) {
       everything_removed = DeleteDirTree(path) && everything_removed;
     } else {
-      SetFileAttributes(path, faNormal);
+      SetFileAttributes(path, kAttrNormal);
       everything_removed = RemoveEntry(path) && everything_removed;
     }
   }
   if (!everything_removed) return false;
-  SetFileAttributes(dir, faNormal);
+  SetFileAttributes(dir, kAttrNormal);
   return RemoveEntry(dir);
 }
 

@@ -51,7 +51,7 @@ class CliInProcessTest : public ::testing::Test {
 TEST_F(CliInProcessTest, AStopRequestEndsTheRunAtTheStopCheckThatSeesIt) {
   int stop_checks = 0;
   environment_.stop_requested = [&] { return ++stop_checks == 11; };
-  EXPECT_EQ(Run({"install", "--dir", sandbox_.vendor_folder}), kExitStoppedOrFailed);
+  EXPECT_EQ(Run({"install", "--dir", sandbox_.vendor_folder}), ExitStoppedOrFailed);
   EXPECT_EQ(err_.str(), "");
   EXPECT_EQ(stop_checks, 11);  // none after the one that stopped the run
   const std::vector<std::string> lines = OutLines();
@@ -74,7 +74,7 @@ TEST_F(CliInProcessTest, TheIndicatorCountsEveryPackageStepOfTheRun) {
     return false;
   };
   environment_.error_is_terminal = true;
-  ASSERT_EQ(Run({"install", "--dir", sandbox_.vendor_folder, "--win64"}), kExitDone) << err_.str();
+  ASSERT_EQ(Run({"install", "--dir", sandbox_.vendor_folder, "--win64"}), ExitDone) << err_.str();
   EXPECT_EQ(out_.str().find('\x1b'), std::string::npos);  // the indicator stays on the terminal
   const std::string indicator = err_.str();
   const std::regex step("Package steps: ([0-9]+) done, ([0-9]+) to do");
@@ -93,7 +93,7 @@ TEST_F(CliInProcessTest, TheIndicatorCountsEveryPackageStepOfTheRun) {
 }
 
 TEST_F(CliInProcessTest, ProfileCommandsUseTheCustomProfileBesideTheProgram) {
-  ASSERT_EQ(Run({"profile", "show"}), kExitDone);
+  ASSERT_EQ(Run({"profile", "show"}), ExitDone);
   EXPECT_EQ(out_.str(),
             "Current Profile: <Custom>\n"
             "ExpressCore Library (base)\n"
@@ -102,15 +102,15 @@ TEST_F(CliInProcessTest, ProfileCommandsUseTheCustomProfileBesideTheProgram) {
             "  required: dxComn\n"
             "  outdated: dxOldComn\n");
   const std::string custom = program_folder_ + PathDelim + "Profile.ini";
-  ASSERT_EQ(Run({"profile", "path"}), kExitDone);
+  ASSERT_EQ(Run({"profile", "path"}), ExitDone);
   EXPECT_EQ(out_.str(), custom + "\n");
 
-  ASSERT_EQ(Run({"profile", "delete"}), kExitDone);
+  ASSERT_EQ(Run({"profile", "delete"}), ExitDone);
   EXPECT_FALSE(FileExists(custom));
-  ASSERT_EQ(Run({"profile", "delete"}), kExitDone);
+  ASSERT_EQ(Run({"profile", "delete"}), ExitDone);
   EXPECT_EQ(err_.str(), "There is no custom profile: " + custom + "\n");
 
-  ASSERT_EQ(Run({"profile", "export"}), kExitDone);
+  ASSERT_EQ(Run({"profile", "export"}), ExitDone);
   EXPECT_EQ(out_.str(), custom + "\n");
   EXPECT_NE(ReadFile(custom).find("[ExpressSkins Library]"), std::string::npos);
 }

@@ -56,10 +56,10 @@ class CliSandboxTest : public ::testing::Test {
 
   CliResult Cli(std::vector<std::string> args, const std::string& working_folder = "") const {
     ProcessCommand command;
-    command.WorkingFolder = working_folder;
-    command.Program = QUAYSTONE_CLI;
-    command.Arguments = std::move(args);
-    command.Environment = {{"QUAYSTONE_REGISTRY", sandbox_.registry_file},
+    command.working_folder = working_folder;
+    command.program = QUAYSTONE_CLI;
+    command.arguments = std::move(args);
+    command.environment = {{"QUAYSTONE_REGISTRY", sandbox_.registry_file},
                            {"APPDATA", sandbox_.app_data_folder},
                            {"TMPDIR", temp_folder_},
                            {"XDG_CONFIG_HOME", dir_ / "config"}};
@@ -68,8 +68,8 @@ class CliSandboxTest : public ::testing::Test {
     const ProcessResult process = RunProcess(command, [&](const std::string& line, ProcessStream stream) {
       (stream == ProcessStream::StandardOutput ? result.out_lines : err_lines).push_back(line);
     });
-    EXPECT_TRUE(process.Started) << process.Message;
-    result.exit_code = process.ExitCode;
+    EXPECT_TRUE(process.started) << process.message;
+    result.exit_code = process.exit_code;
     result.out = JoinLines(result.out_lines);
     result.err = JoinLines(err_lines);
     return result;

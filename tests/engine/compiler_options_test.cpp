@@ -22,8 +22,8 @@ constexpr const char* kBase64 =
     "Vcl.Samples;Vcl.Shell;System;Xml;Data;Datasnap;Web;Soap;IBX;VclTee; ";
 
 TEST(CompilerOptions, WholeTextForEachPlatformAndOptionCombination) {
-  const TCompilerFolders win32{"/ide/dcp", "/dx/Library/Sources", "/dx/Library/RAD Studio 10.2"};
-  const TCompilerFolders win64{"/ide/dcp/Win64", "/dx/Library/Sources", "/dx/Library/RAD Studio 10.2/Win64"};
+  const CompilerFolders win32{"/ide/dcp", "/dx/Library/Sources", "/dx/Library/RAD Studio 10.2"};
+  const CompilerFolders win64{"/ide/dcp/Win64", "/dx/Library/Sources", "/dx/Library/RAD Studio 10.2/Win64"};
   const std::string look = " -DUSENATIVELOOKANDFEELASDEFAULT ";
   const std::string cpp32 = " -JL -NB\"/ide/dcp\" -NH\"/dx/Library/RAD Studio 10.2\" -NO\"/ide/dcp\" ";
   const std::string cpp64 =

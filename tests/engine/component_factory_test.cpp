@@ -52,7 +52,7 @@ class ComponentFactory : public ::testing::Test {
   void MakeComponentFolder(const std::string& component) const {
     std::filesystem::create_directories(vendor + PathDelim + component + PathDelim + "Sources");
   }
-  TDxComponentList& Build(const std::string& profile) {
+  ComponentList& Build(const std::string& profile) {
     machine.WriteProfile(profile);
     machine.Installer().SetInstallFileDir(vendor);
     return *machine.Installer().GetComponents(machine.IDE(0));
@@ -70,7 +70,7 @@ class ComponentFactory : public ::testing::Test {
 };
 
 // Everything the list holds, links as component names.
-std::string Snapshot(const TDxComponentList& list) {
+std::string Snapshot(const ComponentList& list) {
   std::string text;
   auto names = [](const std::vector<TDxComponent*>& links) {
     std::string joined;
@@ -93,7 +93,7 @@ std::string Snapshot(const TDxComponentList& list) {
 TEST_F(ComponentFactory, WithoutComponentFoldersEverythingIsNotFoundAndUnlinked) {
   machine.Installer().SetInstallFileDir(vendor);
   const TDxProfile& profile = machine.Installer().Profile();
-  const TDxComponentList& list = *machine.Installer().GetComponents(machine.IDE(0));
+  const ComponentList& list = *machine.Installer().GetComponents(machine.IDE(0));
   ASSERT_EQ(list.size(), profile.Components().size());
   for (std::size_t index = 0; index < list.size(); ++index) {
     const TDxComponent& component = *list[index];
@@ -223,7 +223,7 @@ TEST_F(ComponentFactory, LinksFollowTheRequiresClauses) {
 
 // Links within the built-in tree of a sandbox: no duplicates, no links to
 // itself, parents and subs mirror each other.
-void ExpectConsistentLinks(const TDxComponentList& list) {
+void ExpectConsistentLinks(const ComponentList& list) {
   auto unique = [](const std::vector<TDxComponent*>& links) {
     return std::set<TDxComponent*>(links.begin(), links.end()).size() == links.size();
   };
@@ -250,7 +250,7 @@ void ExpectConsistentLinks(const TDxComponentList& list) {
 
 class ComponentFactoryOnSandbox : public ::testing::Test {
  protected:
-  TDxComponentList& Build(InstallerMachine& machine) {
+  ComponentList& Build(InstallerMachine& machine) {
     machine.Installer().SetInstallFileDir(machine.sandbox.vendor_folder);
     return *machine.Installer().GetComponents(machine.IDE(0));
   }
@@ -258,7 +258,7 @@ class ComponentFactoryOnSandbox : public ::testing::Test {
 
 TEST_F(ComponentFactoryOnSandbox, BuiltInTreeIsLinkedAndSelected) {
   InstallerMachine machine(OneRadStudio(true));
-  const TDxComponentList& list = Build(machine);
+  const ComponentList& list = Build(machine);
   ExpectConsistentLinks(list);
   for (const auto& component : list)
     EXPECT_EQ(component->State(), dxcsInstall) << component->Profile().ComponentName();
@@ -271,7 +271,7 @@ TEST_F(ComponentFactoryOnSandbox, WithoutTheCoreEveryOtherComponentIsMissing) {
   SandboxOptions options = OneRadStudio(true);
   options.omitted_components = {"ExpressCore Library"};
   InstallerMachine machine(options);
-  const TDxComponentList& list = Build(machine);
+  const ComponentList& list = Build(machine);
   ExpectConsistentLinks(list);
   for (const auto& component : list) {
     const bool core = component->Profile().ComponentName() == "ExpressCore Library";
@@ -281,7 +281,7 @@ TEST_F(ComponentFactoryOnSandbox, WithoutTheCoreEveryOtherComponentIsMissing) {
 
 TEST_F(ComponentFactoryOnSandbox, BuildingAgainReplacesTheListAndDropsChoices) {
   InstallerMachine machine(OneRadStudio(true));
-  TDxComponentList& list = Build(machine);
+  ComponentList& list = Build(machine);
   const std::string first = Snapshot(list);
   machine.Component(machine.IDE(0), "ExpressLibrary").SetState(dxcsNotInstall);
   ASSERT_NE(Snapshot(list), first);
@@ -307,7 +307,7 @@ TEST_F(ComponentFactory, PackageSourceOfBinaryBytesIsReadWithoutRequires) {
 
 TEST_F(ComponentFactory, EmptyProfileGivesEmptyLists) {
   WritePackage("A", "aRS25");
-  TDxComponentList& list = Build("");
+  ComponentList& list = Build("");
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(machine.Installer().GetInstallComponentCount(machine.IDE(0)), 0);
 }

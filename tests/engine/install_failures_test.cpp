@@ -79,7 +79,7 @@ TEST_F(InstallFailuresTest, AFailedCompileAnsweredWithStopEndsTheRunAtTheNextPac
   Recorder().on_state_text = [&](const std::string& text) {
     if (text == "Error.") Installer().Stop();
   };
-  EXPECT_THROW(Installer().Install({ide}), TDxSilentAbort);
+  EXPECT_THROW(Installer().Install({ide}), SilentAbort);
 
   const Lines lines = Recorder().EngineLines();
   ASSERT_GE(lines.size(), 4u);
@@ -104,7 +104,7 @@ TEST_F(InstallFailuresTest, StopDuringACompileTakesEffectAtTheNextStopCheck) {
       Installer().Stop();  // a second press changes nothing
     }
   };
-  EXPECT_THROW(Installer().Install({ide}), TDxSilentAbort);
+  EXPECT_THROW(Installer().Install({ide}), SilentAbort);
 
   const Lines& lines = Recorder().Lines();
   const std::size_t stop = IndexOf("Stopped.");

@@ -35,7 +35,7 @@ class LinkTrapsTest : public EngineTest {
     WriteProfile(kProfile);
     WriteFile(UserPath("notes.txt"), "the user's notes");
     WriteFile(UserPath("locked.txt"), "the user's read-only file");
-    SetFileAttributes(UserPath("locked.txt"), faReadOnly);
+    SetFileAttributes(UserPath("locked.txt"), kAttrReadOnly);
     WriteFile(UserPath("project/unit1.pas"), "unit Unit1; end.");
     TDxInstaller& installer = CreateInstaller();
     ide_ = Ide("RAD Studio 10.2");
@@ -99,7 +99,7 @@ class LinkTrapsTest : public EngineTest {
 
   void ExpectNoLinkFollowed(const std::map<std::string, std::string>& user_files) {
     EXPECT_EQ(SnapshotChanges(user_files, FolderSnapshot(UserFolder())), std::vector<std::string>{});
-    EXPECT_EQ(GetFileAttributes(UserPath("locked.txt")), faReadOnly);
+    EXPECT_EQ(GetFileAttributes(UserPath("locked.txt")), kAttrReadOnly);
     for (const std::string& link : met_) EXPECT_FALSE(IsSymlink(link)) << link;
     met_.clear();
   }

@@ -148,7 +148,7 @@ TEST_F(RunControl, StopDuringARunIsActedOnAtTheNextStopCheck) {
     installer().Stop();
     installer().Stop();
   };
-  EXPECT_THROW(installer().Install({ide}), TDxSilentAbort);
+  EXPECT_THROW(installer().Install({ide}), SilentAbort);
   EXPECT_EQ(installer().State(), dxisNormal);
   EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Stopped.", "Finished!"}));
   EXPECT_EQ(recorder.states_seen, (std::vector<TDxInstallerState>{dxisStopped, dxisNormal}));
@@ -180,7 +180,7 @@ TEST_F(RunControl, StopFromTheStopCheckHookIsHonouredAtOnce) {
       recorder.on_check = [&] {
         if (recorder.checks == stop_at) installer().Stop();
       };
-      EXPECT_THROW(run.run(), TDxSilentAbort) << "stop at check " << stop_at;
+      EXPECT_THROW(run.run(), SilentAbort) << "stop at check " << stop_at;
       EXPECT_EQ(installer().State(), dxisNormal);
       EXPECT_EQ(recorder.checks, stop_at);
       ASSERT_GE(recorder.events.size(), 3u);
@@ -219,7 +219,7 @@ TEST_F(RunControl, FailedPackageAnsweredWithStopEndsAtTheNextPackageStep) {
   recorder.on_state = [&](const std::string& text) {
     if (text == "Error.") installer().Stop();
   };
-  EXPECT_THROW(installer().Install({ide}), TDxSilentAbort);
+  EXPECT_THROW(installer().Install({ide}), SilentAbort);
   EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Error.", "Stopped.", "Finished!"}));
   EXPECT_EQ(recorder.states_seen, (std::vector<TDxInstallerState>{dxisError, dxisStopped, dxisNormal}));
   EXPECT_EQ(installer().State(), dxisNormal);
@@ -236,7 +236,7 @@ TEST_F(RunControl, StopAskedForDuringACompileThatFailsStandsAfterTheError) {
   recorder.on_state = [&](const std::string& text) {
     if (text.find("made to fail") != std::string::npos) installer().Stop();
   };
-  EXPECT_THROW(installer().Install({ide}), TDxSilentAbort);
+  EXPECT_THROW(installer().Install({ide}), SilentAbort);
   EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Stopped.", "Error.", "Finished!"}));
   EXPECT_EQ(recorder.After("state: Error."), (std::vector<std::string>{"check", "state: Finished!"}));
   EXPECT_EQ(installer().State(), dxisNormal);
@@ -280,7 +280,7 @@ TEST_F(RunControlTwoIdes, StopAfterAnIdesLastPackageStepIsActedOnInTheNextIde) {
 
   // With another IDE after it, the stop is acted on in that IDE's uninstall.
   recorder.events.clear();
-  EXPECT_THROW(installer().Install({xe2, rad_studio}), TDxSilentAbort);
+  EXPECT_THROW(installer().Install({xe2, rad_studio}), SilentAbort);
   EXPECT_EQ(recorder.StateTexts(), (std::vector<std::string>{"Error.", "Stopped.", "Finished!"}));
   const std::vector<std::string> after = recorder.After("state: Stopped.");
   ASSERT_GE(after.size(), 2u);
@@ -301,7 +301,7 @@ TEST_F(RunControl, IdeErrorEndsTheRunAndTheNextRunWorks) {
   try {
     installer().Install({ide});
     ADD_FAILURE() << "the run went through without a compiler";
-  } catch (const TDxSilentAbort&) {
+  } catch (const SilentAbort&) {
     ADD_FAILURE() << "the error became a silent abort";
   } catch (const Error& error) {
     EXPECT_NE(std::string(error.what()).find("dcc32.exe not found"), std::string::npos) << error.what();

@@ -90,10 +90,10 @@ TEST_F(Compile, CompilersAreThoseOfTheBinFolder) {
 
   InstallCompiler("child_echo");
   InstallCompiler("child_echo", "dcc64.exe");
-  EXPECT_EQ(ide_->DCC32().FileName, root_ + testing::NativePath("/bin/dcc32.exe"));
-  EXPECT_EQ(ide_->DCC32().Platform, bpWin32);
-  EXPECT_EQ(ide_->DCC64().FileName, root_ + testing::NativePath("/bin/dcc64.exe"));
-  EXPECT_EQ(ide_->DCC64().Platform, bpWin64);
+  EXPECT_EQ(ide_->DCC32().file_name, root_ + testing::NativePath("/bin/dcc32.exe"));
+  EXPECT_EQ(ide_->DCC32().platform, bpWin32);
+  EXPECT_EQ(ide_->DCC64().file_name, root_ + testing::NativePath("/bin/dcc64.exe"));
+  EXPECT_EQ(ide_->DCC64().platform, bpWin64);
 }
 
 TEST_F(Compile, RuntimeLibraryFolderFollowsTheIdeFamilyAndVersion) {
@@ -367,14 +367,14 @@ TEST_F(CompileWithSimulator, TheCompilerDoesNotSeeTheConfigurationFile) {
 
   // Run directly in the package folder, the compiler reads the .cfg.
   ProcessCommand direct;
-  direct.Program = root_ + testing::NativePath("/bin/dcc32.exe");
-  direct.Arguments = {package_, "-U" + ide_->RuntimeLibraryFolder(bpWin32), "-LE" + bpl_, "-LN" + dcp_};
-  direct.WorkingFolder = ExtractFilePath(package_);
+  direct.program = root_ + testing::NativePath("/bin/dcc32.exe");
+  direct.arguments = {package_, "-U" + ide_->RuntimeLibraryFolder(bpWin32), "-LE" + bpl_, "-LN" + dcp_};
+  direct.working_folder = ExtractFilePath(package_);
   std::string fatal;
   const ProcessResult result = RunProcess(direct, [&](const std::string& line, ProcessStream) {
     if (line.find("the .cfg was read") != std::string::npos) fatal = line;
   });
-  ASSERT_EQ(result.ExitCode, 1);
+  ASSERT_EQ(result.exit_code, 1);
   ASSERT_FALSE(fatal.empty());
 
   EXPECT_TRUE(ide_->CompileDelphiPackage(package_, bpl_, dcp_, Options()));

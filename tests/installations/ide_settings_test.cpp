@@ -45,7 +45,7 @@ TEST_F(IdeSettings, KnownPackagesAreSortedByNameAndExpanded) {
        "\"$(bds)/Bin/bcbie250.bpl\"=\"Embarcadero C++Builder Internet Explorer Components Package\"\r\n"
        "\"$(LANGDIR)/unknown250.bpl\"=\"(Untitled)\"\r\n\r\n");
 
-  const TJclIdePackages& packages = ide_->IdePackages();
+  const RegisteredPackages& packages = ide_->IdePackages();
 
   // Sorted by the stored names, ignoring case, then expanded.
   ASSERT_EQ(packages.Count(), 4);
@@ -77,7 +77,7 @@ TEST_F(IdeSettings, VariablesComeFromPlatformIdeSettingsRsvarsThenProcess) {
   setenv("QUAYSTONE_TEST_ONLY_VAR", "from-process", 1);
   setenv("EMPTY", "process-empty-fallback", 1);
 
-  const TVariableExpander win64 = ide_->Variables(bpWin64);
+  const VariableExpander win64 = ide_->Variables(bpWin64);
 
   // rsvars.bat overrides the folder derived from RootDir; the IDE's settings
   // override rsvars.bat; $(Platform) is always the platform asked for.

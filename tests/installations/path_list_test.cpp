@@ -31,7 +31,7 @@ TEST(AddToPathList, AppendsUnlessTheFolderIsListed) {
 }
 
 TEST(RemoveFromPathList, RemovesTheFirstEqualEntryOnly) {
-  TVariableExpander variables;
+  VariableExpander variables;
   variables.Add("DX", "/vendor");
   const Case cases[] = {
       {"a;/vendor/lib;b;/vendor/lib", "/vendor/lib", "a;b;/vendor/lib"},

@@ -113,12 +113,12 @@ namespace {
 std::uint32_t EndedProcessId() {
   for (int attempt = 0; attempt < 20; ++attempt) {
     ProcessCommand command;
-    command.Program = testing::HelperProgram("child_lines");
-    command.Arguments = {"pid"};
+    command.program = testing::HelperProgram("child_lines");
+    command.arguments = {"pid"};
     std::string line;
     const ProcessResult result =
         RunProcess(command, [&](const std::string& text, ProcessStream) { line = text; });
-    EXPECT_TRUE(result.Succeeded()) << result.Message;
+    EXPECT_TRUE(result.Succeeded()) << result.message;
     const auto process_id = static_cast<std::uint32_t>(std::stoul(line.substr(line.find('=') + 1)));
     // Ids are used again; another child gives another one.
     if (!ProcessIsRunning(process_id)) return process_id;
@@ -145,9 +145,9 @@ TEST(FileIo, AWriteRemovesTheTemporariesThatEndedProcessesLeftBesideTheTarget) {
 
   // A process that still runs may still be writing its temporary.
   ProcessCommand writer;
-  writer.Program = testing::HelperProgram("child_lines");
+  writer.program = testing::HelperProgram("child_lines");
   const std::string go = dir / "go";
-  writer.Arguments = {"pid", "wait-for:" + go};
+  writer.arguments = {"pid", "wait-for:" + go};
   std::string running_temporary;
   const ProcessResult result = RunProcess(writer, [&](const std::string& line, ProcessStream) {
     running_temporary = TemporaryNameBeside(
@@ -156,7 +156,7 @@ TEST(FileIo, AWriteRemovesTheTemporariesThatEndedProcessesLeftBesideTheTarget) {
     WriteFileAtomically(target, "new");
     WriteFile(go, "");
   });
-  ASSERT_TRUE(result.Succeeded()) << result.Message;
+  ASSERT_TRUE(result.Succeeded()) << result.message;
 
   EXPECT_EQ(ReadFile(target), "new");
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(ended_temporary)));

@@ -12,7 +12,7 @@
 namespace quaystone {
 namespace {
 
-constexpr auto CU = RegistryHive::CurrentUser;
+constexpr auto kUser = RegistryHive::CurrentUser;
 
 struct RoundTripCase {
   const char* name;
@@ -28,7 +28,7 @@ TEST_P(RegistryFileRoundTrip, SerialisedFileReadsTheSame) {
   const std::string once = file.Serialize();
   const RegistryFile again = RegistryFile::Parse(once, "again.reg");
   EXPECT_EQ(again.Serialize(), once);
-  EXPECT_EQ(again.ValueNames(CU, "S"), file.ValueNames(CU, "S"));
+  EXPECT_EQ(again.ValueNames(kUser, "S"), file.ValueNames(kUser, "S"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,11 +57,11 @@ TEST(RegistryFileFoundByFuzzing, StrayByteUnderUtf8MarkLeavesOtherValuesIntact) 
       "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\S]\r\n"
       "\"a\"=\"Caf\xC3\xA9\"\r\n\"b\"=\"x\x87y\"\r\n",
       "stray.reg");
-  file.WriteValue(CU, "S", "c", {RegistryValueType::String, "new", 0});
+  file.WriteValue(kUser, "S", "c", {RegistryValueType::String, "new", 0});
   const RegistryFile written = RegistryFile::Parse(file.Serialize(), "stray.reg");
-  EXPECT_EQ(written.ReadValue(CU, "S", "a")->text, "Caf\xC3\xA9");
-  EXPECT_EQ(written.ReadValue(CU, "S", "b")->text, "x\xEF\xBF\xBDy");
-  EXPECT_EQ(written.ReadValue(CU, "S", "c")->text, "new");
+  EXPECT_EQ(written.ReadValue(kUser, "S", "a")->text, "Caf\xC3\xA9");
+  EXPECT_EQ(written.ReadValue(kUser, "S", "b")->text, "x\xEF\xBF\xBDy");
+  EXPECT_EQ(written.ReadValue(kUser, "S", "c")->text, "new");
 }
 
 }  // namespace

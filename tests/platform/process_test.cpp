@@ -32,9 +32,9 @@ struct Captured {
 ProcessResult RunHelper(const char* helper, std::vector<std::string> arguments, Captured& captured,
                         std::string working_folder = {}) {
   ProcessCommand command;
-  command.Program = Helper(helper);
-  command.Arguments = std::move(arguments);
-  command.WorkingFolder = std::move(working_folder);
+  command.program = Helper(helper);
+  command.arguments = std::move(arguments);
+  command.working_folder = std::move(working_folder);
   return RunProcess(command, captured.Callback());
 }
 
@@ -43,8 +43,8 @@ TEST(Process, HandsOverEachStreamsLinesInOrderWhateverTheirLineEnd) {
   const ProcessResult result = RunHelper(
       "child_lines", {"out:one", "err:first error", "out-crlf:two", "out:", "err-crlf-less:x"}, captured);
   // An unknown step makes the helper complain and exit 99; that is checked too.
-  EXPECT_TRUE(result.Started);
-  EXPECT_EQ(result.ExitCode, 99);
+  EXPECT_TRUE(result.started);
+  EXPECT_EQ(result.exit_code, 99);
   EXPECT_FALSE(result.Succeeded());
   EXPECT_EQ(captured.out, (std::vector<std::string>{"one", "two", ""}));
   EXPECT_EQ(captured.err,
@@ -62,10 +62,10 @@ TEST(Process, AnswersTheExitCode) {
   for (const int code : {0, 1, 3, 255}) {
     Captured captured;
     const ProcessResult result = RunHelper("child_lines", {"exit:" + std::to_string(code)}, captured);
-    EXPECT_TRUE(result.Started);
-    EXPECT_EQ(result.ExitCode, code);
+    EXPECT_TRUE(result.started);
+    EXPECT_EQ(result.exit_code, code);
     EXPECT_EQ(result.Succeeded(), code == 0);
-    EXPECT_TRUE(result.Message.empty());
+    EXPECT_TRUE(result.message.empty());
     // A child that writes nothing produces no line at all.
     EXPECT_TRUE(captured.out.empty() && captured.err.empty());
   }
@@ -76,21 +76,21 @@ TEST(Process, HandsOverLinesWhileTheChildStillRuns) {
   const std::string go = dir / "go";
   std::vector<std::string> seen;
   ProcessCommand command;
-  command.Program = Helper("child_lines");
-  command.Arguments = {"out:before", "wait-for:" + go, "out:after"};
+  command.program = Helper("child_lines");
+  command.arguments = {"out:before", "wait-for:" + go, "out:after"};
   // The child prints its second line only once the first has reached us.
   const ProcessResult result = RunProcess(command, [&](const std::string& line, ProcessStream) {
     seen.push_back(line);
     if (line == "before") WriteFile(go, "");
   });
-  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"before", "after"}));
 }
 
 TEST(Process, ReadsMegabytesFromBothStreamsWithoutBlocking) {
   Captured captured;
   const ProcessResult result = RunHelper("child_bulk", {"4"}, captured);
-  ASSERT_TRUE(result.Succeeded()) << result.Message;
+  ASSERT_TRUE(result.Succeeded()) << result.message;
   const std::size_t expected_lines = 4 * 1024 * 1024 / 100;
   for (const auto* lines : {&captured.out, &captured.err}) {
     ASSERT_EQ(lines->size(), expected_lines);
@@ -120,16 +120,16 @@ TEST(Process, SaysWhyAProgramCannotStart) {
   for (const auto& [program, working_folder] : cases) {
     Captured captured;
     ProcessCommand command;
-    command.Program = program;
-    command.WorkingFolder = working_folder;
+    command.program = program;
+    command.working_folder = working_folder;
     const ProcessResult result = RunProcess(command, captured.Callback());
-    EXPECT_FALSE(result.Started) << program;
+    EXPECT_FALSE(result.started) << program;
     EXPECT_FALSE(result.Succeeded());
-    EXPECT_NE(result.Message.find("Cannot start " + program + ": "), std::string::npos) << result.Message;
+    EXPECT_NE(result.message.find("Cannot start " + program + ": "), std::string::npos) << result.message;
     if (!working_folder.empty()) {
-      EXPECT_NE(result.Message.find("the working folder " + working_folder + " does not exist"),
+      EXPECT_NE(result.message.find("the working folder " + working_folder + " does not exist"),
                 std::string::npos)
-          << result.Message;
+          << result.message;
     }
     EXPECT_TRUE(captured.out.empty() && captured.err.empty());
   }
@@ -150,16 +150,16 @@ TEST(Process, ArgumentsAndWorkingFolderReachTheChildExactly) {
 
   Captured direct;
   ProcessCommand command;
-  command.Program = program;
-  command.Arguments = arguments;
-  command.WorkingFolder = folder;
+  command.program = program;
+  command.arguments = arguments;
+  command.working_folder = folder;
   ASSERT_TRUE(RunProcess(command, direct.Callback()).Succeeded());
 
   // The same arguments through a Windows command line built with the quoting rule.
   std::string line = QuoteWindowsProgramName(program);
   for (const std::string& argument : arguments) line += " " + QuoteWindowsArgument(argument);
   ProcessCommand split = ProcessCommand::FromWindowsCommandLine(line);
-  split.WorkingFolder = folder;
+  split.working_folder = folder;
   Captured through_line;
   ASSERT_TRUE(RunProcess(split, through_line.Callback()).Succeeded());
 
@@ -178,8 +178,8 @@ TEST(Process, ARelativeProgramIsTakenFromThisProcesssFolderNotTheChilds) {
   const std::string program = FromFsPath(std::filesystem::relative(ToFsPath(Helper("child_echo"))));
   ASSERT_NE(program.front(), '/');
   ProcessCommand command;
-  command.Program = program;
-  command.WorkingFolder = dir.path();
+  command.program = program;
+  command.working_folder = dir.path();
   Captured captured;
   ASSERT_TRUE(RunProcess(command, captured.Callback()).Succeeded());
   EXPECT_EQ(captured.out, (std::vector<std::string>{"cwd=" + dir.path(), "argv[0]=" + program}));
@@ -188,16 +188,16 @@ TEST(Process, ARelativeProgramIsTakenFromThisProcesssFolderNotTheChilds) {
 TEST(Process, SetsVariablesOnTopOfOrInsteadOfTheEnvironment) {
   ASSERT_NE(std::getenv("PATH"), nullptr);
   ProcessCommand command;
-  command.Program = Helper("child_lines");
-  command.Arguments = {"env:QUAYSTONE_CHILD_VALUE", "env:PATH"};
-  command.Environment = {{"QUAYSTONE_CHILD_VALUE", "a b;c"}};
+  command.program = Helper("child_lines");
+  command.arguments = {"env:QUAYSTONE_CHILD_VALUE", "env:PATH"};
+  command.environment = {{"QUAYSTONE_CHILD_VALUE", "a b;c"}};
 
   Captured inherited;
   ASSERT_TRUE(RunProcess(command, inherited.Callback()).Succeeded());
   EXPECT_EQ(inherited.out, (std::vector<std::string>{"QUAYSTONE_CHILD_VALUE=a b;c",
                                                      std::string("PATH=") + std::getenv("PATH")}));
 
-  command.InheritEnvironment = false;
+  command.inherit_environment = false;
   Captured alone;
   ASSERT_TRUE(RunProcess(command, alone.Callback()).Succeeded());
   EXPECT_EQ(alone.out, (std::vector<std::string>{"QUAYSTONE_CHILD_VALUE=a b;c", "PATH unset"}));
@@ -205,8 +205,8 @@ TEST(Process, SetsVariablesOnTopOfOrInsteadOfTheEnvironment) {
 
 TEST(Process, ACallbackThatThrowsEndsTheChild) {
   ProcessCommand command;
-  command.Program = Helper("child_lines");
-  command.Arguments = {"out:stop here", "sleep:20000", "out:never"};
+  command.program = Helper("child_lines");
+  command.arguments = {"out:stop here", "sleep:20000", "out:never"};
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(
       RunProcess(command, [](const std::string&, ProcessStream) { throw std::runtime_error("stop"); }),

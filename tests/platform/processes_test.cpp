@@ -29,15 +29,15 @@ TEST(ProcessesTest, ARunningProgramIsListedWithItsFullPath) {
   std::filesystem::copy_file(ToFsPath(testing::HelperProgram("child_lines")), ToFsPath(program));
   const std::string go = dir / "go";
   ProcessCommand command;
-  command.Program = program;
-  command.Arguments = {"out:started", "wait-for:" + go};
+  command.program = program;
+  command.arguments = {"out:started", "wait-for:" + go};
   std::vector<std::string> paths;
   const ProcessResult result = RunProcess(command, [&](const std::string& line, ProcessStream) {
     if (line != "started") return;
     paths = RunningExecutablePaths();
     WriteFile(go, "");
   });
-  ASSERT_TRUE(result.Succeeded()) << result.Message;
+  ASSERT_TRUE(result.Succeeded()) << result.message;
   std::string listed;
   for (const std::string& path : paths) listed += "\n  " + path;
   EXPECT_TRUE(std::any_of(paths.begin(), paths.end(),

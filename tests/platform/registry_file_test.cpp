@@ -24,8 +24,8 @@ using testing::TempDir;
 using testing::WriteFile;
 using Strings = std::vector<std::string>;
 
-constexpr auto LM = RegistryHive::LocalMachine;
-constexpr auto CU = RegistryHive::CurrentUser;
+constexpr auto kMachine = RegistryHive::LocalMachine;
+constexpr auto kUser = RegistryHive::CurrentUser;
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
 
 RegistryValue Text(std::string text) { return {RegistryValueType::String, std::move(text), 0}; }
@@ -91,28 +91,28 @@ TEST(RegistryFile, AnUnchangedFileSerialisesToItsOwnBytesAndReadsEveryKind) {
   EXPECT_EQ(file.Serialize(), kEveryKind);
 
   const std::string delphi = "SOFTWARE\\Borland\\Delphi\\7.0";
-  EXPECT_EQ(file.ValueNames(LM, delphi),
+  EXPECT_EQ(file.ValueNames(kMachine, delphi),
             (Strings{"", "RootDir", "Quote", "Version", "Search Path", "Größe", "Binary", "Multi"}));
-  EXPECT_EQ(Shown(file.ReadValue(LM, delphi, "")), Shown(Text("Delphi 7")));
-  EXPECT_EQ(Shown(file.ReadValue(LM, delphi, "rootdir")),
+  EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "")), Shown(Text("Delphi 7")));
+  EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "rootdir")),
             Shown(Text("C:\\Program Files\\Borland\\Delphi7\\")));
-  EXPECT_EQ(Shown(file.ReadValue(LM, delphi, "Quote")), Shown(Text("say \"hi\"")));
-  EXPECT_EQ(Shown(file.ReadValue(LM, delphi, "VERSION")), Shown(Number(31)));
-  EXPECT_EQ(Shown(file.ReadValue(LM, delphi, "Search Path")), Shown(Expand(std::string(kSearchPathValue))));
-  EXPECT_EQ(Shown(file.ReadValue(LM, delphi, "Größe")), Shown(Text("Überall ✓")));
-  EXPECT_EQ(Shown(file.ReadValue(LM, delphi, "Absent")), Shown(std::nullopt));
+  EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "Quote")), Shown(Text("say \"hi\"")));
+  EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "VERSION")), Shown(Number(31)));
+  EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "Search Path")), Shown(Expand(std::string(kSearchPathValue))));
+  EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "Größe")), Shown(Text("Überall ✓")));
+  EXPECT_EQ(Shown(file.ReadValue(kMachine, delphi, "Absent")), Shown(std::nullopt));
 
   const std::string packages = "Software\\Borland\\Delphi\\7.0\\Known Packages";
-  EXPECT_EQ(Shown(file.ReadValue(CU, packages, "C:\\Bpl\\X.bpl")), Shown(Text("X components")));
-  EXPECT_EQ(Shown(file.ReadValue(CU, packages, "")), Shown(Expand("%PATH%")));
-  EXPECT_FALSE(file.KeyExists(LM, packages)) << "the hives are apart";
+  EXPECT_EQ(Shown(file.ReadValue(kUser, packages, "C:\\Bpl\\X.bpl")), Shown(Text("X components")));
+  EXPECT_EQ(Shown(file.ReadValue(kUser, packages, "")), Shown(Expand("%PATH%")));
+  EXPECT_FALSE(file.KeyExists(kMachine, packages)) << "the hives are apart";
 
-  const std::string message = ErrorMessageOf([&] { file.ReadValue(LM, delphi, "multi"); });
+  const std::string message = ErrorMessageOf([&] { file.ReadValue(kMachine, delphi, "multi"); });
   for (const char* part :
        {"registry.reg", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Borland\\Delphi\\7.0", "\"multi\"", "hex(7)"}) {
     EXPECT_NE(message.find(part), std::string::npos) << part << " missing in: " << message;
   }
-  EXPECT_THROW(file.ReadValue(CU, packages, "Quad"), Error);
+  EXPECT_THROW(file.ReadValue(kUser, packages, "Quad"), Error);
 }
 
 TEST(RegistryFile, ReadsEveryEncodingAndLineEndAndWritesUtf8WithCrLf) {
@@ -137,8 +137,8 @@ TEST(RegistryFile, ReadsEveryEncodingAndLineEndAndWritesUtf8WithCrLf) {
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     const RegistryFile file = Parsed(bytes);
-    EXPECT_EQ(Shown(file.ReadValue(CU, "Software\\Q", "Name")), Shown(Text("Ärger")));
-    EXPECT_EQ(Shown(file.ReadValue(CU, "Software\\Q", "")), Shown(Expand("%PATH%")));
+    EXPECT_EQ(Shown(file.ReadValue(kUser, "Software\\Q", "Name")), Shown(Text("Ärger")));
+    EXPECT_EQ(Shown(file.ReadValue(kUser, "Software\\Q", "")), Shown(Expand("%PATH%")));
     EXPECT_EQ(file.Serialize(), canonical);
   }
 }
@@ -152,17 +152,17 @@ TEST(RegistryFile, KeysMatchWithoutCaseAndEnumerateInTheOrderTheyFirstAppear) {
                                    "\"Y\"=\"first\"\r\n"
                                    "\"y\"=\"last wins\"\r\n\r\n"
                                    "[HKEY_CURRENT_USER\\Software\\Gamma]\r\n\r\n");
-  EXPECT_EQ(file.SubKeyNames(CU, ""), Strings{"Software"});
-  EXPECT_EQ(file.SubKeyNames(CU, "software"), (Strings{"Beta", "Alpha", "Gamma"}));
-  EXPECT_EQ(file.SubKeyNames(CU, "\\Software\\BETA"), Strings{"Child"});
-  EXPECT_TRUE(file.KeyExists(CU, "\\software\\beta\\CHILD"));
-  EXPECT_FALSE(file.KeyExists(CU, "Software\\Child"));
-  EXPECT_EQ(file.ValueNames(CU, "Software\\Beta"), Strings{"Y"});
-  EXPECT_EQ(Shown(file.ReadValue(CU, "Software\\Beta", "Y")), Shown(Text("last wins")));
-  EXPECT_EQ(Shown(file.ReadValue(CU, "Software\\Beta\\Child", "x")), Shown(Text("1")));
-  EXPECT_TRUE(file.SubKeyNames(CU, "Software\\Nowhere").empty());
-  EXPECT_TRUE(file.ValueNames(CU, "Software\\Nowhere").empty());
-  EXPECT_THROW(file.KeyExists(CU, "Software\\\\Beta"), Error);
+  EXPECT_EQ(file.SubKeyNames(kUser, ""), Strings{"Software"});
+  EXPECT_EQ(file.SubKeyNames(kUser, "software"), (Strings{"Beta", "Alpha", "Gamma"}));
+  EXPECT_EQ(file.SubKeyNames(kUser, "\\Software\\BETA"), Strings{"Child"});
+  EXPECT_TRUE(file.KeyExists(kUser, "\\software\\beta\\CHILD"));
+  EXPECT_FALSE(file.KeyExists(kUser, "Software\\Child"));
+  EXPECT_EQ(file.ValueNames(kUser, "Software\\Beta"), Strings{"Y"});
+  EXPECT_EQ(Shown(file.ReadValue(kUser, "Software\\Beta", "Y")), Shown(Text("last wins")));
+  EXPECT_EQ(Shown(file.ReadValue(kUser, "Software\\Beta\\Child", "x")), Shown(Text("1")));
+  EXPECT_TRUE(file.SubKeyNames(kUser, "Software\\Nowhere").empty());
+  EXPECT_TRUE(file.ValueNames(kUser, "Software\\Nowhere").empty());
+  EXPECT_THROW(file.KeyExists(kUser, "Software\\\\Beta"), Error);
 }
 
 // What a reader of the serialised text sees must be what the changed content says.
@@ -185,14 +185,14 @@ TEST(RegistryFile, ChangesKeepTheOrderAndPutNewEntriesLast) {
                              "\r\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Sub]\r\n"
                              "\"B\"=dword:00000001\r\n");
-  EXPECT_TRUE(file.WriteValue(LM, "software\\q", "New", Text("x\\y \"z\"")));
-  EXPECT_TRUE(file.WriteValue(LM, "SOFTWARE\\Q", "a", Text("2")));
-  EXPECT_TRUE(file.WriteValue(LM, "SOFTWARE\\Q\\Sub", "B", Number(0xDEADBEEF)));
-  EXPECT_TRUE(file.WriteValue(LM, "SOFTWARE\\Q\\Sub", "", Text("default")));
-  EXPECT_TRUE(file.WriteValue(CU, "Software\\Fresh\\Key", "Lines", Text("one\r\ntwo")));
-  EXPECT_TRUE(file.CreateKey(LM, "SOFTWARE\\Q\\Empty"));
+  EXPECT_TRUE(file.WriteValue(kMachine, "software\\q", "New", Text("x\\y \"z\"")));
+  EXPECT_TRUE(file.WriteValue(kMachine, "SOFTWARE\\Q", "a", Text("2")));
+  EXPECT_TRUE(file.WriteValue(kMachine, "SOFTWARE\\Q\\Sub", "B", Number(0xDEADBEEF)));
+  EXPECT_TRUE(file.WriteValue(kMachine, "SOFTWARE\\Q\\Sub", "", Text("default")));
+  EXPECT_TRUE(file.WriteValue(kUser, "Software\\Fresh\\Key", "Lines", Text("one\r\ntwo")));
+  EXPECT_TRUE(file.CreateKey(kMachine, "SOFTWARE\\Q\\Empty"));
   EXPECT_TRUE(
-      file.WriteValue(LM, "SOFTWARE\\Q\\Empty\\Deep", "Search Path", Expand(std::string(kSearchPathValue))));
+      file.WriteValue(kMachine, "SOFTWARE\\Q\\Empty\\Deep", "Search Path", Expand(std::string(kSearchPathValue))));
 
   EXPECT_EQ(file.Serialize(), std::string(kHeader) +
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n"
@@ -211,11 +211,11 @@ TEST(RegistryFile, ChangesKeepTheOrderAndPutNewEntriesLast) {
                                   "\r\n"
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Empty\\Deep]\r\n" +
                                   std::string(kSearchPathLines) + "\r\n");
-  EXPECT_EQ(file.SubKeyNames(LM, "SOFTWARE\\Q"), (Strings{"Sub", "Empty"}));
-  EXPECT_EQ(file.SubKeyNames(CU, "Software"), Strings{"Fresh"});
-  EXPECT_EQ(Shown(file.ReadValue(CU, "Software\\Fresh\\Key", "Lines")), Shown(Text("one\r\ntwo")));
-  ExpectSameAfterReload(file, LM, "");
-  ExpectSameAfterReload(file, CU, "");
+  EXPECT_EQ(file.SubKeyNames(kMachine, "SOFTWARE\\Q"), (Strings{"Sub", "Empty"}));
+  EXPECT_EQ(file.SubKeyNames(kUser, "Software"), Strings{"Fresh"});
+  EXPECT_EQ(Shown(file.ReadValue(kUser, "Software\\Fresh\\Key", "Lines")), Shown(Text("one\r\ntwo")));
+  ExpectSameAfterReload(file, kMachine, "");
+  ExpectSameAfterReload(file, kUser, "");
 }
 
 TEST(RegistryFile, DeletingKeysTakesTheirSubtreesAndKeepsTheirParents) {
@@ -230,21 +230,21 @@ TEST(RegistryFile, DeletingKeysTakesTheirSubtreesAndKeepsTheirParents) {
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Gone Too]\r\n\r\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Last]\r\n\r\n"
                              "[HKEY_CURRENT_USER\\SOFTWARE\\Q\\Gone]\r\n\r\n");
-  EXPECT_TRUE(file.DeleteKey(LM, "software\\q\\GONE"));
-  EXPECT_TRUE(file.KeyExists(CU, "SOFTWARE\\Q\\Gone"));
-  EXPECT_FALSE(file.KeyExists(LM, "SOFTWARE\\Q\\Gone\\Deeper"));
-  EXPECT_EQ(file.SubKeyNames(LM, "SOFTWARE\\Q"), (Strings{"Keep", "Gone Too", "Last"}));
+  EXPECT_TRUE(file.DeleteKey(kMachine, "software\\q\\GONE"));
+  EXPECT_TRUE(file.KeyExists(kUser, "SOFTWARE\\Q\\Gone"));
+  EXPECT_FALSE(file.KeyExists(kMachine, "SOFTWARE\\Q\\Gone\\Deeper"));
+  EXPECT_EQ(file.SubKeyNames(kMachine, "SOFTWARE\\Q"), (Strings{"Keep", "Gone Too", "Last"}));
 
   // Only the deleted key named its parent; the parent stays, in its place.
-  EXPECT_TRUE(file.DeleteKey(LM, "SOFTWARE\\Solo\\Only\\Child"));
-  EXPECT_TRUE(file.KeyExists(LM, "SOFTWARE\\Solo\\Only"));
-  EXPECT_EQ(file.SubKeyNames(LM, "SOFTWARE"), (Strings{"Solo", "Q"}));
+  EXPECT_TRUE(file.DeleteKey(kMachine, "SOFTWARE\\Solo\\Only\\Child"));
+  EXPECT_TRUE(file.KeyExists(kMachine, "SOFTWARE\\Solo\\Only"));
+  EXPECT_EQ(file.SubKeyNames(kMachine, "SOFTWARE"), (Strings{"Solo", "Q"}));
 
-  EXPECT_TRUE(file.DeleteValue(LM, "SOFTWARE\\Q\\Keep", "k"));
-  EXPECT_TRUE(file.KeyExists(LM, "SOFTWARE\\Q\\Keep"));
-  EXPECT_FALSE(file.DeleteValue(LM, "SOFTWARE\\Q\\Keep", "K"));
-  EXPECT_FALSE(file.DeleteKey(LM, "SOFTWARE\\Q\\Gone"));
-  EXPECT_THROW(file.DeleteKey(LM, ""), Error);
+  EXPECT_TRUE(file.DeleteValue(kMachine, "SOFTWARE\\Q\\Keep", "k"));
+  EXPECT_TRUE(file.KeyExists(kMachine, "SOFTWARE\\Q\\Keep"));
+  EXPECT_FALSE(file.DeleteValue(kMachine, "SOFTWARE\\Q\\Keep", "K"));
+  EXPECT_FALSE(file.DeleteKey(kMachine, "SOFTWARE\\Q\\Gone"));
+  EXPECT_THROW(file.DeleteKey(kMachine, ""), Error);
 
   EXPECT_EQ(file.Serialize(), std::string(kHeader) +
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Solo\\Only]\r\n\r\n"
@@ -252,7 +252,7 @@ TEST(RegistryFile, DeletingKeysTakesTheirSubtreesAndKeepsTheirParents) {
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Gone Too]\r\n\r\n"
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Last]\r\n\r\n"
                                   "[HKEY_CURRENT_USER\\SOFTWARE\\Q\\Gone]\r\n\r\n");
-  ExpectSameAfterReload(file, LM, "");
+  ExpectSameAfterReload(file, kMachine, "");
 }
 
 TEST(RegistryFile, AChangeThatChangesNothingSaysSo) {
@@ -262,17 +262,17 @@ TEST(RegistryFile, AChangeThatChangesNothingSaysSo) {
                            "\"Number\"=dword:00000010\r\n" +
                            std::string(kSearchPathLines) + "\r\n";
   RegistryFile file = Parsed(text);
-  EXPECT_FALSE(file.WriteValue(LM, "software\\q\\sub", "TEXT", Text("same")));
-  EXPECT_FALSE(file.WriteValue(LM, "SOFTWARE\\Q\\Sub", "Number", Number(16)));
-  EXPECT_FALSE(file.WriteValue(LM, "SOFTWARE\\Q\\Sub", "Search Path", Expand(std::string(kSearchPathValue))));
-  EXPECT_FALSE(file.CreateKey(LM, "SOFTWARE\\Q\\SUB"));
-  EXPECT_FALSE(file.CreateKey(LM, "SOFTWARE\\Q"));
-  EXPECT_FALSE(file.DeleteValue(LM, "SOFTWARE\\Q\\Sub", "Absent"));
-  EXPECT_FALSE(file.DeleteKey(LM, "SOFTWARE\\Absent"));
+  EXPECT_FALSE(file.WriteValue(kMachine, "software\\q\\sub", "TEXT", Text("same")));
+  EXPECT_FALSE(file.WriteValue(kMachine, "SOFTWARE\\Q\\Sub", "Number", Number(16)));
+  EXPECT_FALSE(file.WriteValue(kMachine, "SOFTWARE\\Q\\Sub", "Search Path", Expand(std::string(kSearchPathValue))));
+  EXPECT_FALSE(file.CreateKey(kMachine, "SOFTWARE\\Q\\SUB"));
+  EXPECT_FALSE(file.CreateKey(kMachine, "SOFTWARE\\Q"));
+  EXPECT_FALSE(file.DeleteValue(kMachine, "SOFTWARE\\Q\\Sub", "Absent"));
+  EXPECT_FALSE(file.DeleteKey(kMachine, "SOFTWARE\\Absent"));
   EXPECT_EQ(file.Serialize(), text);
 
   // The same text with another type is a change.
-  EXPECT_TRUE(file.WriteValue(LM, "SOFTWARE\\Q\\Sub", "Text", Expand("same")));
+  EXPECT_TRUE(file.WriteValue(kMachine, "SOFTWARE\\Q\\Sub", "Text", Expand("same")));
 }
 
 TEST(RegistryFile, AMalformedLineIsAnErrorNamingFileAndLine) {
@@ -369,11 +369,11 @@ TEST(RegistryFileStore, AMissingFileIsEmptyAndTheFirstWriteCreatesItAndItsFolder
   TempDir dir;
   const std::string path = dir / "config/quaystone/registry.reg";
   const auto registry = OpenRegistryFile(path);
-  EXPECT_TRUE(registry->SubKeyNames(CU, "").empty());
-  EXPECT_FALSE(registry->DeleteKey(CU, "Software"));
+  EXPECT_TRUE(registry->SubKeyNames(kUser, "").empty());
+  EXPECT_FALSE(registry->DeleteKey(kUser, "Software"));
   EXPECT_FALSE(FileExists(path));
 
-  registry->WriteValue(CU, "Software\\Q", "N", Text("v"));
+  registry->WriteValue(kUser, "Software\\Q", "N", Text("v"));
   EXPECT_EQ(ReadFile(path), std::string(kHeader) + "[HKEY_CURRENT_USER\\Software\\Q]\r\n\"N\"=\"v\"\r\n\r\n");
 }
 
@@ -393,10 +393,10 @@ TEST(RegistryFileStore, ChangesThatChangeNothingLeaveTheFileUntouched) {
   const auto stored = ModificationTime(path);
 
   const auto registry = OpenRegistryFile(path);
-  registry->WriteValue(LM, "software\\q\\sub", "TEXT", Text("same"));
-  registry->CreateKey(LM, "SOFTWARE\\Q");
-  EXPECT_FALSE(registry->DeleteValue(LM, "SOFTWARE\\Q\\Sub", "Absent"));
-  EXPECT_FALSE(registry->DeleteKey(LM, "SOFTWARE\\Absent"));
+  registry->WriteValue(kMachine, "software\\q\\sub", "TEXT", Text("same"));
+  registry->CreateKey(kMachine, "SOFTWARE\\Q");
+  EXPECT_FALSE(registry->DeleteValue(kMachine, "SOFTWARE\\Q\\Sub", "Absent"));
+  EXPECT_FALSE(registry->DeleteKey(kMachine, "SOFTWARE\\Absent"));
 
   EXPECT_EQ(ReadFile(path), bytes);
   EXPECT_EQ(ModificationTime(path), stored);
@@ -409,18 +409,18 @@ TEST(RegistryFileStore, SeesWhatOthersWroteAndNeverWritesOverIt) {
   WriteFile(path, std::string(kHeader) + key + "\"N\"=\"1\"\r\n\r\n");
   const auto mine = OpenRegistryFile(path);
   const auto theirs = OpenRegistryFile(path);
-  EXPECT_EQ(Shown(mine->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("1")));
+  EXPECT_EQ(Shown(mine->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("1")));
 
-  theirs->WriteValue(LM, "SOFTWARE\\Q", "N", Text("2"));
-  EXPECT_EQ(Shown(mine->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("2")));
+  theirs->WriteValue(kMachine, "SOFTWARE\\Q", "N", Text("2"));
+  EXPECT_EQ(Shown(mine->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("2")));
 
   // Same size and same time stamp: reads may miss it, a write must not lose it.
   const auto stamp = ModificationTime(path);
   WriteFile(path, std::string(kHeader) + key + "\"N\"=\"3\"\r\n\r\n");
   SetModificationTime(path, stamp);
-  mine->WriteValue(LM, "SOFTWARE\\Q", "Mine", Number(1));
+  mine->WriteValue(kMachine, "SOFTWARE\\Q", "Mine", Number(1));
   EXPECT_EQ(ReadFile(path), std::string(kHeader) + key + "\"N\"=\"3\"\r\n\"Mine\"=dword:00000001\r\n\r\n");
-  EXPECT_EQ(Shown(theirs->ReadValue(LM, "SOFTWARE\\Q", "Mine")), Shown(Number(1)));
+  EXPECT_EQ(Shown(theirs->ReadValue(kMachine, "SOFTWARE\\Q", "Mine")), Shown(Number(1)));
 }
 
 TEST(RegistryFileStore, AnInterruptedWriteLeavesTheOldFileAndTheRegistryAgreeing) {
@@ -435,14 +435,14 @@ TEST(RegistryFileStore, AnInterruptedWriteLeavesTheOldFileAndTheRegistryAgreeing
     SCOPED_TRACE(static_cast<int>(step));
     FailNextAtomicWriteAt(step);
     const std::string message =
-        ErrorMessageOf([&] { registry->WriteValue(LM, "SOFTWARE\\Q", "N", Text("new")); });
+        ErrorMessageOf([&] { registry->WriteValue(kMachine, "SOFTWARE\\Q", "N", Text("new")); });
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_EQ(ReadFile(path), old_text);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-    EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("old")));
+    EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("old")));
   }
-  registry->WriteValue(LM, "SOFTWARE\\Q", "N", Text("new"));
-  EXPECT_EQ(Shown(registry->ReadValue(LM, "SOFTWARE\\Q", "N")), Shown(Text("new")));
+  registry->WriteValue(kMachine, "SOFTWARE\\Q", "N", Text("new"));
+  EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("new")));
 }
 
 TEST(RegistryFileStore, AMalformedFileNamesItsPath) {
@@ -471,8 +471,8 @@ TEST(MachineRegistry, FollowsQuaystoneRegistryThenXdgConfigHomeThenHome) {
     environment.Set("QUAYSTONE_REGISTRY", c.registry);
     environment.Set("XDG_CONFIG_HOME", c.xdg);
     environment.Set("HOME", c.home);
-    OpenMachineRegistry()->WriteValue(CU, "Software\\Q", "N", Text(c.expected));
-    EXPECT_EQ(Shown(OpenRegistryFile(c.expected)->ReadValue(CU, "Software\\Q", "N")),
+    OpenMachineRegistry()->WriteValue(kUser, "Software\\Q", "N", Text(c.expected));
+    EXPECT_EQ(Shown(OpenRegistryFile(c.expected)->ReadValue(kUser, "Software\\Q", "N")),
               Shown(Text(c.expected)));
   }
 }

@@ -71,9 +71,9 @@ TEST(WindowsCommandLine, QuotedArgumentsSplitBackUnchanged) {
 TEST(WindowsCommandLine, CommandTakesTheFirstTokenAsProgram) {
   const ProcessCommand command =
       ProcessCommand::FromWindowsCommandLine(R"("/ide dir/dcc32.exe" "/pkgs/a b.dpk" -U"/lib")");
-  EXPECT_EQ(command.Program, "/ide dir/dcc32.exe");
-  EXPECT_EQ(command.Arguments, (Arguments{"/pkgs/a b.dpk", "-U/lib"}));
-  EXPECT_EQ(command.WindowsCommandLine, R"("/ide dir/dcc32.exe" "/pkgs/a b.dpk" -U"/lib")");
+  EXPECT_EQ(command.program, "/ide dir/dcc32.exe");
+  EXPECT_EQ(command.arguments, (Arguments{"/pkgs/a b.dpk", "-U/lib"}));
+  EXPECT_EQ(command.windows_command_line, R"("/ide dir/dcc32.exe" "/pkgs/a b.dpk" -U"/lib")");
 }
 
 }  // namespace

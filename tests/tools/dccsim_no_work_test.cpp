@@ -50,20 +50,20 @@ TEST_P(DccsimNoWorkTest, ParsesTheArgumentsAndPrintsTheBannerOnly) {
   const std::string log = temp / "dccsim.log";
 
   ProcessCommand command;
-  command.Program = compiler;
-  command.Arguments = {"Broken.dpk", "-LE" + outputs, "-LN" + outputs, "-NU" + outputs};
-  command.Arguments.insert(command.Arguments.end(), test_case.extra_arguments.begin(),
+  command.program = compiler;
+  command.arguments = {"Broken.dpk", "-LE" + outputs, "-LN" + outputs, "-NU" + outputs};
+  command.arguments.insert(command.arguments.end(), test_case.extra_arguments.begin(),
                            test_case.extra_arguments.end());
-  command.WorkingFolder = packages;
-  command.Environment = {{"DCCSIM_NO_WORK", test_case.no_work}, {"DCCSIM_LOG", log}};
+  command.working_folder = packages;
+  command.environment = {{"DCCSIM_NO_WORK", test_case.no_work}, {"DCCSIM_LOG", log}};
   std::vector<std::string> lines;
   const ProcessResult result =
       RunProcess(command, [&](const std::string& line, ProcessStream) { lines.push_back(line); });
 
   std::string output;
   for (const std::string& line : lines) output += line + "\n";
-  ASSERT_TRUE(result.Started) << result.Message;
-  EXPECT_EQ(result.ExitCode, test_case.exit_code) << output;
+  ASSERT_TRUE(result.started) << result.message;
+  EXPECT_EQ(result.exit_code, test_case.exit_code) << output;
   const std::vector<std::string> banner = {"Embarcadero Delphi for Win32 compiler version 32.0",
                                            "Copyright (c) 1983,2017 Embarcadero Technologies, Inc."};
   if (test_case.banner_only) {

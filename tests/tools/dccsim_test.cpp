@@ -37,16 +37,16 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
                      const std::string& folder,
                      const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   ProcessCommand command;
-  command.Program = program;
-  command.Arguments = arguments;
-  command.WorkingFolder = folder;
-  command.Environment.emplace_back("DCCSIM_LOG", "");
-  command.Environment.insert(command.Environment.end(), environment.begin(), environment.end());
+  command.program = program;
+  command.arguments = arguments;
+  command.working_folder = folder;
+  command.environment.emplace_back("DCCSIM_LOG", "");
+  command.environment.insert(command.environment.end(), environment.begin(), environment.end());
   RunResult result;
   const ProcessResult run =
       RunProcess(command, [&](const std::string& line, ProcessStream) { result.lines.push_back(line); });
-  EXPECT_TRUE(run.Started) << run.Message;
-  result.exit_code = run.ExitCode;
+  EXPECT_TRUE(run.started) << run.message;
+  result.exit_code = run.exit_code;
   return result;
 }
 

@@ -127,7 +127,7 @@ TEST_F(SandboxTest, DetectsTheThreeIdesWithTheirNamesTagsAndTools) {
 std::string LibrariesInKnownPackages(TJclBorRADToolInstallation& ide) {
   const std::string d(1, PathDelim);
   std::string found;
-  const TJclIdePackages& packages = ide.IdePackages();
+  const RegisteredPackages& packages = ide.IdePackages();
   for (int i = 0; i < packages.Count(); ++i) {
     const std::string& file = packages.PackageFileNames(i);
     if (file.find(d + "dclib") != std::string::npos) found += "IBX ";
@@ -155,7 +155,7 @@ TEST_F(SandboxTest, RegistersTheOptionalLibrariesOnlyWhereConfigured) {
     // Known packages are sorted by name; the IDE's own ones come with the
     // root folder's variable expanded.
     EXPECT_EQ(LibrariesInKnownPackages(ide), expected[static_cast<std::size_t>(i)]);
-    const TJclIdePackages& packages = ide.IdePackages();
+    const RegisteredPackages& packages = ide.IdePackages();
     ASSERT_GT(packages.Count(), 0);
     for (int p = 0; p < packages.Count(); ++p) {
       EXPECT_EQ(packages.PackageFileNames(p).rfind(ide.RootDir(), 0), 0u) << packages.PackageFileNames(p);

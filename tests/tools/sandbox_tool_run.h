@@ -22,9 +22,9 @@ struct ToolRun {
 inline ToolRun RunCommand(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& folder) {
   ProcessCommand command;
-  command.Program = program;
-  command.Arguments = arguments;
-  command.WorkingFolder = folder;
+  command.program = program;
+  command.arguments = arguments;
+  command.working_folder = folder;
   ToolRun run;
   const ProcessResult result = RunProcess(command, [&](const std::string& line, ProcessStream stream) {
     if (stream == ProcessStream::StandardOutput) {
@@ -33,8 +33,8 @@ inline ToolRun RunCommand(const std::string& program, const std::vector<std::str
       run.err += line + "\n";
     }
   });
-  EXPECT_TRUE(result.Started) << result.Message;
-  run.exit_code = result.ExitCode;
+  EXPECT_TRUE(result.started) << result.message;
+  run.exit_code = result.exit_code;
   return run;
 }
 

@@ -34,7 +34,7 @@ inline ModalAnswerer::Answer ChooseInFolderDialog(const std::string& folder,
 // edit's right end, then the folder in the picker.
 inline void ChooseInstallFileDir(TMainForm& form, ModalAnswerer& answerer, const std::string& folder) {
   answerer.Then(ChooseInFolderDialog(folder));
-  form.EditInstallFileDirRightButton->trigger();
+  form.edit_install_file_dir_right_button->trigger();
 }
 
 inline QStringList LogLines(const QPlainTextEdit& log) {

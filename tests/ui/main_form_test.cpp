@@ -100,7 +100,7 @@ TEST_F(MainFormTest, StartsOnTheInstallPageWithTheIDEsAndProfileShown) {
   EXPECT_EQ(form_->LblAppName->text(), "Quaystone");
   EXPECT_EQ(form_->ProgressForm().windowTitle(), "Quaystone");
   EXPECT_EQ(form_->LblVersion->text().toStdString(), GetAppVersionText());
-  EXPECT_EQ(form_->PageFuns->currentWidget(), form_->TabInstall);
+  EXPECT_EQ(form_->PageFuns->currentWidget(), form_->tab_install);
   EXPECT_TRUE(form_->BtnRun->isVisible());
   EXPECT_EQ(form_->BtnRun->text(), "&Install");
   EXPECT_TRUE(form_->EditInstallFileDir->text().isEmpty());
@@ -164,9 +164,9 @@ TEST_F(MainFormTest, PagesSetUpTheRunButtonAndTheCheckBox) {
     const char* run_caption;
     bool check_box_visible;
   } pages[] = {
-      {form_->TabUninstall, true, "&Uninstall", false}, {form_->TabTools, false, nullptr, false},
-      {form_->TabAbout, false, nullptr, false},         {form_->TabInstall, true, "&Install", true},
-      {form_->TabAbout, false, nullptr, false},         {form_->TabUninstall, true, "&Uninstall", false}};
+      {form_->tab_uninstall, true, "&Uninstall", false}, {form_->tab_tools, false, nullptr, false},
+      {form_->tab_about, false, nullptr, false},         {form_->tab_install, true, "&Install", true},
+      {form_->tab_about, false, nullptr, false},         {form_->tab_uninstall, true, "&Uninstall", false}};
   for (const auto& p : pages) {
     form_->PageFuns->setCurrentWidget(p.page);
     SCOPED_TRACE(form_->PageFuns->tabText(form_->PageFuns->currentIndex()).toStdString());
@@ -184,11 +184,11 @@ TEST_F(MainFormTest, ACancelledOrVanishedFolderChangesNothing) {
   SetAllStates(0, dxcsNotInstall);
 
   answerer_.Then([](QWidget* modal) { modal->close(); });
-  form_->EditInstallFileDirRightButton->trigger();
+  form_->edit_install_file_dir_right_button->trigger();
   const std::string gone = machine_.dir() / "gone";
   testing::WriteFile(gone + "/.keep", "");
   answerer_.Then(ChooseInFolderDialog(gone, [gone] { std::filesystem::remove_all(gone); }));
-  form_->EditInstallFileDirRightButton->trigger();
+  form_->edit_install_file_dir_right_button->trigger();
 
   EXPECT_TRUE(answerer_.AllAnswered());
   EXPECT_EQ(form_->EditInstallFileDir->text().toStdString(), machine_.sandbox().vendor_folder);
@@ -262,7 +262,7 @@ TEST_F(MainFormTest, InstallWithoutATickedVisibleComponentDoesNothing) {
 }
 
 TEST_F(MainFormTest, UninstallTakesTheTickedIDEsInListOrder) {
-  form_->PageFuns->setCurrentWidget(form_->TabUninstall);
+  form_->PageFuns->setCurrentWidget(form_->tab_uninstall);
   RunRecorder recorder(form_->Installer());
   form_->BtnRun->click();  // nothing ticked
   EXPECT_TRUE(recorder.ides.empty());
@@ -286,7 +286,7 @@ TEST_F(MainFormTest, ARunningIDEStopsTheRunBeforeItStarts) {
   QProcess ide;
   ide.start(QString::fromStdString(ide_exe), {"30"});
   ASSERT_TRUE(ide.waitForStarted());
-  form_->PageFuns->setCurrentWidget(form_->TabUninstall);
+  form_->PageFuns->setCurrentWidget(form_->tab_uninstall);
   form_->IDEListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
   RunRecorder recorder(form_->Installer());
   MessageSeen seen;
@@ -362,7 +362,7 @@ class ToolsPageTest : public MainFormTest {
 
 TEST_F(ToolsPageTest, ExportAndDeleteToggleTheButtonAndTheLink) {
   const std::string custom = TDxProfile::GetCustomProfileFileName();
-  form_->PageFuns->setCurrentWidget(form_->TabTools);
+  form_->PageFuns->setCurrentWidget(form_->tab_tools);
   EXPECT_EQ(form_->LblCurrentProfile->text(), "Current Profile: <Built-in>");
   EXPECT_EQ(form_->BtnProfile->text(), "Export Built-in Profile");
   EXPECT_FALSE(form_->LblCustomProfile->isVisible());
@@ -394,8 +394,8 @@ TEST_F(ToolsPageTest, ExportAndDeleteToggleTheButtonAndTheLink) {
 
 TEST_F(ToolsPageTest, SearchNewPackagesListsUnknownPackageSourcesAndIsSilentOtherwise) {
   ChooseVendorFolder();
-  form_->PageFuns->setCurrentWidget(form_->TabTools);
-  form_->BtnSearchNewPackages->click();
+  form_->PageFuns->setCurrentWidget(form_->tab_tools);
+  form_->btn_search_new_packages->click();
   EXPECT_EQ(answerer_.Unexpected(), 0);
 
   const std::string extra =
@@ -403,7 +403,7 @@ TEST_F(ToolsPageTest, SearchNewPackagesListsUnknownPackageSourcesAndIsSilentOthe
   testing::WriteFile(extra, "package dxNewRS25;\r\nend.\r\n");
   MessageSeen seen;
   answerer_.Then(PressInMessageBox(QMessageBox::Ok, &seen));
-  form_->BtnSearchNewPackages->click();
+  form_->btn_search_new_packages->click();
   EXPECT_EQ(seen.title, "Information");
   EXPECT_EQ(seen.text.toStdString(), extra + "\n");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -234,7 +234,7 @@ TEST_F(ProgressRunTest, StopDuringACompileTakesEffectAtTheNextPackage) {
 }
 
 TEST_F(ProgressRunTest, ASecondRunStartsWithAnEmptyLog) {
-  form_.PageFuns->setCurrentWidget(form_.TabUninstall);
+  form_.PageFuns->setCurrentWidget(form_.tab_uninstall);
   form_.IDEListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
   answerer_.Then(CloseFinalDisplay());
   form_.BtnRun->click();

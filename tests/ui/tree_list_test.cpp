@@ -64,7 +64,7 @@ enum OptionRow { BrowsingPath, NativeLookAndFeel, Win64, CppBuilder };
 enum Column { NameColumn, D7, XE2, RS102 };
 constexpr int kIDEColumns[] = {D7, XE2, RS102};
 
-constexpr TDxCellValue kNull = std::nullopt;
+constexpr TreeCellValue kNull = std::nullopt;
 
 bool WaitUntil(const std::function<bool()>& condition) {
   QElapsedTimer timer;
@@ -194,8 +194,8 @@ TEST_F(TreeListTest, CellsMirrorStatesAndOptions) {
   struct Case {
     QTreeWidgetItem* node;
     int column;
-    TDxCellValue value;
-    const TDxCheckBoxItem* item;
+    TreeCellValue value;
+    const CheckBoxCell* item;
   };
   const Case cases[] = {
       {ComponentRow(Core), D7, true, &resources.CheckBoxItem},
@@ -222,15 +222,15 @@ TEST_F(TreeListTest, CellsMirrorStatesAndOptions) {
     SCOPED_TRACE(c.node->text(0).toStdString() + " in column " + std::to_string(c.column));
     EXPECT_EQ(CellValue(*c.node, c.column), c.value);
     EXPECT_EQ(&tree_->ColumnGetEditProperties(c.column, c.node), c.item);
-    EXPECT_EQ(c.item->ReadOnly, !c.item->Glyph.isNull());
+    EXPECT_EQ(c.item->read_only, !c.item->glyph.isNull());
     Widget().setCurrentItem(c.node, c.column);
     const bool root = c.node->parent() == nullptr;
     EXPECT_EQ(tree_->TreeListEditing(c.column), root || c.value.has_value());
   }
   // The three glyphs differ from one another.
-  const QImage not_found = resources.NotFoundItem.Glyph.pixmap(16, 16).toImage();
-  EXPECT_NE(not_found, resources.NotSupportedItem.Glyph.pixmap(16, 16).toImage());
-  EXPECT_NE(not_found, resources.MissingItem.Glyph.pixmap(16, 16).toImage());
+  const QImage not_found = resources.NotFoundItem.glyph.pixmap(16, 16).toImage();
+  EXPECT_NE(not_found, resources.NotSupportedItem.glyph.pixmap(16, 16).toImage());
+  EXPECT_NE(not_found, resources.MissingItem.glyph.pixmap(16, 16).toImage());
 }
 
 TEST_F(TreeListTest, ClicksOnUnavailableCellsChangeNothing) {
@@ -403,7 +403,7 @@ TEST_F(TreeListTest, HintsExplainUnavailableCellsOnly) {
   QString text;
   bool can_show = true;
   tree_->Resources().HintStyleControllerShowHintEx(
-      caption, text, can_show, TDxHintInfo{&other, CellCentre(ComponentRow(Wizard), XE2)});
+      caption, text, can_show, HintRequest{&other, CellCentre(ComponentRow(Wizard), XE2)});
   EXPECT_FALSE(can_show);
 }
 

@@ -36,7 +36,7 @@ class FlatListingTest : public ::testing::Test {
     }
     fs::create_directory(ToFsPath(dir / "g.res"));
   }
-  std::vector<std::string> List(const std::string& file_part, std::uint32_t attributes = faAnyFile) {
+  std::vector<std::string> List(const std::string& file_part, std::uint32_t attributes = kAttrAnyFile) {
     std::vector<std::string> list;
     EXPECT_TRUE(FindFiles(dir / file_part, list, attributes, false, false));
     return Sorted(list);
@@ -59,14 +59,14 @@ TEST_F(FlatListingTest, SeveralMasksListEachMatchingEntryOnceWithoutSubFolders) 
 
 TEST_F(FlatListingTest, TakesOnlyEntriesWhoseAttributesAreAllAllowed) {
   using Names = std::vector<std::string>;
-  EXPECT_EQ(List("*.dfm;*.res", faAnyFile & ~faHidden), (Names{"B.DFM", "a.dfm", "c.res", "g.res"}));
-  EXPECT_EQ(List("*.dfm;*.res", faAnyFile & ~faDirectory), (Names{".e.dfm", "B.DFM", "a.dfm", "c.res"}));
-  EXPECT_EQ(List("*.res", faDirectory), (Names{"g.res"}));
+  EXPECT_EQ(List("*.dfm;*.res", kAttrAnyFile & ~kAttrHidden), (Names{"B.DFM", "a.dfm", "c.res", "g.res"}));
+  EXPECT_EQ(List("*.dfm;*.res", kAttrAnyFile & ~kAttrDirectory), (Names{".e.dfm", "B.DFM", "a.dfm", "c.res"}));
+  EXPECT_EQ(List("*.res", kAttrDirectory), (Names{"g.res"}));
 }
 
 TEST_F(FlatListingTest, AppendsFullNamesInTheSystemsOrderWithoutClearing) {
   std::vector<std::string> list{"kept"};
-  ASSERT_TRUE(FindFiles(dir / "*.*", list, faAnyFile, true, false));
+  ASSERT_TRUE(FindFiles(dir / "*.*", list, kAttrAnyFile, true, false));
   std::vector<DirectoryEntry> entries;
   ASSERT_TRUE(ListDirectory(dir.path(), entries));
   std::vector<std::string> expected{"kept"};
@@ -76,7 +76,7 @@ TEST_F(FlatListingTest, AppendsFullNamesInTheSystemsOrderWithoutClearing) {
 
 TEST_F(FlatListingTest, AMissingFolderAnswersFalse) {
   std::vector<std::string> list{"kept"};
-  EXPECT_FALSE(FindFiles(dir / "missing/*.*", list, faAnyFile, true, false));
+  EXPECT_FALSE(FindFiles(dir / "missing/*.*", list, kAttrAnyFile, true, false));
   EXPECT_EQ(list, std::vector<std::string>{"kept"});
 }
 
@@ -87,13 +87,13 @@ TEST(RecursiveListingTest, ListsEveryFolderHiddenOnesIncluded) {
     WriteFile(dir / name, "x");
   }
   std::vector<std::string> list{"kept"};
-  EXPECT_TRUE(FindFiles(dir / "*.DPK", list, faAnyFile, true, true));
+  EXPECT_TRUE(FindFiles(dir / "*.DPK", list, kAttrAnyFile, true, true));
   ASSERT_EQ(Sorted(list), Sorted({"kept", dir / "root.dpk", dir / "s1/one.dpk", dir / "s1/deep/deeper.dpk",
                                   dir / "s2/two.dpk", dir / ".h/hidden.dpk"}));
   EXPECT_EQ(list[0], "kept");
 
   std::vector<std::string> bare;
-  EXPECT_TRUE(FindFiles(dir / "*.*", bare, faAnyFile & ~faDirectory, false, true));
+  EXPECT_TRUE(FindFiles(dir / "*.*", bare, kAttrAnyFile & ~kAttrDirectory, false, true));
   EXPECT_EQ(Sorted(bare),
             Sorted({"root.dpk", "one.dpk", "deeper.dpk", "two.dpk", "hidden.dpk", "notes.txt", "NOEXT"}));
 }
@@ -108,8 +108,8 @@ TEST(RecursiveListingTest, NeverEntersALinkedFolder) {
   fs::create_symlink(ToFsPath(dir / "outside/b.dpk"), ToFsPath(dir / "tree/linked.dpk"));
 
   std::vector<std::string> list;
-  EXPECT_TRUE(FindFiles(dir / "tree/*.dpk", list, faAnyFile, true, true));
-  // The links themselves carry faReparsePoint, which faAnyFile does not allow.
+  EXPECT_TRUE(FindFiles(dir / "tree/*.dpk", list, kAttrAnyFile, true, true));
+  // The links themselves carry kAttrReparsePoint, which kAttrAnyFile does not allow.
   EXPECT_EQ(list, std::vector<std::string>{dir / "tree/a.dpk"});
 }
 
@@ -119,7 +119,7 @@ TEST(RecursiveListingTest, TakesTheFoldersOwnEntriesBeforeThoseOfItsSubFolders) 
   for (const char* name : {"a/x.dpk", "z.dpk", "a/b/y.dpk", "c/w.dpk", "a/b/c/v.dpk"})
     WriteFile(dir / name, "x");
   std::vector<std::string> list;
-  FindFiles(dir / "*.dpk", list, faAnyFile, false, true);
+  FindFiles(dir / "*.dpk", list, kAttrAnyFile, false, true);
   EXPECT_EQ(PositionOf(list, "z.dpk"), 0u);
   EXPECT_LT(PositionOf(list, "x.dpk"), PositionOf(list, "y.dpk"));
   EXPECT_LT(PositionOf(list, "w.dpk"), PositionOf(list, "y.dpk"));

@@ -26,7 +26,7 @@ TEST(DeleteFilesTest, DeletesTheMatchingFilesOnly) {
                            "dxCoreRS250.bpl", "dxCoreRS25.lib", "Sub/dxCoreRS25.bpl"}) {
     WriteFile(dir / name, "x");
   }
-  SetFileAttributes(dir / "dxCoreRS25.lib", faReadOnly);
+  SetFileAttributes(dir / "dxCoreRS25.lib", kAttrReadOnly);
   fs::create_directory(ToFsPath(dir / "dxCoreRS25.dir"));
 
   DeleteFiles(dir / "dxCoreRS25.*");
@@ -107,10 +107,10 @@ TEST(DeleteDirTreeTest, RemovesEverythingReadOnlyAndHiddenIncluded) {
   WriteFile(dir / "tree/locked.dcu", "x");
   WriteFile(dir / "tree/.hidden", "x");
   WriteFile(dir / "tree/Win64/deep/locked.dcu", "x");
-  SetFileAttributes(dir / "tree/locked.dcu", faReadOnly);
-  SetFileAttributes(dir / "tree/Win64/deep/locked.dcu", faReadOnly);
-  SetFileAttributes(dir / "tree/Win64", faReadOnly | faDirectory);
-  SetFileAttributes(dir / "tree", faReadOnly | faDirectory);
+  SetFileAttributes(dir / "tree/locked.dcu", kAttrReadOnly);
+  SetFileAttributes(dir / "tree/Win64/deep/locked.dcu", kAttrReadOnly);
+  SetFileAttributes(dir / "tree/Win64", kAttrReadOnly | kAttrDirectory);
+  SetFileAttributes(dir / "tree", kAttrReadOnly | kAttrDirectory);
 
   EXPECT_TRUE(DeleteDirTree(dir / "tree"));
   EXPECT_FALSE(Exists(dir / "tree"));
@@ -125,12 +125,12 @@ TEST(DeleteDirTreeTest, RemovesLinksAsLinksAndLeavesTheirTargets) {
   fs::create_directory_symlink(ToFsPath(dir / "outside"), ToFsPath(dir / "tree/to_folder"));
   fs::create_symlink(ToFsPath(dir / "outside.txt"), ToFsPath(dir / "tree/to_file"));
   fs::create_directory_symlink(ToFsPath(dir / "tree"), ToFsPath(dir / "tree/cycle"));
-  SetFileAttributes(dir / "outside.txt", faReadOnly);
+  SetFileAttributes(dir / "outside.txt", kAttrReadOnly);
 
   EXPECT_TRUE(DeleteDirTree(dir / "tree"));
   EXPECT_FALSE(Exists(dir / "tree"));
   EXPECT_EQ(ReadFile(dir / "outside/keep.txt"), "keep");
-  EXPECT_EQ(GetFileAttributes(dir / "outside.txt"), faReadOnly);
+  EXPECT_EQ(GetFileAttributes(dir / "outside.txt"), kAttrReadOnly);
 
   fs::create_directory_symlink(ToFsPath(dir / "outside"), ToFsPath(dir / "linked_tree"));
   EXPECT_TRUE(DeleteDirTree(dir / "linked_tree"));

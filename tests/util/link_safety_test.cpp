@@ -26,13 +26,13 @@ struct UserFiles {
     WriteFile(file, "user's file");
     WriteFile(read_only, "user's read-only file");
     WriteFile(folder + "/sub/inner.txt", "user's inner file");
-    SetFileAttributes(read_only, faReadOnly);
+    SetFileAttributes(read_only, kAttrReadOnly);
   }
   void ExpectUntouched() const {
     EXPECT_EQ(ReadFile(file), "user's file");
     EXPECT_EQ(ReadFile(read_only), "user's read-only file");
     EXPECT_EQ(ReadFile(folder + "/sub/inner.txt"), "user's inner file");
-    EXPECT_EQ(GetFileAttributes(read_only), faReadOnly);
+    EXPECT_EQ(GetFileAttributes(read_only), kAttrReadOnly);
   }
   std::string folder;
   std::string file = folder + "/file.txt";

@@ -16,16 +16,16 @@ bool IsHiddenName(std::string_view name) { return name.size() > 1 && name[0] == 
 std::uint32_t AttributesOf(const std::string& path, std::string_view name, const struct stat& status) {
   std::uint32_t attributes = 0;
   if (S_ISLNK(status.st_mode)) {
-    attributes |= faReparsePoint;
+    attributes |= kAttrReparsePoint;
     struct stat target;
-    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) attributes |= faDirectory;
+    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) attributes |= kAttrDirectory;
   } else {
-    if (S_ISDIR(status.st_mode)) attributes |= faDirectory;
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) attributes |= faDevice;
-    if ((status.st_mode & S_IWUSR) == 0) attributes |= faReadOnly;
+    if (S_ISDIR(status.st_mode)) attributes |= kAttrDirectory;
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) attributes |= kAttrDevice;
+    if ((status.st_mode & S_IWUSR) == 0) attributes |= kAttrReadOnly;
   }
-  if (IsHiddenName(name)) attributes |= faHidden;
-  return attributes == 0 ? faNormal : attributes;
+  if (IsHiddenName(name)) attributes |= kAttrHidden;
+  return attributes == 0 ? kAttrNormal : attributes;
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ bool SetFileAttributes(std::string_view path, std::uint32_t attributes) {
   // would reach outside whatever the caller is working on.
   if (S_ISLNK(status.st_mode)) return true;
   mode_t mode = status.st_mode & 07777;
-  if (attributes & faReadOnly) {
+  if (attributes & kAttrReadOnly) {
     mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
   } else {
     mode |= S_IWUSR;

@@ -63,7 +63,7 @@ std::string ErrorText(int error) { return std::strerror(error); }
 
 ProcessResult NotStarted(const std::string& program, const std::string& reason) {
   ProcessResult result;
-  result.Message = "Cannot start " + program + ": " + reason;
+  result.message = "Cannot start " + program + ": " + reason;
   return result;
 }
 
@@ -71,7 +71,7 @@ ProcessResult NotStarted(const std::string& program, const std::string& reason) 
 // command's variables set on top, or the command's variables alone.
 std::vector<std::string> ChildEnvironment(const ProcessCommand& command) {
   std::map<std::string, std::string> variables;
-  if (command.InheritEnvironment) {
+  if (command.inherit_environment) {
     for (char** entry = environ; entry && *entry; ++entry) {
       const std::string text = *entry;
       const std::size_t equals = text.find('=');
@@ -79,7 +79,7 @@ std::vector<std::string> ChildEnvironment(const ProcessCommand& command) {
         variables[text.substr(0, equals)] = text.substr(equals + 1);
     }
   }
-  for (const auto& [name, value] : command.Environment) variables[name] = value;
+  for (const auto& [name, value] : command.environment) variables[name] = value;
   std::vector<std::string> texts;
   for (const auto& [name, value] : variables) texts.push_back(name + "=" + value);
   return texts;
@@ -171,10 +171,10 @@ class SpawnActions {
 }  // namespace
 
 ProcessResult RunProcess(const ProcessCommand& command, const ProcessLineCallback& on_line) {
-  const std::string& program = command.Program;
+  const std::string& program = command.program;
   if (program.empty()) return NotStarted("\"\"", "no program named");
-  if (!command.WorkingFolder.empty() && !DirectoryExists(command.WorkingFolder)) {
-    return NotStarted(program, "the working folder " + command.WorkingFolder + " does not exist");
+  if (!command.working_folder.empty() && !DirectoryExists(command.working_folder)) {
+    return NotStarted(program, "the working folder " + command.working_folder + " does not exist");
   }
 
   Pipe out;
@@ -185,14 +185,14 @@ ProcessResult RunProcess(const ProcessCommand& command, const ProcessLineCallbac
   ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   ::posix_spawn_file_actions_adddup2(actions.get(), out.write_end.get(), STDOUT_FILENO);
   ::posix_spawn_file_actions_adddup2(actions.get(), err.write_end.get(), STDERR_FILENO);
-  if (!command.WorkingFolder.empty()) {
-    ::posix_spawn_file_actions_addchdir_np(actions.get(), command.WorkingFolder.c_str());
+  if (!command.working_folder.empty()) {
+    ::posix_spawn_file_actions_addchdir_np(actions.get(), command.working_folder.c_str());
   }
 
   const std::string executable = ResolvedProgram(program);
   std::vector<std::string> argument_texts;
   argument_texts.push_back(program);
-  argument_texts.insert(argument_texts.end(), command.Arguments.begin(), command.Arguments.end());
+  argument_texts.insert(argument_texts.end(), command.arguments.begin(), command.arguments.end());
   std::vector<char*> argv = PointersOf(argument_texts);
   std::vector<std::string> environment_texts = ChildEnvironment(command);
   std::vector<char*> envp = PointersOf(environment_texts);
@@ -218,15 +218,15 @@ ProcessResult RunProcess(const ProcessCommand& command, const ProcessLineCallbac
 
   const int status = WaitFor(child);
   ProcessResult result;
-  result.Started = true;
+  result.started = true;
   if (status >= 0 && WIFEXITED(status)) {
-    result.ExitCode = WEXITSTATUS(status);
+    result.exit_code = WEXITSTATUS(status);
   } else if (status >= 0 && WIFSIGNALED(status)) {
     const int signal = WTERMSIG(status);
-    result.Message =
+    result.message =
         program + " was ended by signal " + std::to_string(signal) + " (" + ::strsignal(signal) + ")";
   } else {
-    result.Message = program + " could not be waited for: " + ErrorText(errno);
+    result.message = program + " could not be waited for: " + ErrorText(errno);
   }
   return result;
 }

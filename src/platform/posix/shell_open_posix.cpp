@@ -28,8 +28,8 @@ struct Outcome {
 // window that asked does not freeze.
 void Open(std::string_view target, std::uintptr_t) {
   ProcessCommand command;
-  command.Program = "xdg-open";
-  command.Arguments = {std::string(target)};
+  command.program = "xdg-open";
+  command.arguments = {std::string(target)};
   auto promise = std::make_shared<std::promise<Outcome>>();
   std::future<Outcome> future = promise->get_future();
   std::thread([command, promise] {
@@ -48,10 +48,10 @@ void Open(std::string_view target, std::uintptr_t) {
 
   const Outcome outcome = future.get();
   if (outcome.result.Succeeded()) return;
-  const std::string reason = !outcome.result.Started ? outcome.result.Message
+  const std::string reason = !outcome.result.started ? outcome.result.message
                              : !outcome.complaint.empty()
                                  ? outcome.complaint
-                                 : "xdg-open ended with code " + std::to_string(outcome.result.ExitCode);
+                                 : "xdg-open ended with code " + std::to_string(outcome.result.exit_code);
   throw Error("Cannot open " + std::string(target) + ": " + reason);
 }
 

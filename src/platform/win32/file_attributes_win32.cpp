@@ -6,7 +6,7 @@ namespace quaystone {
 namespace {
 
 // The bits that SetFileAttributesW accepts and that this service promises to set.
-constexpr DWORD kSettable = faReadOnly | faHidden | faSysFile | faArchive | faNormal;
+constexpr DWORD kSettable = kAttrReadOnly | kAttrHidden | kAttrSysFile | kAttrArchive | kAttrNormal;
 
 }  // namespace
 
@@ -23,9 +23,9 @@ bool SetFileAttributes(std::string_view path, std::uint32_t attributes) {
   const DWORD current = ::GetFileAttributesW(native.c_str());
   if (current == INVALID_FILE_ATTRIBUTES) return false;
   // Bits that cannot be set here (compressed, encrypted, ...) stay as they are.
-  DWORD wanted = (current & ~kSettable & ~static_cast<DWORD>(faDirectory)) | (attributes & kSettable);
+  DWORD wanted = (current & ~kSettable & ~static_cast<DWORD>(kAttrDirectory)) | (attributes & kSettable);
   // Normal stands alone: with any other bit it is dropped, as Windows does.
-  if (wanted & ~static_cast<DWORD>(faNormal)) wanted &= ~static_cast<DWORD>(faNormal);
+  if (wanted & ~static_cast<DWORD>(kAttrNormal)) wanted &= ~static_cast<DWORD>(kAttrNormal);
   if (wanted == 0) wanted = FILE_ATTRIBUTE_NORMAL;
   return ::SetFileAttributesW(native.c_str(), wanted) != 0;
 }

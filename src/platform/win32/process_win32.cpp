@@ -15,14 +15,14 @@ namespace {
 
 ProcessResult NotStarted(const std::string& program, const std::string& reason) {
   ProcessResult result;
-  result.Message = "Cannot start " + program + ": " + reason;
+  result.message = "Cannot start " + program + ": " + reason;
   return result;
 }
 
 std::wstring CommandLineOf(const ProcessCommand& command) {
-  if (!command.WindowsCommandLine.empty()) return win32::Widen(command.WindowsCommandLine);
-  std::string line = QuoteWindowsProgramName(command.Program);
-  for (const std::string& argument : command.Arguments) line += " " + QuoteWindowsArgument(argument);
+  if (!command.windows_command_line.empty()) return win32::Widen(command.windows_command_line);
+  std::string line = QuoteWindowsProgramName(command.program);
+  for (const std::string& argument : command.arguments) line += " " + QuoteWindowsArgument(argument);
   return win32::Widen(line);
 }
 
@@ -45,12 +45,12 @@ std::wstring ApplicationNameOf(const std::string& program) {
 // The environment block for CREATE_UNICODE_ENVIRONMENT, sorted by name
 // without regard to case as Windows keeps it; empty to inherit this process's.
 std::wstring EnvironmentBlockOf(const ProcessCommand& command) {
-  if (command.InheritEnvironment && command.Environment.empty()) return {};
+  if (command.inherit_environment && command.environment.empty()) return {};
   struct NoCase {
     bool operator()(const std::string& a, const std::string& b) const { return CompareText(a, b) < 0; }
   };
   std::map<std::string, std::string, NoCase> variables;
-  if (command.InheritEnvironment) {
+  if (command.inherit_environment) {
     wchar_t* strings = ::GetEnvironmentStringsW();
     for (const wchar_t* entry = strings; entry && *entry; entry += std::wcslen(entry) + 1) {
       const std::string text = win32::Narrow(entry);
@@ -60,7 +60,7 @@ std::wstring EnvironmentBlockOf(const ProcessCommand& command) {
     }
     ::FreeEnvironmentStringsW(strings);
   }
-  for (const auto& [name, value] : command.Environment) variables[name] = value;
+  for (const auto& [name, value] : command.environment) variables[name] = value;
   std::wstring block;
   for (const auto& [name, value] : variables) block += win32::Widen(name + "=" + value) + L'\0';
   block += L'\0';
@@ -184,11 +184,11 @@ class InheritedHandles {
 }  // namespace
 
 ProcessResult RunProcess(const ProcessCommand& command, const ProcessLineCallback& on_line) {
-  const std::string& program = command.Program;
-  if (program.empty() && command.WindowsCommandLine.empty()) return NotStarted("\"\"", "no program named");
-  const std::string shown = program.empty() ? command.WindowsCommandLine : program;
-  if (!command.WorkingFolder.empty() && !DirectoryExists(command.WorkingFolder)) {
-    return NotStarted(shown, "the working folder " + command.WorkingFolder + " does not exist");
+  const std::string& program = command.program;
+  if (program.empty() && command.windows_command_line.empty()) return NotStarted("\"\"", "no program named");
+  const std::string shown = program.empty() ? command.windows_command_line : program;
+  if (!command.working_folder.empty() && !DirectoryExists(command.working_folder)) {
+    return NotStarted(shown, "the working folder " + command.working_folder + " does not exist");
   }
 
   win32::Handle out_read, out_write, err_read, err_write;
@@ -213,7 +213,7 @@ ProcessResult RunProcess(const ProcessCommand& command, const ProcessLineCallbac
   std::wstring command_line = CommandLineOf(command);
   std::wstring environment = EnvironmentBlockOf(command);
   const std::wstring folder =
-      command.WorkingFolder.empty() ? std::wstring() : win32::FilePath(command.WorkingFolder);
+      command.working_folder.empty() ? std::wstring() : win32::FilePath(command.working_folder);
   DWORD flags = CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW;
   if (inherited.get()) flags |= EXTENDED_STARTUPINFO_PRESENT;
 
@@ -256,13 +256,13 @@ ProcessResult RunProcess(const ProcessCommand& command, const ProcessLineCallbac
   err_reader.Join();
 
   ProcessResult result;
-  result.Started = true;
+  result.started = true;
   DWORD exit_code = 0;
   if (::WaitForSingleObject(process.get(), INFINITE) == WAIT_OBJECT_0 &&
       ::GetExitCodeProcess(process.get(), &exit_code)) {
-    result.ExitCode = static_cast<int>(exit_code);
+    result.exit_code = static_cast<int>(exit_code);
   } else {
-    result.Message = shown + " could not be waited for: " + win32::ErrorMessage(::GetLastError());
+    result.message = shown + " could not be waited for: " + win32::ErrorMessage(::GetLastError());
   }
   return result;
 }

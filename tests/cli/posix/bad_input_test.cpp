@@ -112,19 +112,19 @@ TEST_F(BadInputTest, AProfileOfRandomBytesInstallsNothingAndIsNamed) {
 
   const auto before = Settings();
   ProcessCommand command;
-  command.Program = program;
-  command.Environment = {{"QUAYSTONE_REGISTRY", sandbox_.registry_file},
+  command.program = program;
+  command.environment = {{"QUAYSTONE_REGISTRY", sandbox_.registry_file},
                          {"APPDATA", sandbox_.app_data_folder},
                          {"TMPDIR", temp_folder_}};
   std::string err;
   auto run = [&](std::vector<std::string> args) {
     err.clear();
-    command.Arguments = std::move(args);
+    command.arguments = std::move(args);
     return RunProcess(command,
                       [&](const std::string& line, ProcessStream stream) {
                         if (stream == ProcessStream::StandardError) err += line + "\n";
                       })
-        .ExitCode;
+        .exit_code;
   };
   EXPECT_EQ(run({"profile", "path"}), 0);
   EXPECT_EQ(run({"install", "--dir", Vendor()}), 2);

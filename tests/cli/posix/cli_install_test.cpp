@@ -70,7 +70,7 @@ TEST_F(CliInstallTest, InstallAndUninstallRoundTrip) {
 
   const CliResult install = Cli({"install", "--dir", Vendor(), "--only", "ExpressCore Library", "--win64",
                                  "--cpp-builder", "--log", log_file});
-  ASSERT_EQ(install.exit_code, kExitDone) << install.err;
+  ASSERT_EQ(install.exit_code, ExitDone) << install.err;
   EXPECT_EQ(install.err, "");
   EXPECT_EQ(install.out_lines.back(), "Finished!");
   EXPECT_EQ(std::count(install.out_lines.begin(), install.out_lines.end(), "Error."), 0);
@@ -85,7 +85,7 @@ TEST_F(CliInstallTest, InstallAndUninstallRoundTrip) {
   EXPECT_NE(RegistryText().find("dcldxCoreRS25.bpl"), std::string::npos);
 
   const CliResult uninstall = Cli({"uninstall", "--all", "--log", log_file});
-  ASSERT_EQ(uninstall.exit_code, kExitDone) << uninstall.err;
+  ASSERT_EQ(uninstall.exit_code, ExitDone) << uninstall.err;
   EXPECT_EQ(uninstall.out_lines.back(), "Finished!");
   EXPECT_EQ(ReadFile(log_file), JoinLines(LogLinesOf(uninstall)));
 
@@ -126,12 +126,12 @@ TEST_F(CliInstallTest, OnlyAndSkipCarryTheChangeToWhatDependsOnIt) {
     args.insert(args.end(), selection.selection.begin(), selection.selection.end());
     const CliResult result = Cli(args);
     SCOPED_TRACE(::testing::PrintToString(selection.selection));
-    EXPECT_EQ(result.exit_code, kExitDone) << result.err;
+    EXPECT_EQ(result.exit_code, ExitDone) << result.err;
     EXPECT_EQ(CopiedComponents(result), selection.copied);
   }
   // Unticking the core unticks everything that needs it: nothing is left to install.
   const CliResult nothing = Cli({"install", "--dir", Vendor(), "--skip", "ExpressCore Library"});
-  EXPECT_EQ(nothing.exit_code, kExitBadUsage);
+  EXPECT_EQ(nothing.exit_code, ExitBadUsage);
   EXPECT_NE(nothing.err.find("Nothing to install"), std::string::npos) << nothing.err;
   EXPECT_EQ(nothing.out, "");
 }
@@ -140,7 +140,7 @@ TEST_F(CliInstallTest, OptionsReachEachIDEAsFarAsItCanDoThem) {
   const std::string sources = Vendor() + "/Library/Sources";
   const CliResult result = Cli({"install", "--dir", Vendor(), "--ide", "d7", "--ide", "d16", "--only",
                                 "ExpressCore Library", "--no-browsing-path", "--win64", "--cpp-builder"});
-  ASSERT_EQ(result.exit_code, kExitDone) << result.err;
+  ASSERT_EQ(result.exit_code, ExitDone) << result.err;
   // Neither IDE has the 64-bit compiler: no Win64 step. Without the browsing
   // path the shared sources go on the search path.
   for (const std::string& line : result.out_lines)
@@ -162,7 +162,7 @@ TEST_F(CliInstallTest, AFailedPackageGoesOnByDefaultAndExitsWithOne) {
   MakePackageFail("ExpressCore Library", "dxCoreD7");
   const CliResult result = Cli({"install", "--dir", Vendor(), "--ide", "d7", "--ide", "d25", "--only",
                                 "ExpressCore Library", "--on-error", "continue"});
-  EXPECT_EQ(result.exit_code, kExitPackageErrors) << result.err;
+  EXPECT_EQ(result.exit_code, ExitPackageErrors) << result.err;
   const auto first_error = std::find(result.out_lines.begin(), result.out_lines.end(), "Error.");
   ASSERT_NE(first_error, result.out_lines.end());
   // The design-time package needs the failed one, so it fails as well; then RAD Studio 10.2 follows.
@@ -175,7 +175,7 @@ TEST_F(CliInstallTest, OnErrorStopEndsTheRunAtTheNextPackageStep) {
   MakePackageFail("ExpressCore Library", "dxCoreD7");
   const CliResult result = Cli({"install", "--dir", Vendor(), "--ide", "d7", "--ide", "d25", "--only",
                                 "ExpressCore Library", "--on-error", "stop"});
-  EXPECT_EQ(result.exit_code, kExitStoppedOrFailed);
+  EXPECT_EQ(result.exit_code, ExitStoppedOrFailed);
   EXPECT_EQ(result.err, "");  // a stopped run ends quietly
   const std::vector<std::string> log = LogLinesOf(result);
   ASSERT_GE(log.size(), 3u);
@@ -193,7 +193,7 @@ TEST_F(CliInstallTest, AnErrorThatEndsARunExitsWithFourAndItsMessage) {
   WriteFile(option_file, "<Project><broken");
   const CliResult result =
       Cli({"install", "--dir", Vendor(), "--ide", "d16", "--only", "ExpressCore Library"});
-  EXPECT_EQ(result.exit_code, kExitStoppedOrFailed);
+  EXPECT_EQ(result.exit_code, ExitStoppedOrFailed);
   EXPECT_NE(result.err.find(option_file), std::string::npos) << result.err;
   EXPECT_EQ(std::find(result.out_lines.begin(), result.out_lines.end(), "Finished!"), result.out_lines.end());
 }
@@ -207,8 +207,8 @@ class RunningProgram {
                                std::filesystem::copy_options::overwrite_existing);
     thread_ = std::thread([executable, release_file] {
       ProcessCommand command;
-      command.Program = executable;
-      command.Arguments = {"wait-for:" + release_file};
+      command.program = executable;
+      command.arguments = {"wait-for:" + release_file};
       RunProcess(command, nullptr);
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -241,7 +241,7 @@ TEST_F(CliInstallTest, ARunningIDEStopsARunBeforeAnythingChanges) {
                                                 "ExpressCore Library", "--log", log_file},
                                                {"uninstall", "--all", "--log", log_file}}) {
       const CliResult result = Cli(args);
-      EXPECT_EQ(result.exit_code, kExitIDERunning) << args[0];
+      EXPECT_EQ(result.exit_code, ExitIDERunning) << args[0];
       EXPECT_EQ(result.err, "Please close all running IDEs.\n");
       EXPECT_EQ(result.out, "");
     }

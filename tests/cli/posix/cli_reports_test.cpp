@@ -21,7 +21,7 @@ json StatesOf(const json& ide) {
 
 TEST_F(CliReportsTest, IdesListsEachDetectedIDEWithWhatItCanDo) {
   const CliResult result = Cli({"ides", "--json"});
-  ASSERT_EQ(result.exit_code, kExitDone) << result.err;
+  ASSERT_EQ(result.exit_code, ExitDone) << result.err;
   const json expected = json::parse(R"({"ides": [
     {"index": 0, "name": "Delphi 7", "version_tag": "d7", "package_suffix": "D7", "win64": false,
      "cpp_builder": false, "libraries": ["IBX", "TeeChart", "BDE"], "last_install_folder": null},
@@ -51,7 +51,7 @@ TEST_F(CliReportsTest, ComponentsShowsTheTreeOfTheChosenIDEs) {
   BuildMachine(options);
   const CliResult result =
       Cli({"components", "--dir", Vendor(), "--ide", "RAD STUDIO xe2", "--ide", "0", "--json"});
-  ASSERT_EQ(result.exit_code, kExitDone) << result.err;
+  ASSERT_EQ(result.exit_code, ExitDone) << result.err;
   const json document = json::parse(result.out);
   EXPECT_EQ(document["install_file_dir"], Vendor());
   EXPECT_EQ(document["version"], "16.1.4");
@@ -85,7 +85,7 @@ TEST_F(CliReportsTest, ComponentsShowsTheTreeOfTheChosenIDEs) {
 TEST_F(CliReportsTest, ComponentsOfAFolderWithoutSources) {
   WriteFile(dir_ / "empty/.keep", "");
   const CliResult result = Cli({"components", "--dir", "./empty/", "--ide", "d7", "--json"}, dir_.path());
-  ASSERT_EQ(result.exit_code, kExitDone) << result.err;
+  ASSERT_EQ(result.exit_code, ExitDone) << result.err;
   const json document = json::parse(result.out);
   EXPECT_EQ(document["install_file_dir"], dir_ / "empty");  // absolute, as it goes into the IDE's settings
   EXPECT_EQ(document["version"], "n/a");
@@ -98,19 +98,19 @@ TEST_F(CliReportsTest, SearchNewPackagesListsUnknownSourcesOnePerLine) {
   WriteFile(unknown, "package dxBarShinyRS25;\nend.\n");
   WriteFile(Vendor() + "/ExpressBars/Packages/dxBarRS99.dpk", "package dxBarRS99;\nend.\n");
   const CliResult result = Cli({"search-new-packages", "--dir", Vendor()});
-  EXPECT_EQ(result.exit_code, kExitDone) << result.err;
+  EXPECT_EQ(result.exit_code, ExitDone) << result.err;
   EXPECT_EQ(result.out, unknown + "\n");
 }
 
 TEST_F(CliReportsTest, ProfileExportAndShowTheBuiltInCatalogue) {
   const std::string file = dir_ / "exported.ini";
   const CliResult exported = Cli({"profile", "export", file});
-  ASSERT_EQ(exported.exit_code, kExitDone) << exported.err;
+  ASSERT_EQ(exported.exit_code, ExitDone) << exported.err;
   EXPECT_EQ(exported.out, file + "\n");
   EXPECT_NE(ReadFile(file).find("[ExpressCore Library]"), std::string::npos);
 
   const CliResult shown = Cli({"profile", "show"});
-  EXPECT_EQ(shown.exit_code, kExitDone);
+  EXPECT_EQ(shown.exit_code, ExitDone);
   EXPECT_EQ(
       shown.out.rfind(
           "Current Profile: <Built-in>\nExpressCore Library (base)\n  required: dxCore, dcldxCore\n", 0),

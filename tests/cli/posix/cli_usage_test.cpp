@@ -59,7 +59,7 @@ TEST_F(CliUsageTest, BadCommandLinesExitWithTwoNamingTheProblemAndChangeNothing)
     std::string message = usage.message;
     if (const auto at = message.find("$TEMP"); at != std::string::npos) message.replace(at, 5, dir_.path());
     SCOPED_TRACE(::testing::PrintToString(args));
-    EXPECT_EQ(result.exit_code, kExitBadUsage);
+    EXPECT_EQ(result.exit_code, ExitBadUsage);
     EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
   }
@@ -82,30 +82,30 @@ TEST_F(CliUsageTest, AMalformedRegistryFileIsBadInputNamingTheFile) {
             "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\r\nbroken\r\n");
   for (const auto& args : std::vector<std::vector<std::string>>{{"ides"}, {"uninstall", "--all"}}) {
     const CliResult result = Cli(args);
-    EXPECT_EQ(result.exit_code, kExitBadUsage) << args[0];
+    EXPECT_EQ(result.exit_code, ExitBadUsage) << args[0];
     EXPECT_NE(result.err.find(sandbox_.registry_file), std::string::npos) << result.err;
   }
 }
 
 TEST_F(CliUsageTest, HelpAndVersion) {
   const CliResult program = Cli({"--help"});
-  EXPECT_EQ(program.exit_code, kExitDone);
+  EXPECT_EQ(program.exit_code, ExitDone);
   for (const char* command :
        {"ides", "components", "install", "uninstall", "search-new-packages", "profile"}) {
     EXPECT_NE(program.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
     const CliResult help = Cli({command, "--help"});
-    EXPECT_EQ(help.exit_code, kExitDone) << command;
+    EXPECT_EQ(help.exit_code, ExitDone) << command;
     EXPECT_EQ(help.out.rfind(std::string("Usage: quaystone-cli ") + command, 0), 0u) << help.out;
   }
   // What stands before --help is read; what follows it is not.
   const CliResult install = Cli({"install", "--bogus", "--help"});
-  EXPECT_EQ(install.exit_code, kExitBadUsage);
+  EXPECT_EQ(install.exit_code, ExitBadUsage);
   const CliResult install_help = Cli({"install", "--dir", "nowhere", "--help"});
-  EXPECT_EQ(install_help.exit_code, kExitDone);
+  EXPECT_EQ(install_help.exit_code, ExitDone);
   EXPECT_NE(install_help.out.find("--on-error continue|stop"), std::string::npos);
 
   const CliResult version = Cli({"--version"});
-  EXPECT_EQ(version.exit_code, kExitDone);
+  EXPECT_EQ(version.exit_code, ExitDone);
   ASSERT_FALSE(GetAppVersionText().empty());
   EXPECT_EQ(version.out, GetAppVersionText() + "\n");
 }

@@ -36,14 +36,14 @@ class FileAttributesTest : public ::testing::Test {
 
   TempDir dir;
   const std::vector<std::pair<std::string, std::uint32_t>> expected_ = {
-      {"plain.txt", faNormal},
-      {"locked.txt", faReadOnly},
-      {".hidden", faHidden},
-      {"folder", faDirectory},
-      {".hidden_folder", faDirectory | faHidden},
-      {"file_link", faReparsePoint},
-      {"folder_link", faReparsePoint | faDirectory},
-      {"dangling_link", faReparsePoint},
+      {"plain.txt", kAttrNormal},
+      {"locked.txt", kAttrReadOnly},
+      {".hidden", kAttrHidden},
+      {"folder", kAttrDirectory},
+      {".hidden_folder", kAttrDirectory | kAttrHidden},
+      {"file_link", kAttrReparsePoint},
+      {"folder_link", kAttrReparsePoint | kAttrDirectory},
+      {"dangling_link", kAttrReparsePoint},
   };
 };
 
@@ -51,13 +51,13 @@ TEST_F(FileAttributesTest, ReadsTheAttributesWithoutFollowingLinks) {
   for (const auto& [name, attributes] : expected_) {
     EXPECT_EQ(GetFileAttributes(dir / name), attributes) << name;
   }
-  EXPECT_EQ(GetFileAttributes(dir / "folder/"), faDirectory);
+  EXPECT_EQ(GetFileAttributes(dir / "folder/"), kAttrDirectory);
   EXPECT_EQ(GetFileAttributes(dir / "missing"), std::nullopt);
   EXPECT_EQ(GetFileAttributes(""), std::nullopt);
 }
 
 TEST_F(FileAttributesTest, ListsEveryEntryWithItsAttributesInTheSystemsOrder) {
-  std::vector<DirectoryEntry> entries{{"kept", faNormal}};
+  std::vector<DirectoryEntry> entries{{"kept", kAttrNormal}};
   ASSERT_TRUE(ListDirectory(dir.path(), entries));
 
   std::vector<std::string> system_order;
@@ -84,21 +84,21 @@ TEST_F(FileAttributesTest, ListingFailsForWhatIsNoFolder) {
 }
 
 TEST_F(FileAttributesTest, SetsAndClearsReadOnly) {
-  ASSERT_TRUE(SetFileAttributes(dir / "plain.txt", faReadOnly));
-  EXPECT_EQ(GetFileAttributes(dir / "plain.txt"), faReadOnly);
-  ASSERT_TRUE(SetFileAttributes(dir / "locked.txt", faNormal));
-  EXPECT_EQ(GetFileAttributes(dir / "locked.txt"), faNormal);
-  ASSERT_TRUE(SetFileAttributes(dir / "folder", faReadOnly | faDirectory));
-  EXPECT_EQ(GetFileAttributes(dir / "folder"), faReadOnly | faDirectory);
-  EXPECT_FALSE(SetFileAttributes(dir / "missing", faNormal));
+  ASSERT_TRUE(SetFileAttributes(dir / "plain.txt", kAttrReadOnly));
+  EXPECT_EQ(GetFileAttributes(dir / "plain.txt"), kAttrReadOnly);
+  ASSERT_TRUE(SetFileAttributes(dir / "locked.txt", kAttrNormal));
+  EXPECT_EQ(GetFileAttributes(dir / "locked.txt"), kAttrNormal);
+  ASSERT_TRUE(SetFileAttributes(dir / "folder", kAttrReadOnly | kAttrDirectory));
+  EXPECT_EQ(GetFileAttributes(dir / "folder"), kAttrReadOnly | kAttrDirectory);
+  EXPECT_FALSE(SetFileAttributes(dir / "missing", kAttrNormal));
 }
 
 TEST_F(FileAttributesTest, SettingALinksAttributesLeavesItsTarget) {
   // The target locked.txt is read-only; making the link "normal" must not
   // make the target writable.
-  EXPECT_TRUE(SetFileAttributes(dir / "file_link", faNormal));
-  EXPECT_EQ(GetFileAttributes(dir / "locked.txt"), faReadOnly);
-  EXPECT_EQ(GetFileAttributes(dir / "file_link"), faReparsePoint);
+  EXPECT_TRUE(SetFileAttributes(dir / "file_link", kAttrNormal));
+  EXPECT_EQ(GetFileAttributes(dir / "locked.txt"), kAttrReadOnly);
+  EXPECT_EQ(GetFileAttributes(dir / "file_link"), kAttrReparsePoint);
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ namespace {
 // and stop at its next step.
 TEST(ProcessGroup, ChildLeadsAGroupOfItsOwn) {
   ProcessCommand command;
-  command.Program = testing::HelperProgram("child_group");
+  command.program = testing::HelperProgram("child_group");
   std::vector<std::string> lines;
   const ProcessResult result =
       RunProcess(command, [&](const std::string& line, ProcessStream) { lines.push_back(line); });
-  ASSERT_TRUE(result.Started) << result.Message;
+  ASSERT_TRUE(result.started) << result.message;
   EXPECT_EQ(lines, std::vector<std::string>{"own group"});
 }
 

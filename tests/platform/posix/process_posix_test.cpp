@@ -19,14 +19,14 @@ using testing::WriteFile;
 TEST(ProcessPosix, AChildKilledBySignalFails) {
   std::vector<std::string> out;
   ProcessCommand command;
-  command.Program = HelperProgram("child_abort");
+  command.program = HelperProgram("child_abort");
   const ProcessResult result = RunProcess(command, [&](const std::string& line, ProcessStream stream) {
     if (stream == ProcessStream::StandardOutput) out.push_back(line);
   });
-  EXPECT_TRUE(result.Started);
+  EXPECT_TRUE(result.started);
   EXPECT_FALSE(result.Succeeded());
-  EXPECT_NE(result.Message.find(command.Program), std::string::npos) << result.Message;
-  EXPECT_NE(result.Message.find("signal"), std::string::npos) << result.Message;
+  EXPECT_NE(result.message.find(command.program), std::string::npos) << result.message;
+  EXPECT_NE(result.message.find("signal"), std::string::npos) << result.message;
   EXPECT_EQ(out, (std::vector<std::string>{"about to abort"}));
 }
 
@@ -43,11 +43,11 @@ TEST(ProcessPosix, TheReasonAProgramCannotStartIsTheSystemsOwn) {
   };
   for (const auto& [program, reason] : cases) {
     ProcessCommand command;
-    command.Program = program;
+    command.program = program;
     const ProcessResult result = RunProcess(command, [](const std::string&, ProcessStream) {});
-    EXPECT_FALSE(result.Started) << program;
-    EXPECT_NE(result.Message.find("Cannot start " + program + ": "), std::string::npos) << result.Message;
-    EXPECT_NE(result.Message.find(reason), std::string::npos) << result.Message;
+    EXPECT_FALSE(result.started) << program;
+    EXPECT_NE(result.message.find("Cannot start " + program + ": "), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find(reason), std::string::npos) << result.message;
   }
 }
 

@@ -21,10 +21,10 @@ TEST(FileAttributesWin32, TheSettableBitsAreSetAndReadBackAsWindowsKeepsThem) {
   TempDir dir;
   const std::string file = dir / "dxCore.dcu";
   WriteFile(file, "x");
-  const std::uint32_t cases[] = {faReadOnly, faHidden | faArchive, faSysFile | faReadOnly | faHidden,
-                                 faArchive};
+  const std::uint32_t cases[] = {kAttrReadOnly, kAttrHidden | kAttrArchive, kAttrSysFile | kAttrReadOnly | kAttrHidden,
+                                 kAttrArchive};
   // Wine keeps the archive bit on every file, and shows it for a normal one.
-  constexpr std::uint32_t kCompared = faAnyFile & ~faArchive & ~faNormal;
+  constexpr std::uint32_t kCompared = kAttrAnyFile & ~kAttrArchive & ~kAttrNormal;
   for (const std::uint32_t wanted : cases) {
     ASSERT_TRUE(SetFileAttributes(file, wanted)) << wanted;
     EXPECT_EQ(*GetFileAttributes(file) & kCompared, wanted & kCompared);
@@ -32,9 +32,9 @@ TEST(FileAttributesWin32, TheSettableBitsAreSetAndReadBackAsWindowsKeepsThem) {
   }
   ASSERT_TRUE(SetFileAttributes(file, 0));
   EXPECT_EQ(*GetFileAttributes(file) & kCompared, 0u);
-  EXPECT_EQ(*GetFileAttributes(dir.path()) & faDirectory, faDirectory);
+  EXPECT_EQ(*GetFileAttributes(dir.path()) & kAttrDirectory, kAttrDirectory);
   EXPECT_FALSE(GetFileAttributes(dir / "absent"));
-  EXPECT_FALSE(SetFileAttributes(dir / "absent", faReadOnly));
+  EXPECT_FALSE(SetFileAttributes(dir / "absent", kAttrReadOnly));
 }
 
 TEST(FileAttributesWin32, AListingIsTheFileSystemsOwnWithEachEntrysAttributes) {
@@ -64,10 +64,10 @@ TEST(FileAttributesWin32, AListingIsTheFileSystemsOwnWithEachEntrysAttributes) {
   for (const DirectoryEntry& entry : entries) {
     names.push_back(entry.name);
     if (entry.name == "b.pas") {
-      EXPECT_EQ(entry.attributes & (faSysFile | faHidden), faSysFile | faHidden);
+      EXPECT_EQ(entry.attributes & (kAttrSysFile | kAttrHidden), kAttrSysFile | kAttrHidden);
     }
     if (entry.name == "c folder") {
-      EXPECT_TRUE(entry.attributes & faDirectory);
+      EXPECT_TRUE(entry.attributes & kAttrDirectory);
     }
   }
   EXPECT_EQ(names, expected);
@@ -86,8 +86,8 @@ TEST(FileAttributesWin32, PathsLongerThan260CharactersWork) {
   ASSERT_GT(file.size(), 300u);
   WriteFileAtomically(file, "deep");
   EXPECT_EQ(ReadFileBytes(file), "deep");
-  ASSERT_TRUE(SetFileAttributes(file, faReadOnly));
-  EXPECT_EQ(*GetFileAttributes(file) & faReadOnly, faReadOnly);
+  ASSERT_TRUE(SetFileAttributes(file, kAttrReadOnly));
+  EXPECT_EQ(*GetFileAttributes(file) & kAttrReadOnly, kAttrReadOnly);
   std::vector<DirectoryEntry> entries;
   ASSERT_TRUE(ListDirectory(folder, entries));
   ASSERT_EQ(entries.size(), 1u);

@@ -54,11 +54,11 @@ TEST_F(CompilerInOddFolder, TheCommandLineIsHandedOverAsBuilt) {
   for (const auto& [line, expected] : cases) {
     SCOPED_TRACE(line);
     ProcessCommand command = ProcessCommand::FromWindowsCommandLine(line);
-    command.Program = compiler;
-    command.WindowsCommandLine = line;
+    command.program = compiler;
+    command.windows_command_line = line;
     ProcessResult result;
     const std::vector<std::string> output = OutputOf(command, result);
-    ASSERT_TRUE(result.Succeeded()) << result.Message;
+    ASSERT_TRUE(result.Succeeded()) << result.message;
     std::vector<std::string> arguments;
     for (const std::string& text : output) {
       if (text.starts_with("argv[") && !text.starts_with("argv[0]="))
@@ -75,14 +75,14 @@ TEST_F(CompilerInOddFolder, TheCommandLineIsHandedOverAsBuilt) {
 
 TEST_F(CompilerInOddFolder, WithoutACommandLineTheArgumentsAreQuotedForTheChild) {
   ProcessCommand command;
-  command.Program = compiler;
-  command.Arguments = {"a b", "", "tail\\", "q\"uote", "C:\\x y\\"};
-  command.WorkingFolder = dir.path();
-  command.Environment = {{"QUAYSTONE_CHILD_EXIT_CODE", "3"}};
+  command.program = compiler;
+  command.arguments = {"a b", "", "tail\\", "q\"uote", "C:\\x y\\"};
+  command.working_folder = dir.path();
+  command.environment = {{"QUAYSTONE_CHILD_EXIT_CODE", "3"}};
   ProcessResult result;
   const std::vector<std::string> output = OutputOf(command, result);
-  ASSERT_TRUE(result.Started) << result.Message;
-  EXPECT_EQ(result.ExitCode, 3);
+  ASSERT_TRUE(result.started) << result.message;
+  EXPECT_EQ(result.exit_code, 3);
   const std::vector<std::string> expected = {"argv[1]=a b", "argv[2]=", "argv[3]=tail\\", "argv[4]=q\"uote",
                                              "argv[5]=C:\\x y\\"};
   for (const std::string& line : expected) {
@@ -92,11 +92,11 @@ TEST_F(CompilerInOddFolder, WithoutACommandLineTheArgumentsAreQuotedForTheChild)
 
 TEST_F(CompilerInOddFolder, AMissingProgramNamesItself) {
   ProcessCommand command;
-  command.Program = bin + "\\dcc64.exe";
+  command.program = bin + "\\dcc64.exe";
   ProcessResult result;
   OutputOf(command, result);
-  EXPECT_FALSE(result.Started);
-  EXPECT_NE(result.Message.find("dcc64.exe"), std::string::npos) << result.Message;
+  EXPECT_FALSE(result.started);
+  EXPECT_NE(result.message.find("dcc64.exe"), std::string::npos) << result.message;
 }
 
 }  // namespace
