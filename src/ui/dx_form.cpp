@@ -9,15 +9,30 @@
 
 namespace quaystone {
 
+QString GetSansSerifFontName(const QStringList& preferred, const QStringList& installed_families) {
+  for (const QString& family : preferred)
+    if (installed_families.contains(family, Qt::CaseInsensitive)) return family;
+  for (const char* family : kSansSerifStandIns)
+    if (installed_families.contains(family, Qt::CaseInsensitive)) return family;
+  return preferred.isEmpty() ? QString() : preferred.last();
+}
+
 QString GetFormFontName(const QStringList& installed_families) {
-  if (installed_families.contains(kFormFontName, Qt::CaseInsensitive)) return kFormFontName;
-  return kFormFallbackFontName;
+  return GetSansSerifFontName({kFormFontName, kFormFallbackFontName}, installed_families);
+}
+
+QFont MakeSansSerifFont(const QStringList& preferred) {
+  QFont font(GetSansSerifFontName(preferred, QFontDatabase::families()));
+  font.setStyleHint(QFont::SansSerif);
+  return font;
 }
 
 QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
 TDxForm::TDxForm(QWidget* owner) : QWidget(owner, Qt::Window) {
-  setFont(QFont(GetFormFontName(QFontDatabase::families()), kFormFontPointSize));
+  QFont font = MakeSansSerifFont({kFormFontName, kFormFallbackFontName});
+  font.setPointSize(kFormFontPointSize);
+  setFont(font);
 }
 
 TDxForm::~TDxForm() {

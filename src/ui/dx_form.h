@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -9,13 +10,28 @@ class QEventLoop;
 namespace quaystone {
 
 // The font that both windows are designed with; on a system without it they
-// use "Tahoma".
+// use "Tahoma", and without that a sans-serif stand-in.
 inline constexpr const char* kFormFontName = "Segoe UI";
 inline constexpr const char* kFormFallbackFontName = "Tahoma";
 inline constexpr int kFormFontPointSize = 9;
 
+// The sans-serif families that stand in for a missing designed font, in this
+// order: the first ones come closest to Tahoma's widths, so that the designed
+// layouts keep their room (Wine, for one, has neither Segoe UI nor Tahoma).
+inline constexpr const char* kSansSerifStandIns[] = {
+    "Arial", "Liberation Sans", "Microsoft Sans Serif", "DejaVu Sans", "Noto Sans", "FreeSans"};
+
+// The first of preferred that is installed, else the first installed stand-in,
+// else the last of preferred (Qt's own matching then follows the font's
+// sans-serif style hint).
+QString GetSansSerifFontName(const QStringList& preferred, const QStringList& installed_families);
+
 // The font family a window uses, given the families installed on the system.
 QString GetFormFontName(const QStringList& installed_families);
+
+// A font of the family GetSansSerifFontName chooses among the installed ones,
+// with the sans-serif style hint.
+QFont MakeSansSerifFont(const QStringList& preferred);
 
 // The application title that the windows show: the program sets it at start.
 QString ApplicationTitle();

@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include "ui/dx_form.h"
 #include "ui/dx_quantum_tree_list.h"
 #include "ui/tree_glyphs.h"
 
@@ -41,7 +42,7 @@ TDxResourceModule::TDxResourceModule()
 
 void TDxResourceModule::DataModuleCreate() {
   FTreeList = nullptr;
-  hint_text_font_ = QFont("Tahoma");
+  hint_text_font_ = MakeSansSerifFont({"Tahoma"});
   hint_text_font_.setPixelSize(11);
   hint_caption_font_ = hint_text_font_;
 }

@@ -242,7 +242,7 @@ QWidget* TMainForm::CreateHeader() {
   pan_header->setPalette(white);
 
   LblAppName = new QLabel(pan_header);
-  QFont title_font("Tahoma");
+  QFont title_font = MakeSansSerifFont({"Tahoma"});
   title_font.setPixelSize(21);
   title_font.setBold(true);
   LblAppName->setFont(title_font);

@@ -1,6 +1,7 @@
 // Renders the main window's four pages and the progress window, on a sandbox
 // machine with three IDEs and the vendor folder chosen, to PNG files:
-//   quaystone-screenshots OUTPUT_FOLDER
+//   quaystone-screenshots OUTPUT_FOLDER [--machine FOLDER]
+// (--machine: on a sandbox registered in the system's registry, see Run).
 // It runs offscreen unless QT_QPA_PLATFORM names a platform; QT_SCALE_FACTOR
 // renders at a higher scale.
 #include <QAbstractButton>
@@ -13,8 +14,12 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
 
+#include "platform/error_boxes.h"
 #include "platform/known_folders.h"
+#include "platform/registry.h"
 #include "platform/registry_file.h"
 #include "sandbox/sandbox.h"
 #include "ui/dx_progress_form.h"
@@ -69,22 +74,33 @@ class Screenshots {
   bool question_saved_ = false;
 };
 
-int Run(const std::filesystem::path& output) {
+// Without machine_folder, on a sandbox that it builds in output with a registry file;
+// with it, on a machine that quaystone-sandbox built in that folder and whose
+// IDEs are in the system's registry (Wine's, say), with the user's own
+// application-data folder.
+int Run(const std::filesystem::path& output, const std::string& machine_folder) {
   std::filesystem::create_directories(output);
   const std::filesystem::path machine = output / "sandbox";
   std::filesystem::remove_all(machine);
-  SandboxOptions options;
-  options.root = (machine / "machine").string();
-  // One failing package, so that the error question can be pictured.
-  options.failing_packages = {"dxThemeRS25"};
-  const Sandbox sandbox = BuildSandbox(options);
   std::filesystem::create_directories(machine / "program");
-  OverrideKnownFolder(KnownFolder::ApplicationData, sandbox.app_data_folder);
   OverrideKnownFolder(KnownFolder::Executable, (machine / "program").string());
-  const auto registry = OpenRegistryFile(sandbox.registry_file);
-
+  std::unique_ptr<Registry> registry;
+  std::string vendor_folder;
+  if (machine_folder.empty()) {
+    SandboxOptions options;
+    options.root = (machine / "machine").string();
+    // One failing package, so that the error question can be pictured.
+    options.failing_packages = {"dxThemeRS25"};
+    const Sandbox sandbox = BuildSandbox(options);
+    OverrideKnownFolder(KnownFolder::ApplicationData, sandbox.app_data_folder);
+    registry = OpenRegistryFile(sandbox.registry_file);
+    vendor_folder = sandbox.vendor_folder;
+  } else {
+    registry = OpenMachineRegistry();
+    vendor_folder = (std::filesystem::path(machine_folder) / "DevExpress VCL").string();
+  }
   Screenshots shots(output);
-  shots.AnswerModals(sandbox.vendor_folder);
+  shots.AnswerModals(vendor_folder);
   TMainForm form(*registry);
   form.show();
   form.edit_install_file_dir_right_button->trigger();
@@ -134,10 +150,15 @@ int Run(const std::filesystem::path& output) {
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // It runs unattended: Qt's start-up failure ends it rather than wait in a box.
+  quaystone::EndProgramOnErrorBoxes();
+  // It answers the folder picker itself, which a system dialog would not let it.
+  QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   QApplication application(argc, argv);
   QApplication::setApplicationDisplayName("Quaystone");
   try {
-    return quaystone::Run(argc > 1 ? argv[1] : "screenshots");
+    return quaystone::Run(argc > 1 ? argv[1] : "screenshots",
+                          argc > 3 && std::string(argv[2]) == "--machine" ? argv[3] : "");
   } catch (const std::exception& error) {
     std::cerr << "quaystone-screenshots: " << error.what() << "\n";
     return 1;

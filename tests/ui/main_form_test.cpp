@@ -11,8 +11,10 @@
 #include "catalogue/dx_profile.h"
 #include "main_form_driver.h"
 #include "platform/file_lock.h"
+#include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/shell_open.h"
+#include "support/helper_program.h"
 #include "support/undeletable_file.h"
 #include "ui/dx_action_button.h"
 #include "ui/dx_progress_form.h"
@@ -49,14 +51,28 @@ class RunRecorder {
   std::function<void(const std::string& Task)> on_step;
 };
 
-TEST(FormFont, FallsBackToTahomaWithoutSegoeUI) {
+TEST(FormFont, FallsBackToTahomaThenToASansSerifStandIn) {
   const struct {
     QStringList installed;
     const char* expected;
-  } cases[] = {
-      {{"Arial", "Segoe UI"}, "Segoe UI"}, {{"segoe ui"}, "Segoe UI"}, {{"Arial"}, "Tahoma"}, {{}, "Tahoma"}};
+  } cases[] = {{{"Arial", "Segoe UI"}, "Segoe UI"},
+               {{"segoe ui"}, "Segoe UI"},
+               {{"Arial", "Tahoma"}, "Tahoma"},
+               {{"Arial"}, "Arial"},
+               // The stand-ins' own order counts, not the order they are installed in.
+               {{"DejaVu Sans", "Liberation Sans"}, "Liberation Sans"},
+               {{"DejaVu Serif", "dejavu sans"}, "DejaVu Sans"},
+               // Nothing known: the name stays, and the style hint decides.
+               {{"Times New Roman"}, "Tahoma"},
+               {{}, "Tahoma"}};
   for (const auto& c : cases)
     EXPECT_EQ(GetFormFontName(c.installed), c.expected) << c.installed.join(",").toStdString();
+}
+
+TEST(FormFont, TheTitleFontFallsBackLikeTheForms) {
+  EXPECT_EQ(GetSansSerifFontName({"Tahoma"}, {"Segoe UI", "Tahoma"}), "Tahoma");
+  EXPECT_EQ(GetSansSerifFontName({"Tahoma"}, {"Segoe UI", "DejaVu Sans"}), "DejaVu Sans");
+  EXPECT_EQ(MakeSansSerifFont({"Tahoma"}).styleHint(), QFont::SansSerif);
 }
 
 class MainFormTest : public ::testing::Test {
@@ -128,7 +144,7 @@ TEST_F(MainFormTest, WindowsUseTheDesignedFontOrItsFallback) {
   EXPECT_EQ(form_->ProgressForm().font().family(), expected);
   EXPECT_EQ(form_->ProgressForm().ProgressLogs->font().family(), expected);
   // The title keeps its own font.
-  EXPECT_EQ(form_->LblAppName->font().family(), "Tahoma");
+  EXPECT_EQ(form_->LblAppName->font().family(), GetSansSerifFontName({"Tahoma"}, QFontDatabase::families()));
   EXPECT_TRUE(form_->LblAppName->font().bold());
   EXPECT_EQ(form_->LblAppName->font().pixelSize(), 21);
 }
@@ -267,7 +283,8 @@ TEST_F(MainFormTest, UninstallTakesTheTickedIDEsInListOrder) {
 TEST_F(MainFormTest, ARunningIDEStopsTheRunBeforeItStarts) {
   // A process whose executable is the IDE's own.
   const std::string ide_exe = IDE(1)->IdeExeFileName();
-  std::filesystem::copy_file("/bin/sleep", ide_exe, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(testing::HelperProgram("child_sleep"), ide_exe,
+                             std::filesystem::copy_options::overwrite_existing);
   QProcess ide;
   ide.start(QString::fromStdString(ide_exe), {"30"});
   ASSERT_TRUE(ide.waitForStarted());
@@ -426,7 +443,8 @@ TEST_F(ToolsPageTest, SearchNewPackagesListsUnknownPackageSourcesAndIsSilentOthe
   form_->btn_search_new_packages->click();
   EXPECT_EQ(answerer_.Unexpected(), 0);
 
-  const std::string extra = machine_.sandbox().vendor_folder + "/ExpressNew/Packages/dxNewRS25.dpk";
+  const std::string extra = machine_.sandbox().vendor_folder + PathDelim + "ExpressNew" + PathDelim +
+                            "Packages" + PathDelim + "dxNewRS25.dpk";
   testing::WriteFile(extra, "package dxNewRS25;\r\nend.\r\n");
   MessageSeen seen;
   answerer_.Then(PressInMessageBox(QMessageBox::Ok, &seen));
