@@ -18,8 +18,8 @@ inline constexpr int kFormFontPointSize = 9;
 // The sans-serif families that stand in for a missing designed font, in this
 // order: the first ones come closest to Tahoma's widths, so that the designed
 // layouts keep their room (Wine, for one, has neither Segoe UI nor Tahoma).
-inline constexpr const char* kSansSerifStandIns[] = {
-    "Arial", "Liberation Sans", "Microsoft Sans Serif", "DejaVu Sans", "Noto Sans", "FreeSans"};
+inline constexpr const char* kSansSerifStandIns[] = {"Arial",       "Liberation Sans", "Microsoft Sans Serif",
+                                                     "DejaVu Sans", "Noto Sans",       "FreeSans"};
 
 // The first of preferred that is installed, else the first installed stand-in,
 // else the last of preferred (Qt's own matching then follows the font's
