@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,14 @@
 #include "platform/win32/windows_api.h"
 
 namespace quaystone {
+
+// The hive's name, so that the test names stay the same from build to build
+// (found by argument-dependent lookup, so beside the hive's type).
+void PrintTo(RegistryHive hive, std::ostream* out);
+void PrintTo(RegistryHive hive, std::ostream* out) {
+  *out << (hive == RegistryHive::LocalMachine ? "LocalMachine" : "CurrentUser");
+}
+
 namespace {
 
 constexpr RegistryHive LM = RegistryHive::LocalMachine;
