@@ -1,7 +1,6 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
-#include <array>
 
 namespace quaystone {
 namespace {
@@ -12,7 +11,8 @@ constexpr std::string_view kSelectorHelp =
     "  SEL is an IDE's index as `ides` lists it, its name or its version tag,\n"
     "  ignoring case.\n";
 
-constexpr std::array<CliOption, 15> kOptions = {{
+// Sized by its entries: adding an option is adding its line.
+constexpr CliOption kOptions[] = {
     {.name = "--dir",
      .value = "DIR",
      .accepted_by = Components | Install | SearchNewPackages,
@@ -70,7 +70,7 @@ constexpr std::array<CliOption, 15> kOptions = {{
      .help = "also write the log to FILE"},
     {.name = "--json", .accepted_by = Ides | Components, .help = "print one JSON document"},
     {.name = "--force", .accepted_by = Profile, .help = "let export overwrite a file that exists"},
-}};
+};
 
 }  // namespace
 

@@ -123,15 +123,13 @@ PackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, con
 
 void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled) {
   bool ok = compiled;
-  if (ok && step.package->Usage() != dxpuRuntimeOnly) {
-    if (step.platform == bpWin32) {
-      ok = IDE->RegisterPackage(step.package->FullFileName(), IDE->GetBPLOutputPath(bpWin32),
-                                step.package->Description());
-    } else if (GetOptions(IDE).Contains(dxioInstallTo64BitIDE)) {
-      // Only the 64-bit IDE loads Win64 design packages.
-      ok = IDE->RegisterPackage(step.package->FullFileName(), IDE->GetBPLOutputPath(bpWin64),
-                                step.package->Description(), IdeBitness::Ide64);
-    }
+  // The Win32 build goes into the 32-bit IDE; a Win64 build only into the
+  // 64-bit IDE, which alone loads Win64 design packages.
+  const bool win32 = step.platform == bpWin32;
+  const bool registered_here = win32 || GetOptions(IDE).Contains(dxioInstallTo64BitIDE);
+  if (ok && registered_here && step.package->Usage() != dxpuRuntimeOnly) {
+    ok = IDE->RegisterPackage(step.package->FullFileName(), IDE->GetBPLOutputPath(step.platform),
+                              step.package->Description(), win32 ? IdeBitness::Ide32 : IdeBitness::Ide64);
   }
   if (!ok) SetState(dxisError);
 }

@@ -1,5 +1,6 @@
 #include "installations/installations.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/text.h"
@@ -63,14 +64,12 @@ std::vector<TJclBorRADToolInstallations::RunningInstance> TJclBorRADToolInstalla
     const {
   const std::vector<std::string> running = RunningExecutablePaths();
   std::vector<RunningInstance> found;
+  const auto runs = [&](const std::string& program) {
+    return !program.empty() && std::any_of(running.begin(), running.end(),
+                                           [&](const std::string& path) { return SameText(path, program); });
+  };
   for (const auto& installation : installations_) {
     // The 64-bit IDE works on the same settings as the 32-bit one.
-    const auto runs = [&](const std::string& executable) {
-      for (const std::string& path : running) {
-        if (!executable.empty() && SameText(path, executable)) return true;
-      }
-      return false;
-    };
     for (const std::string& program : {installation->IdeExeFileName(), installation->IdeExe64FileName()}) {
       if (runs(program)) {
         found.push_back({installation.get(), program});
