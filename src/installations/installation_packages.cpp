@@ -54,7 +54,8 @@ bool HasPackageCache(const TJclBorRADToolInstallation& ide) {
 bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName, const std::string& BPLPath,
                                                  const std::string& Description, IdeBitness ide) {
   const LineWriter write = [this](const std::string& line) { WriteOutput(line); };
-  const std::string binary = PackageBinaryFileName(PackageName, BPLPath, bpWin32);
+  // Named with the suffix that the compile for the list's platform applied.
+  const std::string binary = PackageBinaryFileName(PackageName, BPLPath, ListPlatform(ide));
   if (HasPackageCache(*this)) CleanPackageCache(ConfigData(), binary, write);
 
   WriteOutput("Registering package " + binary);
