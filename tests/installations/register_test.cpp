@@ -140,6 +140,17 @@ TEST_F(Register, NamesTheBinaryWithTheLibrarySuffixThatTheCompilerApplies) {
   }
 }
 
+// The 64-bit IDE loads the Win64 build: its name carries the suffix that the
+// Win64 compile applied, not the Win32 one.
+TEST_F(Register, TheSixtyFourBitIdeGetsTheBinaryNamedAsTheWin64CompileNamedIt) {
+  const std::string package =
+      Package("dclPack", "{$IFDEF WIN64}{$LIBSUFFIX '64'}{$ELSE}{$LIBSUFFIX '32'}{$ENDIF}");
+  Compiled(dir_ / "bpl/dclPack64.bpl");
+  EXPECT_TRUE(ide_->RegisterPackage(package, dir_ / "bpl", "Pack", IdeBitness::Ide64));
+  EXPECT_EQ(Names("Known Packages x64"), Lines{dir_ / "bpl/dclPack64.bpl"});
+  EXPECT_TRUE(Names("Known Packages").empty());
+}
+
 TEST_F(Register, ABinaryThatTheCompilerDidNotWriteIsNotRegistered) {
   // An entry for a file that is not there would have the IDE complain at
   // every start; the line names the file that was looked for.
