@@ -27,7 +27,7 @@ QFont MakeSansSerifFont(const QStringList& preferred) {
   return font;
 }
 
-QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
+QString ApplicationTitle() { return QCoreApplication::applicationName(); }
 
 TDxForm::TDxForm(QWidget* owner) : QWidget(owner, Qt::Window) {
   QFont font = MakeSansSerifFont({kFormFontName, kFormFallbackFontName});

@@ -4,13 +4,15 @@
 #include <memory>
 
 #include "platform/registry.h"
+#include "ui/application_start.h"
+#include "ui/dx_form.h"
 #include "ui/main_form.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // Every top-level window of the program, the main window first, has its own
   // taskbar entry.
-  QApplication::setApplicationDisplayName("Quaystone");
+  quaystone::InitialApplication();
   try {
     const std::unique_ptr<quaystone::Registry> registry = quaystone::OpenMachineRegistry();
     quaystone::TMainForm main_form(*registry);
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
     return QApplication::exec();
   } catch (const std::exception& error) {
     // The registry or the profile could not be read: nothing to show a window for.
-    QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), QString::fromUtf8(error.what()));
+    QMessageBox::critical(nullptr, quaystone::ApplicationTitle(), QString::fromUtf8(error.what()));
     return 1;
   }
 }

@@ -22,6 +22,7 @@
 #include "platform/registry.h"
 #include "platform/registry_file.h"
 #include "sandbox/sandbox.h"
+#include "ui/application_start.h"
 #include "ui/dx_progress_form.h"
 #include "ui/dx_quantum_tree_list.h"
 #include "ui/main_form.h"
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
   // It answers the folder picker itself, which a system dialog would not let it.
   QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   QApplication application(argc, argv);
-  QApplication::setApplicationDisplayName("Quaystone");
+  quaystone::InitialApplication();
   try {
     return quaystone::Run(argc > 1 ? argv[1] : "screenshots",
                           argc > 3 && std::string(argv[2]) == "--machine" ? argv[3] : "");

@@ -10,6 +10,7 @@
 #include "platform/registry_file.h"
 #include "sandbox/sandbox.h"
 #include "support/temp_dir.h"
+#include "ui/application_start.h"
 
 namespace quaystone::testing {
 
@@ -42,7 +43,7 @@ class UiSandbox {
     OverrideKnownFolder(KnownFolder::Executable, program_folder_);
     OverrideKnownFolder(KnownFolder::Temporary, temp_folder_);
     registry_ = OpenRegistryFile(sandbox_.registry_file);
-    QApplication::setApplicationDisplayName("Quaystone");
+    InitialApplication();
   }
   ~UiSandbox() {
     OverrideKnownFolder(KnownFolder::ApplicationData, std::nullopt);
