@@ -11,6 +11,7 @@
 #include "ui/dx_action_button.h"
 #include "ui/dx_elided_label.h"
 #include "ui/dx_images.h"
+#include "ui/error_question_box.h"
 
 namespace quaystone {
 namespace {
@@ -105,9 +106,7 @@ void TDxProgressForm::UpdateProgressState(const std::string& StateText) {
       QString text;
       for (const std::string& line : FTargetLogs) text += QString::fromStdString(line) + '\n';
       text += QString('\n') + kErrorQuestion;
-      QMessageBox question(QMessageBox::Question, "Confirmation", text, QMessageBox::Ok | QMessageBox::Cancel,
-                           this);
-      question.setDefaultButton(QMessageBox::Ok);
+      ErrorQuestionBox question("Confirmation", text, this);
       if (question.exec() != QMessageBox::Ok) ActionStop->trigger();
       break;
     }

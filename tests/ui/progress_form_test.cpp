@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -317,6 +319,7 @@ TEST_F(ProgressRunTest, TheWindowAnswersWhileACompileRuns) {
 TEST_F(ProgressRunTest, ASecondRunStartsWithAnEmptyLog) {
   form_.PageFuns->setCurrentWidget(form_.tab_uninstall);
   form_.IDEListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok));
   answerer_.Then(CloseFinalDisplay());
   form_.BtnRun->click();
   ASSERT_TRUE(final_display_seen_);
@@ -329,6 +332,7 @@ TEST_F(ProgressRunTest, ASecondRunStartsWithAnEmptyLog) {
     if (first) log_at_first_step = Log();
     first = false;
   };
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok));
   answerer_.Then(CloseFinalDisplay());
   form_.BtnRun->click();
 
@@ -336,6 +340,51 @@ TEST_F(ProgressRunTest, ASecondRunStartsWithAnEmptyLog) {
   EXPECT_EQ(log_at_first_step, QStringList{kSeparator});
   EXPECT_EQ(Log().count("Finished!"), 1);
   EXPECT_EQ(Log().front(), kSeparator);
+}
+
+TEST_F(ProgressRunTest, TheErrorQuestionFitsTheScreenCentredOnTheWindowAndItsTextScrolls) {
+  // Compiler output as long as a real one: lines far wider than the screen,
+  // more lines than it can show.
+  const std::string wide_line = "dcc32.exe " + std::string(1200, 'U');
+  on_line_ = [&](const std::string& text) {
+    if (!text.starts_with("Compiling package") || text.find("dxFlowChartRS25") == std::string::npos) return;
+    for (int line = 0; line < 80; ++line) Progress().UpdateProgressState(wide_line);
+  };
+  // What the question showed, taken before it is answered.
+  struct {
+    bool asked = false;
+    QRect frame;
+    QPoint offset;
+    bool inside_screen = false;
+    int horizontal_range = 0;
+    int vertical_range = 0;
+  } seen;
+  answerer_.Then([&](QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      seen.asked = true;
+      seen.frame = box->frameGeometry();
+      seen.inside_screen = Progress().screen()->availableGeometry().contains(seen.frame);
+      seen.offset = seen.frame.center() - Progress().frameGeometry().center();
+      // The whole text can be reached: a view that holds it scrolls both ways.
+      for (const QPlainTextEdit* view : box->findChildren<QPlainTextEdit*>()) {
+        if (view->isVisible() && view->toPlainText() == box->text()) {
+          seen.horizontal_range = view->horizontalScrollBar()->maximum();
+          seen.vertical_range = view->verticalScrollBar()->maximum();
+        }
+      }
+    }
+    PressInMessageBox(QMessageBox::Ok)(modal);
+  });
+  answerer_.Then(CloseFinalDisplay());
+
+  form_.BtnRun->click();
+
+  ASSERT_TRUE(seen.asked);
+  EXPECT_TRUE(seen.inside_screen) << seen.frame.width() << "x" << seen.frame.height();
+  EXPECT_LE(seen.offset.manhattanLength(), 2) << seen.offset.x() << "," << seen.offset.y();
+  EXPECT_GT(seen.horizontal_range, 0);
+  EXPECT_GT(seen.vertical_range, 0);
+  EXPECT_TRUE(final_display_seen_);
 }
 
 }  // namespace
