@@ -8,6 +8,7 @@
 
 #include "engine/install_options.h"
 #include "ui/dx_resource_module.h"
+#include "ui/elided_header_view.h"
 #include "ui/tree_cell_delegate.h"
 #include "ui/tree_cell_value.h"
 
@@ -45,6 +46,7 @@ TDxQuantumTreeList::TDxQuantumTreeList(TDxInstaller* Installer, QWidget* Parent)
     }
     layout->addWidget(FTreeList);
   }
+  FTreeList->setHeader(new ElidedHeaderView(FTreeList));
   FTreeList->setColumnCount(0);
   FTreeList->setHeaderLabels({});
   FTreeList->setSortingEnabled(false);
