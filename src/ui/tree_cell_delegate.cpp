@@ -38,6 +38,9 @@ void TreeCellDelegate::initStyleOption(QStyleOptionViewItem* Option, const QMode
     Option->palette.setColor(QPalette::Text, hot);
     Option->palette.setColor(QPalette::HighlightedText, hot);
   }
+  // The style draws a focus frame only once the keyboard has moved the focus;
+  // the cell that a click made current is shown all the same.
+  if (Option->state & QStyle::State_HasFocus) Option->state |= QStyle::State_KeyboardFocusChange;
   if (IsIDEColumn(Index)) Option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
 }
 
