@@ -4,11 +4,14 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QProxyStyle>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QWidget>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -427,6 +430,87 @@ TEST_F(TreeListTest, ForeignFolderShowsEveryComponentNotFound) {
   Click(tree_->ComponentsNode(), RS102);
   EXPECT_EQ(installer_->GetInstallComponentCount(IDEOf(RS102)), 0);
   EXPECT_EQ(CellValue(*tree_->ComponentsNode(), RS102), false);
+}
+
+// Records the captions that the header's style is asked to draw, and whether
+// each fits the room it is given.
+class HeaderLabelRecorder : public QProxyStyle {
+ public:
+  struct Label {
+    QString text;
+    bool fits = false;
+  };
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+        element == CE_HeaderLabel && header != nullptr) {
+      labels[header->section] = {header->text,
+                                 header->fontMetrics.horizontalAdvance(header->text) <= header->rect.width()};
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
+  mutable std::map<int, Label> labels;
+};
+
+TEST_F(TreeListTest, ANarrowIDEColumnShortensItsCaptionAndShowsTheWholeOneAsATip) {
+  ChooseVendorFolder();
+  QHeaderView* header = Widget().header();
+  HeaderLabelRecorder recorder;
+  header->setStyle(&recorder);
+  const struct {
+    int width;
+    bool whole;
+  } cases[] = {{1400, true}, {360, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    host_->resize(c.width, 700);
+    QApplication::processEvents();
+    recorder.labels.clear();
+    header->grab();
+    for (int column : kIDEColumns) {
+      SCOPED_TRACE(Caption(column));
+      ASSERT_EQ(recorder.labels.count(column), 1u);
+      const HeaderLabelRecorder::Label& label = recorder.labels.at(column);
+      EXPECT_TRUE(label.fits) << label.text.toStdString();
+      EXPECT_EQ(label.text.toStdString() == Caption(column), c.whole) << label.text.toStdString();
+      if (!c.whole) {
+        EXPECT_TRUE(label.text.endsWith(QChar(0x2026))) << label.text.toStdString();
+      }
+    }
+  }
+
+  QToolTip::hideText();
+  const QPoint pos(header->sectionViewportPosition(RS102) + header->sectionSize(RS102) / 2,
+                   header->height() / 2);
+  QHelpEvent event(QEvent::ToolTip, pos, header->viewport()->mapToGlobal(pos));
+  QApplication::sendEvent(header->viewport(), &event);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), Caption(RS102));
+  header->setStyle(nullptr);
+}
+
+TEST_F(TreeListTest, TheCellThatAClickMadeCurrentShowsTheFocus) {
+  ChooseVendorFolder();
+  // A glyph cell (a click changes nothing), a check box cell and a name cell.
+  const struct {
+    Row row;
+    int column;
+  } cases[] = {{Wizard, XE2}, {NavBar, D7}, {NavBar, NameColumn}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row " << c.row << ", column " << c.column);
+    QTreeWidgetItem* node = ComponentRow(c.row);
+    Click(node, c.column);
+    ASSERT_EQ(Widget().currentItem(), node);
+    ASSERT_EQ(Widget().currentColumn(), c.column);
+    ASSERT_TRUE(Widget().hasFocus());
+    const QRect cell = Widget().visualRect(Widget().indexFromItem(node, c.column));
+    const QImage focused = Widget().viewport()->grab(cell).toImage();
+    Widget().setCurrentItem(ComponentRow(Core), NameColumn);
+    const QImage elsewhere = Widget().viewport()->grab(cell).toImage();
+    EXPECT_NE(focused, elsewhere);
+  }
 }
 
 }  // namespace
