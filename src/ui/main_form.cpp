@@ -198,12 +198,13 @@ void TMainForm::CreateControls() {
   tab_uninstall = CreateUninstallPage();
   tab_tools = CreateToolsPage();
   tab_about = CreateAboutPage();
-  PageFuns->addTab(tab_install, "Install");
-  PageFuns->addTab(tab_uninstall, "Uninstall");
-  PageFuns->addTab(tab_tools, "Tools");
-  PageFuns->addTab(tab_about, "About");
+  // The access keys differ from the run and exit buttons' (I, U, X).
+  PageFuns->addTab(tab_install, "I&nstall");
+  PageFuns->addTab(tab_uninstall, "Unin&stall");
+  PageFuns->addTab(tab_tools, "&Tools");
+  PageFuns->addTab(tab_about, "&About");
 
-  ChkHideBaseComponents = new QCheckBox("Hide Base Components", this);
+  ChkHideBaseComponents = new QCheckBox("&Hide Base Components", this);
   BtnRun = new ActionButton(this);
   BtnRun->SetAction(Install);
   BtnExit = new ActionButton(this);
@@ -282,7 +283,7 @@ QWidget* TMainForm::CreateHeader() {
 
 QWidget* TMainForm::CreateInstallPage() {
   auto* page = new QWidget;
-  auto* dir_label = new QLabel("Installation File Directory:", page);
+  auto* dir_label = new QLabel("Installation File &Directory:", page);
   EditInstallFileDir = new QLineEdit(page);
   EditInstallFileDir->setReadOnly(true);
   edit_install_file_dir_right_button =

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -278,6 +279,33 @@ TEST_F(MainFormTest, UninstallTakesTheTickedIDEsInListOrder) {
   EXPECT_EQ(recorder.ides, (TDxIDEArray{IDE(0), IDE(2)}));
   EXPECT_TRUE(form_->isVisible());
   EXPECT_EQ(answerer_.Answered(), 1);
+}
+
+TEST_F(MainFormTest, AccessKeysReachThePagesTheDirectoryAndTheCheckBox) {
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  // In this order: the first two are on the Install page.
+  const struct {
+    Qt::Key key;
+    const char* reaches;
+    std::function<bool()> reached;
+  } cases[] = {
+      {Qt::Key_D, "the directory edit", [this] { return form_->EditInstallFileDir->hasFocus(); }},
+      {Qt::Key_H, "Hide Base Components", [this] { return form_->ChkHideBaseComponents->isChecked(); }},
+      {Qt::Key_S, "the Uninstall page",
+       [this] { return form_->PageFuns->currentWidget() == form_->tab_uninstall; }},
+      {Qt::Key_T, "the Tools page", [this] { return form_->PageFuns->currentWidget() == form_->tab_tools; }},
+      {Qt::Key_A, "the About page", [this] { return form_->PageFuns->currentWidget() == form_->tab_about; }},
+      {Qt::Key_N, "the Install page",
+       [this] { return form_->PageFuns->currentWidget() == form_->tab_install; }},
+  };
+  for (const auto& c : cases) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form_.get(), c.key,
+                    Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor(c.reached, 1000))
+        << "Alt+" << QKeySequence(c.key).toString().toStdString() << " reaches " << c.reaches;
+  }
+  EXPECT_EQ(answerer_.Unexpected(), 0);
 }
 
 TEST_F(MainFormTest, ARunningIDEStopsTheRunBeforeItStarts) {
