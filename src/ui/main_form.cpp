@@ -35,6 +35,7 @@
 #include "ui/dx_images.h"
 #include "ui/dx_progress_form.h"
 #include "ui/dx_quantum_tree_list.h"
+#include "ui/uninstall_confirmation.h"
 #include "util/app_version.h"
 #include "util/messages.h"
 #include "util/resource_export.h"
@@ -528,6 +529,7 @@ void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*r
     ShowInformation(running);
     return;
   }
+  if (run == &TDxInstaller::Uninstall && !ConfirmUninstall(IDEArray, this)) return;
   hide();
   try {
     FProgressForm->Initial();

@@ -273,12 +273,33 @@ TEST_F(MainFormTest, UninstallTakesTheTickedIDEsInListOrder) {
 
   form_->IDEListView->topLevelItem(2)->setCheckState(0, Qt::Checked);
   form_->IDEListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok));
   answerer_.Then([](QWidget* modal) { modal->close(); });
   form_->BtnRun->click();
 
   EXPECT_EQ(recorder.ides, (TDxIDEArray{IDE(0), IDE(2)}));
   EXPECT_TRUE(form_->isVisible());
-  EXPECT_EQ(answerer_.Answered(), 1);
+  EXPECT_EQ(answerer_.Answered(), 2);
+}
+
+TEST_F(MainFormTest, UninstallAsksFirstNamingTheTickedIDEs) {
+  form_->PageFuns->setCurrentWidget(form_->tab_uninstall);
+  form_->IDEListView->topLevelItem(2)->setCheckState(0, Qt::Checked);
+  form_->IDEListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  RunRecorder recorder(form_->Installer());
+  MessageSeen seen;
+  answerer_.Then(PressInMessageBox(QMessageBox::Cancel, &seen));
+  form_->BtnRun->click();
+
+  EXPECT_TRUE(recorder.ides.empty());
+  EXPECT_FALSE(form_->ProgressForm().isVisible());
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(answerer_.Unexpected(), 0);
+  EXPECT_EQ(seen.title, "Confirmation");
+  EXPECT_EQ(seen.icon, QMessageBox::Question);
+  EXPECT_EQ(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  EXPECT_EQ(seen.text.toStdString(), "Uninstall DevExpress Components from the following IDEs?\n\n" +
+                                         IDE(0)->Name() + "\n" + IDE(2)->Name());
 }
 
 TEST_F(MainFormTest, AccessKeysReachThePagesTheDirectoryAndTheCheckBox) {
