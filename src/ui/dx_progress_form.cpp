@@ -105,8 +105,7 @@ void TDxProgressForm::UpdateProgressState(const std::string& StateText) {
     case dxisError: {
       QString text;
       for (const std::string& line : FTargetLogs) text += QString::fromStdString(line) + '\n';
-      text += QString('\n') + kErrorQuestion;
-      ErrorQuestionBox question("Confirmation", text, this);
+      ErrorQuestionBox question("Confirmation", text, kErrorQuestion, this);
       if (question.exec() != QMessageBox::Ok) ActionStop->trigger();
       break;
     }

@@ -25,13 +25,17 @@ constexpr int kBoxMargin = 200;
 
 }  // namespace
 
-ErrorQuestionBox::ErrorQuestionBox(const QString& title, const QString& text, QWidget* owner)
-    : QMessageBox(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, owner),
+ErrorQuestionBox::ErrorQuestionBox(const QString& title, const QString& details, const QString& question,
+                                   QWidget* owner)
+    : QMessageBox(QMessageBox::Question, title, details + '\n' + question,
+                  QMessageBox::Ok | QMessageBox::Cancel, owner),
       text_view_(new QPlainTextEdit(this)) {
   setDefaultButton(QMessageBox::Ok);
   text_view_->setReadOnly(true);
   text_view_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  text_view_->setPlainText(text);
+  text_view_->setPlainText(details.endsWith('\n') ? details.chopped(1) : details);
+  // However long the details, the question stays in sight.
+  setInformativeText(question);
   // The box's own label can neither scroll nor break a long path: the text
   // view takes its place in the layout, and the hidden label keeps the text.
   auto* label = findChild<QLabel*>("qt_msgbox_label");

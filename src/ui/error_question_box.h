@@ -8,16 +8,17 @@ class QShowEvent;
 
 namespace quaystone {
 
-// A question box (question icon, OK and Cancel) for a text that can be far
+// A question box (question icon, OK and Cancel) about details that can be far
 // wider and longer than a message box: compiler command lines and output. The
-// text shows in a read-only view that scrolls both ways and can be selected
-// and copied; the box keeps a size that fits the screen and comes up centred
-// on the window that owns it. text() is the whole text, as in any message box.
+// details show in a read-only view that scrolls both ways and can be selected
+// and copied, the question below them; the box keeps a size that fits the
+// screen and comes up centred on the window that owns it. text() is the
+// details, a line break and the question.
 class ErrorQuestionBox : public QMessageBox {
   Q_OBJECT
 
  public:
-  ErrorQuestionBox(const QString& title, const QString& text, QWidget* owner);
+  ErrorQuestionBox(const QString& title, const QString& details, const QString& question, QWidget* owner);
 
   QPlainTextEdit* TextView() const { return text_view_; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -358,6 +359,7 @@ TEST_F(ProgressRunTest, TheErrorQuestionFitsTheScreenCentredOnTheWindowAndItsTex
     bool inside_screen = false;
     int horizontal_range = 0;
     int vertical_range = 0;
+    bool question_shown = false;
   } seen;
   answerer_.Then([&](QWidget* modal) {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -365,9 +367,15 @@ TEST_F(ProgressRunTest, TheErrorQuestionFitsTheScreenCentredOnTheWindowAndItsTex
       seen.frame = box->frameGeometry();
       seen.inside_screen = Progress().screen()->availableGeometry().contains(seen.frame);
       seen.offset = seen.frame.center() - Progress().frameGeometry().center();
-      // The whole text can be reached: a view that holds it scrolls both ways.
+      // The whole text can be reached: a view that holds the step's lines
+      // scrolls both ways, and the question stays in sight below it.
+      for (const QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text() == "An error has occurred, do you want to continue?")
+          seen.question_shown = true;
+      }
       for (const QPlainTextEdit* view : box->findChildren<QPlainTextEdit*>()) {
-        if (view->isVisible() && view->toPlainText() == box->text()) {
+        if (view->isVisible() && view->toPlainText().contains(QString::fromStdString(wide_line)) &&
+            box->text().startsWith(view->toPlainText())) {
           seen.horizontal_range = view->horizontalScrollBar()->maximum();
           seen.vertical_range = view->verticalScrollBar()->maximum();
         }
@@ -384,6 +392,7 @@ TEST_F(ProgressRunTest, TheErrorQuestionFitsTheScreenCentredOnTheWindowAndItsTex
   EXPECT_LE(seen.offset.manhattanLength(), 2) << seen.offset.x() << "," << seen.offset.y();
   EXPECT_GT(seen.horizontal_range, 0);
   EXPECT_GT(seen.vertical_range, 0);
+  EXPECT_TRUE(seen.question_shown);
   EXPECT_TRUE(final_display_seen_);
 }
 
