@@ -8,17 +8,9 @@
 namespace quaystone {
 
 ElidedHeaderView::ElidedHeaderView(QWidget* owner) : QHeaderView(Qt::Horizontal, owner) {
-  // As a tree view's own header.
-  setSectionsClickable(true);
+  // Laid out as the header that a tree view makes for itself.
   setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setTextElideMode(Qt::ElideRight);
-}
-
-QString ElidedHeaderView::ShownCaption(int logical_index) const {
-  QStyleOptionHeader option;
-  initStyleOption(&option);
-  initStyleOptionForIndex(&option, logical_index);
-  return option.text;
 }
 
 void ElidedHeaderView::initStyleOptionForIndex(QStyleOptionHeader* option, int logical_index) const {

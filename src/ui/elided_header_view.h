@@ -16,9 +16,6 @@ class ElidedHeaderView : public QHeaderView {
  public:
   explicit ElidedHeaderView(QWidget* owner);
 
-  // The caption as the section shows it at its present width.
-  QString ShownCaption(int logical_index) const;
-
  protected:
   void initStyleOptionForIndex(QStyleOptionHeader* option, int logical_index) const override;
   bool viewportEvent(QEvent* event) override;
