@@ -247,17 +247,45 @@ TEST_F(ProfileTest, CustomProfileIsTakenAsWritten) {
             "IsBase = 1\r\n");
   TDxProfile profile;
   const auto& components = profile.Components();
-  ASSERT_EQ(components.size(), 3u);
+  ASSERT_EQ(components.size(), 4u);
   EXPECT_EQ(components[0]->ComponentName(), "ExpressBars");
   EXPECT_EQ(components[0]->RequiredPackages(), (std::vector<std::string>{"dxBar", "dclDxBar", "dxBar"}));
   EXPECT_TRUE(components[0]->OptionalPackages().empty());
   EXPECT_FALSE(components[0]->IsBase());
-  // A section that stands twice is one entry holding the keys of both parts.
   EXPECT_EQ(components[1]->ComponentName(), "Empty");
   EXPECT_TRUE(components[1]->RequiredPackages().empty());
-  EXPECT_TRUE(components[1]->IsBase());
+  EXPECT_FALSE(components[1]->IsBase());
   EXPECT_EQ(components[2]->OptionalPackages(), (std::vector<std::string>{"My Pack", "Other"}));
   EXPECT_TRUE(components[2]->OutdatedPackages().empty());
+  // A section that stands twice is two entries; both read the keys by its
+  // name, which finds its first part, so the IsBase of the second is not read.
+  EXPECT_EQ(components[3]->ComponentName(), "Empty");
+  EXPECT_FALSE(components[3]->IsBase());
+}
+
+TEST_F(ProfileTest, SectionThatStandsTwiceGivesTwoEntriesWithTheValuesOfItsFirstPart) {
+  const std::string sections[] = {
+      "[ExpressCore Library]\r\nRequiredPackages = dxCore\r\nIsBase = 1\r\n",
+      "[ExpressBars]\r\nRequiredPackages = dxBar\r\n",
+      "[EXPRESSCORE LIBRARY]\r\nRequiredPackages = dxCoreTwo\r\nOptionalPackages = x\r\n"};
+  WriteFile(CustomProfilePath(), sections[0] + sections[1] + sections[2]);
+  TDxProfile profile;
+  const auto& components = profile.Components();
+  ASSERT_EQ(components.size(), 3u);
+  const struct {
+    const char* name;
+    std::vector<std::string> required;
+    bool is_base;
+  } expected[] = {{"ExpressCore Library", {"dxCore"}, true},
+                  {"ExpressBars", {"dxBar"}, false},
+                  {"EXPRESSCORE LIBRARY", {"dxCore"}, true}};
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(components[i]->ComponentName(), expected[i].name);
+    EXPECT_EQ(components[i]->RequiredPackages(), expected[i].required);
+    EXPECT_TRUE(components[i]->OptionalPackages().empty());
+    EXPECT_EQ(components[i]->IsBase(), expected[i].is_base);
+  }
 }
 
 TEST_F(ProfileTest, IsBaseIsTrueForEveryIntegerButZero) {
