@@ -18,6 +18,7 @@
 #include "install_benchmark.h"
 #include "load_benchmark.h"
 #include "parallel_benchmark.h"
+#include "registry_benchmark.h"
 #include "work_folder.h"
 
 namespace quaystone::bench {
@@ -26,6 +27,7 @@ namespace {
 constexpr int kLoadRounds = 20;
 constexpr int kInstallRounds = 3;
 const std::vector<std::size_t> kCatalogueSizes = {10000, 20000};
+constexpr std::size_t kLargeRegistryBytes = 50u << 20;
 
 struct BenchOptions {
   std::string work_dir;
@@ -35,7 +37,7 @@ struct BenchOptions {
 };
 
 constexpr const char* kUsage =
-    "usage: quaystone-bench [--work-dir DIR] [--keep] [--only load|install|parallel|catalogue]";
+    "usage: quaystone-bench [--work-dir DIR] [--keep] [--only load|install|parallel|catalogue|registry]";
 
 BenchOptions ParseOptions(const std::vector<std::string>& arguments) {
   BenchOptions options;
@@ -47,7 +49,7 @@ BenchOptions ParseOptions(const std::vector<std::string>& arguments) {
     } else if (arguments[index] == "--only" && index + 1 < arguments.size()) {
       options.only = arguments[++index];
       if (options.only != "load" && options.only != "install" && options.only != "parallel" &&
-          options.only != "catalogue") {
+          options.only != "catalogue" && options.only != "registry") {
         throw Error("Unknown benchmark '" + options.only + "'; " + kUsage);
       }
     } else {
@@ -136,7 +138,8 @@ void PrintCatalogue(const std::vector<CatalogueSize>& sizes) {
   for (const CatalogueSize& size : sizes) {
     std::cout << "catalogue of " << size.components << " components (" << size.package_files
               << " package sources, one IDE): reading the profile " << Fixed(size.profile_seconds, 3)
-              << " s; the installer and its component list " << Fixed(size.list_seconds, 3) << " s\n";
+              << " s; the installer and its component list " << Fixed(size.list_seconds, 3)
+              << " s; reading the package sources' bytes alone " << Fixed(size.raw_seconds, 3) << " s\n";
   }
   if (sizes.size() == 2 && sizes[0].list_seconds > 0) {
     std::cout << "catalogue growth for "
@@ -144,6 +147,24 @@ void PrintCatalogue(const std::vector<CatalogueSize>& sizes) {
               << " times the components: " << Ratio(sizes[1].list_seconds, sizes[0].list_seconds)
               << " times the time (2.00 is linear)\n";
   }
+}
+
+void PrintRegistryRound(const char* label, const RegistrySizeRound& round) {
+  std::cout << "registry " << label << ", " << round.file_bytes << " bytes: first read "
+            << Fixed(round.first_read_seconds, 3) << " s, one change written "
+            << Fixed(round.single_write_seconds, 3) << " s; install (one IDE, Win32 and Win64) "
+            << Fixed(round.install_seconds, 3) << " s with " << round.registry.file_writes
+            << " writes of the file, " << round.registry.batch_ends << " batch ends taking "
+            << Fixed(round.registry.batch_end_seconds, 3) << " s, " << round.registry.changes
+            << " changes taking " << Fixed(round.registry.change_seconds, 3) << " s, " << round.registry.reads
+            << " reads taking " << Fixed(round.registry.read_seconds, 3) << " s\n";
+}
+
+void PrintRegistrySize(const RegistrySizeFigures& figures) {
+  PrintRegistryRound("as the sandbox makes it", figures.small);
+  PrintRegistryRound("grown with filler keys", figures.large);
+  std::cout << "registry size install ratio (grown over as made): "
+            << Ratio(figures.large.install_seconds, figures.small.install_seconds) << "\n";
 }
 
 int Run(const std::vector<std::string>& arguments) {
@@ -155,6 +176,7 @@ int Run(const std::vector<std::string>& arguments) {
   if (wanted("install")) PrintInstall(RunInstallBenchmark(work, kInstallRounds));
   if (wanted("parallel")) PrintParallel(RunParallelBenchmark(work));
   if (wanted("catalogue")) PrintCatalogue(RunCatalogueBenchmark(work, kCatalogueSizes));
+  if (wanted("registry")) PrintRegistrySize(RunRegistrySizeBenchmark(work, kLargeRegistryBytes));
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "catalogue/dx_profile.h"
 #include "engine/dx_installer.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "sandbox_machine.h"
 #include "stopwatch.h"
@@ -87,6 +88,11 @@ CatalogueSize MeasureSize(const WorkFolder& work, std::size_t components) {
   if (list_built.empty() || list_built.front()->SubComponents().size() + 1 != components) {
     throw Error("The benchmark's component list is not linked as its profile says");
   }
+  const Stopwatch raw;
+  for (const auto& component : list_built) {
+    for (const auto& package : component->Packages()) ReadFileBytes(package->FullFileName());
+  }
+  figures.raw_seconds = raw.Seconds();
   return figures;
 }
 

@@ -14,6 +14,7 @@ struct CatalogueSize {
   std::size_t package_files = 0;
   double profile_seconds = 0;  // TDxProfile: reading the custom profile
   double list_seconds = 0;     // the installer with that profile, then SetInstallFileDir
+  double raw_seconds = 0;      // reading the bytes of the package sources alone, for comparison
 };
 
 // A custom profile of that many components for a sandbox RAD Studio 10.2
