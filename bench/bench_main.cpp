@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "base/error.h"
+#include "catalogue_benchmark.h"
 #include "install_benchmark.h"
 #include "load_benchmark.h"
 #include "parallel_benchmark.h"
+#include "registry_benchmark.h"
 #include "work_folder.h"
 
 namespace quaystone::bench {
@@ -24,11 +26,18 @@ namespace {
 
 constexpr int kLoadRounds = 20;
 constexpr int kInstallRounds = 3;
+const std::vector<std::size_t> kCatalogueSizes = {10000, 20000};
+constexpr std::size_t kLargeRegistryBytes = 50u << 20;
 
 struct BenchOptions {
   std::string work_dir;
   bool keep = false;
+  // The one benchmark to run; all of them when empty.
+  std::string only;
 };
+
+constexpr const char* kUsage =
+    "usage: quaystone-bench [--work-dir DIR] [--keep] [--only load|install|parallel|catalogue|registry]";
 
 BenchOptions ParseOptions(const std::vector<std::string>& arguments) {
   BenchOptions options;
@@ -37,9 +46,14 @@ BenchOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.keep = true;
     } else if (arguments[index] == "--work-dir" && index + 1 < arguments.size()) {
       options.work_dir = arguments[++index];
+    } else if (arguments[index] == "--only" && index + 1 < arguments.size()) {
+      options.only = arguments[++index];
+      if (options.only != "load" && options.only != "install" && options.only != "parallel" &&
+          options.only != "catalogue" && options.only != "registry") {
+        throw Error("Unknown benchmark '" + options.only + "'; " + kUsage);
+      }
     } else {
-      throw Error("Unknown argument '" + arguments[index] +
-                  "'; usage: quaystone-bench [--work-dir DIR] [--keep]");
+      throw Error("Unknown argument '" + arguments[index] + "'; " + kUsage);
     }
   }
   return options;
@@ -120,13 +134,49 @@ void PrintParallel(const ParallelFigures& parallel) {
             << "parallel efficiency: " << Ratio(parallel.install_seconds, parallel.bound_seconds) << "\n";
 }
 
+void PrintCatalogue(const std::vector<CatalogueSize>& sizes) {
+  for (const CatalogueSize& size : sizes) {
+    std::cout << "catalogue of " << size.components << " components (" << size.package_files
+              << " package sources, one IDE): reading the profile " << Fixed(size.profile_seconds, 3)
+              << " s; the installer and its component list " << Fixed(size.list_seconds, 3)
+              << " s; reading the package sources' bytes alone " << Fixed(size.raw_seconds, 3) << " s\n";
+  }
+  if (sizes.size() == 2 && sizes[0].list_seconds > 0) {
+    std::cout << "catalogue growth for "
+              << Ratio(static_cast<double>(sizes[1].components), static_cast<double>(sizes[0].components))
+              << " times the components: " << Ratio(sizes[1].list_seconds, sizes[0].list_seconds)
+              << " times the time (2.00 is linear)\n";
+  }
+}
+
+void PrintRegistryRound(const char* label, const RegistrySizeRound& round) {
+  std::cout << "registry " << label << ", " << round.file_bytes << " bytes: first read "
+            << Fixed(round.first_read_seconds, 3) << " s, one change written "
+            << Fixed(round.single_write_seconds, 3) << " s; install (one IDE, Win32 and Win64) "
+            << Fixed(round.install_seconds, 3) << " s with " << round.registry.file_writes
+            << " writes of the file, " << round.registry.batch_ends << " batch ends taking "
+            << Fixed(round.registry.batch_end_seconds, 3) << " s, " << round.registry.changes
+            << " changes taking " << Fixed(round.registry.change_seconds, 3) << " s, " << round.registry.reads
+            << " reads taking " << Fixed(round.registry.read_seconds, 3) << " s\n";
+}
+
+void PrintRegistrySize(const RegistrySizeFigures& figures) {
+  PrintRegistryRound("as the sandbox makes it", figures.small);
+  PrintRegistryRound("grown with filler keys", figures.large);
+  std::cout << "registry size install ratio (grown over as made): "
+            << Ratio(figures.large.install_seconds, figures.small.install_seconds) << "\n";
+}
+
 int Run(const std::vector<std::string>& arguments) {
   const BenchOptions options = ParseOptions(arguments);
   const WorkFolder work(options.work_dir, options.keep);
   if (options.keep) std::cout << "work folder: " << work.Path() << "\n";
-  PrintLoad(RunLoadBenchmark(work, kLoadRounds));
-  PrintInstall(RunInstallBenchmark(work, kInstallRounds));
-  PrintParallel(RunParallelBenchmark(work));
+  const auto wanted = [&](const char* name) { return options.only.empty() || options.only == name; };
+  if (wanted("load")) PrintLoad(RunLoadBenchmark(work, kLoadRounds));
+  if (wanted("install")) PrintInstall(RunInstallBenchmark(work, kInstallRounds));
+  if (wanted("parallel")) PrintParallel(RunParallelBenchmark(work));
+  if (wanted("catalogue")) PrintCatalogue(RunCatalogueBenchmark(work, kCatalogueSizes));
+  if (wanted("registry")) PrintRegistrySize(RunRegistrySizeBenchmark(work, kLargeRegistryBytes));
   return 0;
 }
 

@@ -1,6 +1,31 @@
 #include "timed_registry.h"
 
+#include <system_error>
+#include <utility>
+
+#include "platform/paths.h"
+
 namespace quaystone::bench {
+namespace {
+
+std::filesystem::file_time_type WriteTime(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::last_write_time(ToFsPath(path), ignored);
+}
+
+}  // namespace
+
+void TimedRegistry::WatchFile(std::string path) {
+  watched_file_ = std::move(path);
+  watched_time_ = WriteTime(watched_file_);
+}
+
+void TimedRegistry::CountFileWrite() {
+  if (watched_file_.empty()) return;
+  const std::filesystem::file_time_type time = WriteTime(watched_file_);
+  if (time != watched_time_) ++use_.file_writes;
+  watched_time_ = time;
+}
 
 bool TimedRegistry::KeyExists(RegistryHive hive, std::string_view key) const {
   return TimeRead([&] { return inner_.KeyExists(hive, key); });
@@ -54,6 +79,7 @@ void TimedRegistry::EndBatch() {
     ++use_.batch_ends;
     use_.batch_end_seconds += watch.Seconds();
   }
+  CountFileWrite();
 }
 
 void TimedRegistry::WriteBatch() {
@@ -61,6 +87,7 @@ void TimedRegistry::WriteBatch() {
   inner_.WriteBatch();
   ++use_.batch_ends;
   use_.batch_end_seconds += watch.Seconds();
+  CountFileWrite();
 }
 
 }  // namespace quaystone::bench

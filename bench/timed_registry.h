@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ struct RegistryUse {
   double change_seconds = 0;
   int batch_ends = 0;  // ends of the outermost batches, and writes of a batch on its way
   double batch_end_seconds = 0;
+  int file_writes = 0;  // times the watched file changed after a change or a batch end
 };
 
 // A Registry that hands every call to another one and times it, so that the
@@ -27,6 +29,8 @@ class TimedRegistry final : public Registry {
 
   const RegistryUse& Use() const { return use_; }
   void ResetUse() { use_ = {}; }
+  // Counts the writes of the file that holds the registry (none watched: none counted).
+  void WatchFile(std::string path);
 
   bool KeyExists(RegistryHive hive, std::string_view key) const override;
   std::vector<std::string> SubKeyNames(RegistryHive hive, std::string_view key) const override;
@@ -58,12 +62,16 @@ class TimedRegistry final : public Registry {
     auto result = call();
     ++use_.changes;
     use_.change_seconds += watch.Seconds();
+    CountFileWrite();
     return result;
   }
+  void CountFileWrite();
 
   Registry& inner_;
   mutable RegistryUse use_;
   int batch_depth_ = 0;
+  std::string watched_file_;
+  std::filesystem::file_time_type watched_time_{};
 };
 
 }  // namespace quaystone::bench

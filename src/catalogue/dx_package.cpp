@@ -1,5 +1,7 @@
 #include "catalogue/dx_package.h"
 
+#include <utility>
+
 #include "base/text.h"
 #include "installations/package_source.h"
 #include "platform/paths.h"
@@ -58,8 +60,9 @@ void TDxPackage::ReadPackageInfo(const CompilerSymbols& symbols) {
   const std::string text = ReadPackageSourceText(full_file_name_);
   // A line-by-line reading would take a conditional or commented entry for a
   // package that the compiler requires, or miss one that it does.
-  requires_ = ParseRequiresClause(text, symbols);
-  contains_ = ParseContainsClause(text, symbols);
+  PackageClauses clauses = ParsePackageClauses(text, symbols);
+  requires_ = std::move(clauses.requires_names);
+  contains_ = std::move(clauses.contains_names);
   // The directives are read line by line as the IDE writes them, up to the
   // line that opens the requires clause.
   for (const std::string& line : SplitLines(text)) {

@@ -8,6 +8,7 @@
 #include "catalogue/comma_text.h"
 #include "platform/known_folders.h"
 #include "platform/paths.h"
+#include "platform/process_temporary_files.h"
 #include "util/ini_file.h"
 #include "util/resource_export.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char* kProfileResourceName = "Profile";
 constexpr const char* kProfileResourceType = "ini";
+constexpr const char* kCopyExtension = ".ini";
 
 void RemoveFileQuietly(const std::string& FileName) {
   std::error_code ignored;
@@ -25,22 +27,23 @@ void RemoveFileQuietly(const std::string& FileName) {
 }  // namespace
 
 TDxProfile::TDxProfile() {
+  // The copies that killed runs left behind; this run's own copy goes as soon
+  // as it has been read, so that a run killed later leaves none.
+  RemoveTemporaryFilesOfEndedProcesses(kProfileResourceName, kCopyExtension);
   file_name_ = GetCustomProfileFileName();
-  if (!FileExists(file_name_)) {
-    file_name_ = CreateUniqueTemporaryFile(kProfileResourceName, std::string(".") + kProfileResourceType);
-    owns_temporary_copy_ = true;
-    try {
-      ExportBuiltInProfile(file_name_);
-    } catch (...) {
-      RemoveFileQuietly(file_name_);
-      throw;
-    }
+  if (FileExists(file_name_)) {
+    LoadProfile();
+    return;
   }
-  LoadProfile();
-}
-
-TDxProfile::~TDxProfile() {
-  if (owns_temporary_copy_) RemoveFileQuietly(file_name_);
+  file_name_ = CreateProcessTemporaryFile(kProfileResourceName, kCopyExtension);
+  try {
+    ExportBuiltInProfile(file_name_);
+    LoadProfile();
+  } catch (...) {
+    RemoveFileQuietly(file_name_);
+    throw;
+  }
+  RemoveFileQuietly(file_name_);
 }
 
 bool TDxProfile::IsCustomProfile() const { return file_name_ == GetCustomProfileFileName(); }

@@ -47,15 +47,15 @@ class TDxComponentProfile {
 // built-in profile through a temporary copy. Read once, on construction.
 class TDxProfile {
  public:
-  // Errors while writing the temporary copy or finding the built-in profile
-  // propagate.
+  // The temporary copy is removed once read, and so are the copies of runs
+  // that were killed while they had one. Errors while writing the copy or
+  // finding the built-in profile propagate.
   TDxProfile();
-  // Removes the temporary copy of the built-in profile.
-  ~TDxProfile();
   TDxProfile(const TDxProfile&) = delete;
   TDxProfile& operator=(const TDxProfile&) = delete;
 
-  // The file that was read: the custom profile or the temporary copy.
+  // The file that was read: the custom profile or the temporary copy (which
+  // is gone by the time the constructor returns).
   const std::string& FileName() const { return file_name_; }
   const std::vector<std::unique_ptr<TDxComponentProfile>>& Components() const { return FComponents; }
 
@@ -95,8 +95,6 @@ class TDxProfile {
 
   std::string file_name_;
   std::vector<std::unique_ptr<TDxComponentProfile>> FComponents;
-  // Decided once, so that a custom profile is never taken for the copy.
-  bool owns_temporary_copy_ = false;
 };
 
 }  // namespace quaystone

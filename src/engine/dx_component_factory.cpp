@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/text.h"
 #include "catalogue/catalogue_names.h"
@@ -10,11 +11,6 @@
 
 namespace quaystone {
 namespace {
-
-template <typename T>
-void AppendOnce(std::vector<T*>& list, T* item) {
-  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
 
 // For every package name (compared without regard to case), the positions of
 // the components in the list that have a package of that name.
@@ -37,6 +33,10 @@ PackageOwners OwnersOfPackages(const ComponentList& List) {
 // other components are taken in list order, each once per package.
 void LinkComponent(std::size_t c, ComponentList& List, const PackageOwners& owners) {
   TDxComponent& component = *List[c];
+  // The component's links are made here alone, so a parent met for the first
+  // time is in neither list yet; a set keeps that test cheap for components
+  // with many parents or parents with many subcomponents.
+  std::unordered_set<const TDxComponent*> parents;
   for (const auto& package : component.Packages()) {
     std::vector<std::size_t> required_owners;
     for (const std::string& name : package->Requires()) {
@@ -51,9 +51,9 @@ void LinkComponent(std::size_t c, ComponentList& List, const PackageOwners& owne
       if (d == c) continue;
       TDxComponent* dependent = List[d].get();
       package->DependentComponents().push_back(dependent);
-      if (package->Required()) {
-        AppendOnce(component.ParentComponents(), dependent);
-        AppendOnce(dependent->SubComponents(), &component);
+      if (package->Required() && parents.insert(dependent).second) {
+        component.ParentComponents().push_back(dependent);
+        dependent->SubComponents().push_back(&component);
       }
     }
   }

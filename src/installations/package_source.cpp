@@ -14,10 +14,7 @@ bool IsSymbol(const PascalToken& token, std::string_view symbol) {
 
 // The names of the clause that Keyword opens, up to the ";": dotted names,
 // each with an optional "in 'file'" (the contains clause names its units so).
-std::vector<std::string> ParseNameClause(std::string_view source_text, const CompilerSymbols& symbols,
-                                         std::string_view keyword) {
-  std::vector<PascalToken> tokens = ActivePascalTokens(source_text, symbols);
-  std::erase_if(tokens, [](const PascalToken& token) { return token.kind == PascalToken::Kind::Directive; });
+std::vector<std::string> ParseNameClause(const std::vector<PascalToken>& tokens, std::string_view keyword) {
   std::size_t at = 0;
   while (at < tokens.size() && !(IsIdentifier(tokens[at]) && SameText(tokens[at].text, keyword))) ++at;
   std::vector<std::string> names;
@@ -40,6 +37,13 @@ std::vector<std::string> ParseNameClause(std::string_view source_text, const Com
   return names;
 }
 
+// The tokens that the clauses are read from: those the compiler sees, without directives.
+std::vector<PascalToken> ClauseTokens(std::string_view source_text, const CompilerSymbols& symbols) {
+  std::vector<PascalToken> tokens = ActivePascalTokens(source_text, symbols);
+  std::erase_if(tokens, [](const PascalToken& token) { return token.kind == PascalToken::Kind::Directive; });
+  return tokens;
+}
+
 }  // namespace
 
 LibSuffix ParseLibSuffix(std::string_view source_text, const CompilerSymbols& symbols) {
@@ -56,11 +60,16 @@ LibSuffix ParseLibSuffix(std::string_view source_text, const CompilerSymbols& sy
 }
 
 std::vector<std::string> ParseRequiresClause(std::string_view source_text, const CompilerSymbols& symbols) {
-  return ParseNameClause(source_text, symbols, "requires");
+  return ParseNameClause(ClauseTokens(source_text, symbols), "requires");
 }
 
 std::vector<std::string> ParseContainsClause(std::string_view source_text, const CompilerSymbols& symbols) {
-  return ParseNameClause(source_text, symbols, "contains");
+  return ParseNameClause(ClauseTokens(source_text, symbols), "contains");
+}
+
+PackageClauses ParsePackageClauses(std::string_view source_text, const CompilerSymbols& symbols) {
+  const std::vector<PascalToken> tokens = ClauseTokens(source_text, symbols);
+  return PackageClauses{ParseNameClause(tokens, "requires"), ParseNameClause(tokens, "contains")};
 }
 
 std::string ReadPackageSourceText(const std::string& package_file_name) {

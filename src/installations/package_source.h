@@ -33,6 +33,14 @@ std::vector<std::string> ParseRequiresClause(std::string_view source_text, const
 // not part of its name.
 std::vector<std::string> ParseContainsClause(std::string_view source_text, const CompilerSymbols& symbols);
 
+// Both clauses, the source read once: what ParseRequiresClause and
+// ParseContainsClause give.
+struct PackageClauses {
+  std::vector<std::string> requires_names;
+  std::vector<std::string> contains_names;
+};
+PackageClauses ParsePackageClauses(std::string_view source_text, const CompilerSymbols& symbols);
+
 // A package source's text as the compiler reads its encoding; one that cannot
 // be read raises an Error naming it.
 std::string ReadPackageSourceText(const std::string& package_file_name);

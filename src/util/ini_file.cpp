@@ -31,15 +31,12 @@ IniFile IniFile::Parse(std::string_view text) {
       const std::size_t close = line.rfind(']');
       // A bracket that is never closed opens no section, as in the Windows INI service.
       if (close == std::string::npos) continue;
-      current = &ini.SectionForName(line.substr(1, close - 1));
+      current = ini.OpenSection(line.substr(1, close - 1));
       continue;
     }
     const std::size_t equals = line.find('=');
     if (current == nullptr || equals == std::string::npos) continue;
-    Entry entry{Trim(line.substr(0, equals)), Unquote(Trim(line.substr(equals + 1)))};
-    bool known = false;
-    for (const Entry& existing : current->entries) known = known || SameText(existing.key, entry.key);
-    if (!known) current->entries.push_back(std::move(entry));
+    current->try_emplace(UpperCase(Trim(line.substr(0, equals))), Unquote(Trim(line.substr(equals + 1))));
   }
   return ini;
 }
@@ -54,28 +51,22 @@ IniFile IniFile::Load(std::string_view path) {
   return Parse(DecodeText(bytes, UnmarkedText::Utf8ElseWindows1252));
 }
 
-IniFile::Section& IniFile::SectionForName(std::string_view name) {
-  for (Section& section : sections_) {
-    if (SameText(section.name, name)) return section;
-  }
+IniFile::Section* IniFile::OpenSection(std::string_view name) {
   section_names_.emplace_back(name);
-  sections_.push_back(Section{std::string(name), {}});
-  return sections_.back();
+  const auto [section, opened] = sections_.try_emplace(UpperCase(name));
+  return opened ? &section->second : nullptr;
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
-  for (const Section& section : sections_) {
-    if (SameText(section.name, name)) return &section;
-  }
-  return nullptr;
+  const auto found = sections_.find(UpperCase(name));
+  return found == sections_.end() ? nullptr : &found->second;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view default_value) const {
   if (const Section* found = FindSection(section)) {
-    for (const Entry& entry : found->entries) {
-      if (SameText(entry.key, key)) return entry.value;
-    }
+    const auto entry = found->find(UpperCase(key));
+    if (entry != found->end()) return entry->second;
   }
   return std::string(default_value);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quaystone {
@@ -23,11 +24,12 @@ class IniFile {
   // Windows-1252.
   static IniFile Load(std::string_view path);
 
-  // In the order of the file. A section that stands in the file more than
-  // once is listed once, at its first place, and holds the keys of all its
-  // parts; the first value of a key wins.
+  // In the order of the file, each section as often as it stands there.
   const std::vector<std::string>& SectionNames() const { return section_names_; }
 
+  // A name that stands for several sections reads the first of them alone,
+  // as the Windows INI service does: the keys of its later sections are never
+  // read. Within a section the first value of a key wins.
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view default_value) const;
   // A decimal integer, or a hexadecimal one behind "0x" (any case) or "$", in
@@ -35,20 +37,18 @@ class IniFile {
   std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t default_value) const;
 
  private:
-  struct Entry {
-    std::string key;
-    std::string value;
-  };
-  struct Section {
-    std::string name;
-    std::vector<Entry> entries;
-  };
+  // Keys and section names are held in upper case, so that a lookup costs
+  // the same however many sections and keys the file has.
+  using Section = std::unordered_map<std::string, std::string>;
 
+  // The section that a name reads, or none.
   const Section* FindSection(std::string_view name) const;
-  Section& SectionForName(std::string_view name);
+  // Opens the next section of the file; nullptr when an earlier section of
+  // the same name takes its reads, so that its keys are dropped.
+  Section* OpenSection(std::string_view name);
 
   std::vector<std::string> section_names_;
-  std::vector<Section> sections_;
+  std::unordered_map<std::string, Section> sections_;
 };
 
 }  // namespace quaystone

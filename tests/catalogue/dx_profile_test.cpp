@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "base/error.h"
 #include "platform/known_folders.h"
 #include "platform/paths.h"
+#include "platform/process_temporary_files.h"
+#include "platform/processes.h"
 #include "platform/resources.h"
+#include "support/ended_process.h"
 #include "support/temp_dir.h"
 #include "support/undeletable_file.h"
 
@@ -145,6 +149,14 @@ void ExpectBuiltInCatalogue(const TDxProfile& profile) {
   EXPECT_EQ(names.size(), 33u);
 }
 
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder))) {
+    names.push_back(FromFsPath(entry.path().filename()));
+  }
+  return names;
+}
+
 std::string BuiltInProfileBytes() {
   const auto resource = FindResource("Profile", "ini");
   if (!resource) throw Error("the program has no built-in profile");
@@ -173,18 +185,47 @@ TEST_F(ProfileTest, CustomProfileIsProfileIniBesideTheExecutable) {
   EXPECT_EQ(TDxProfile::GetCustomProfileFileName(), exe_dir_.path() + PathDelim + "Profile.ini");
 }
 
-TEST_F(ProfileTest, WithoutCustomProfileReadsTemporaryCopyOfBuiltInProfileAndRemovesIt) {
-  std::string copy;
-  {
-    TDxProfile profile;
-    copy = profile.FileName();
-    EXPECT_FALSE(profile.IsCustomProfile());
-    EXPECT_EQ(ExtractFilePath(copy), temp_dir_.path() + PathDelim);
-    EXPECT_EQ(ReadFile(copy), BuiltInProfileBytes());
-    ExpectBuiltInCatalogue(profile);
-  }
-  EXPECT_FALSE(FileExists(copy));
+TEST_F(ProfileTest, WithoutCustomProfileReadsTemporaryCopyOfBuiltInProfileAndRemovesItOnceRead) {
+  const TDxProfile profile;
+  const std::string copy = profile.FileName();
+  EXPECT_FALSE(profile.IsCustomProfile());
+  EXPECT_EQ(ExtractFilePath(copy), temp_dir_.path() + PathDelim);
+  EXPECT_TRUE(ExtractFileName(copy).starts_with("Profile-" + std::to_string(CurrentProcessId()) + "-"))
+      << copy;
+  ExpectBuiltInCatalogue(profile);
+  // Nothing reads the copy after loading: a run killed from here on leaves none.
+  EXPECT_TRUE(FileNamesIn(temp_dir_.path()).empty());
   EXPECT_FALSE(FileExists(CustomProfilePath()));
+}
+
+TEST_F(ProfileTest, RemovesTheCopiesThatEndedProcessesLeftAndNoOtherFile) {
+  const std::uint32_t ended = testing::EndedProcessId();
+  const std::vector<std::string> leftovers = {ProcessTemporaryFileName("Profile", ended, "a1B2c3", ".ini"),
+                                              ProcessTemporaryFileName("Profile", ended, "", ".ini")};
+  // A copy that this process may be reading, files of other shapes, and a folder.
+  const std::vector<std::string> kept = {ProcessTemporaryFileName("Profile", CurrentProcessId(), "x", ".ini"),
+                                         ProcessTemporaryFileName("Profile", ended, "a1B2c3", ".txt"),
+                                         ProcessTemporaryFileName("Readme", ended, "a1B2c3", ".ini"),
+                                         "Profile-" + std::to_string(ended) + ".ini",
+                                         "Profile-x-1.ini",
+                                         "ProfileA1B2C3.ini",
+                                         "Profile.ini"};
+  const std::string folder = ProcessTemporaryFileName("Profile", ended, "dir", ".ini");
+  for (const std::string& name : leftovers) WriteFile(temp_dir_ / name, "left");
+  for (const std::string& name : kept) WriteFile(temp_dir_ / name, "kept");
+  std::filesystem::create_directory(ToFsPath(temp_dir_ / folder));
+  for (const bool custom : {true, false}) {
+    SCOPED_TRACE(custom ? "custom profile" : "built-in profile");
+    if (custom) WriteFile(CustomProfilePath(), "[A]\r\n");
+    const TDxProfile profile;
+    for (const std::string& name : leftovers) EXPECT_FALSE(FileExists(temp_dir_ / name)) << name;
+    for (const std::string& name : kept) EXPECT_EQ(ReadFile(temp_dir_ / name), "kept") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(ToFsPath(temp_dir_ / folder)));
+    if (custom) {
+      TDxProfile::DeleteCustomProfile();
+      for (const std::string& name : leftovers) WriteFile(temp_dir_ / name, "left");
+    }
+  }
 }
 
 TEST_F(ProfileTest, ExportWritesTheBuiltInBytesOverAnExistingFileAndReloadsAsTheCatalogue) {
@@ -247,17 +288,45 @@ TEST_F(ProfileTest, CustomProfileIsTakenAsWritten) {
             "IsBase = 1\r\n");
   TDxProfile profile;
   const auto& components = profile.Components();
-  ASSERT_EQ(components.size(), 3u);
+  ASSERT_EQ(components.size(), 4u);
   EXPECT_EQ(components[0]->ComponentName(), "ExpressBars");
   EXPECT_EQ(components[0]->RequiredPackages(), (std::vector<std::string>{"dxBar", "dclDxBar", "dxBar"}));
   EXPECT_TRUE(components[0]->OptionalPackages().empty());
   EXPECT_FALSE(components[0]->IsBase());
-  // A section that stands twice is one entry holding the keys of both parts.
   EXPECT_EQ(components[1]->ComponentName(), "Empty");
   EXPECT_TRUE(components[1]->RequiredPackages().empty());
-  EXPECT_TRUE(components[1]->IsBase());
+  EXPECT_FALSE(components[1]->IsBase());
   EXPECT_EQ(components[2]->OptionalPackages(), (std::vector<std::string>{"My Pack", "Other"}));
   EXPECT_TRUE(components[2]->OutdatedPackages().empty());
+  // A section that stands twice is two entries; both read the keys by its
+  // name, which finds its first part, so the IsBase of the second is not read.
+  EXPECT_EQ(components[3]->ComponentName(), "Empty");
+  EXPECT_FALSE(components[3]->IsBase());
+}
+
+TEST_F(ProfileTest, SectionThatStandsTwiceGivesTwoEntriesWithTheValuesOfItsFirstPart) {
+  const std::string sections[] = {
+      "[ExpressCore Library]\r\nRequiredPackages = dxCore\r\nIsBase = 1\r\n",
+      "[ExpressBars]\r\nRequiredPackages = dxBar\r\n",
+      "[EXPRESSCORE LIBRARY]\r\nRequiredPackages = dxCoreTwo\r\nOptionalPackages = x\r\n"};
+  WriteFile(CustomProfilePath(), sections[0] + sections[1] + sections[2]);
+  TDxProfile profile;
+  const auto& components = profile.Components();
+  ASSERT_EQ(components.size(), 3u);
+  const struct {
+    const char* name;
+    std::vector<std::string> required;
+    bool is_base;
+  } expected[] = {{"ExpressCore Library", {"dxCore"}, true},
+                  {"ExpressBars", {"dxBar"}, false},
+                  {"EXPRESSCORE LIBRARY", {"dxCore"}, true}};
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(components[i]->ComponentName(), expected[i].name);
+    EXPECT_EQ(components[i]->RequiredPackages(), expected[i].required);
+    EXPECT_TRUE(components[i]->OptionalPackages().empty());
+    EXPECT_EQ(components[i]->IsBase(), expected[i].is_base);
+  }
 }
 
 TEST_F(ProfileTest, IsBaseIsTrueForEveryIntegerButZero) {

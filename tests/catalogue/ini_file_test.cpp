@@ -42,11 +42,18 @@ TEST(IniFileTest, ReadsSectionsInFileOrderAndKeysWithoutRegardToCase) {
   EXPECT_EQ(ini.ReadString("Missing", "K", "default"), "default");
 }
 
-TEST(IniFileTest, RepeatedSectionIsListedOnceAndFirstValueWins) {
-  const IniFile ini = IniFile::Parse("[A]\nx=1\n[B]\n[a]\nx=2\ny=3\n[A]\nX=4\n");
-  EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(ini.ReadString("A", "x", ""), "1");
-  EXPECT_EQ(ini.ReadString("A", "y", ""), "3");
+TEST(IniFileTest, RepeatedSectionIsListedEachTimeAndReadsItsFirstPartOnly) {
+  const IniFile ini = IniFile::Parse("[A]\nx=1\nX=5\n[B]\nz=6\n[a]\nx=2\ny=3\n[A]\nX=4\nz=7\n");
+  EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"A", "B", "a", "A"}));
+  const struct {
+    const char* section;
+    const char* key;
+    const char* read;
+  } cases[] = {{"A", "x", "1"}, {"a", "X", "1"}, {"A", "y", "?"}, {"A", "z", "?"}, {"B", "z", "6"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "?"), c.read);
+  }
 }
 
 TEST(IniFileTest, ValueInMatchingQuotesLosesThem) {

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/processes.h"
+#include "support/ended_process.h"
 #include "support/helper_program.h"
 #include "support/temp_dir.h"
 
@@ -109,29 +110,11 @@ TEST(FileIo, AtomicWriteIntoAMissingFolderNamesTheFileAndCreatesNothing) {
 namespace quaystone {
 namespace {
 
-// The id of a process that has ended and whose id no running process holds.
-std::uint32_t EndedProcessId() {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    ProcessCommand command;
-    command.program = testing::HelperProgram("child_lines");
-    command.arguments = {"pid"};
-    std::string line;
-    const ProcessResult result =
-        RunProcess(command, [&](const std::string& text, ProcessStream) { line = text; });
-    EXPECT_TRUE(result.Succeeded()) << result.message;
-    const auto process_id = static_cast<std::uint32_t>(std::stoul(line.substr(line.find('=') + 1)));
-    // Ids are used again; another child gives another one.
-    if (!ProcessIsRunning(process_id)) return process_id;
-  }
-  ADD_FAILURE() << "every ended child's id was taken again at once";
-  return 0;
-}
-
 TEST(FileIo, AWriteRemovesTheTemporariesThatEndedProcessesLeftBesideTheTarget) {
   TempDir dir;
   const std::string target = dir / "registry.reg";
   WriteFile(target, "old");
-  const std::uint32_t ended = EndedProcessId();
+  const std::uint32_t ended = testing::EndedProcessId();
   const std::string ended_temporary = TemporaryNameBeside(target, ended, 7);
   const std::string own_temporary = TemporaryNameBeside(target, CurrentProcessId(), 900);
   EXPECT_EQ(ExtractFileName(ended_temporary), ".registry.reg.tmp-" + std::to_string(ended) + "-7");

@@ -95,12 +95,18 @@ TEST_F(RunLockTest, ASecondRunWhileOneRunsExitsWithTwoNamingItAndTheFirstEndsAsA
   EXPECT_EQ(together, Settings());
 }
 
-TEST_F(RunLockTest, AKilledHolderLeavesTheMachineFreeForTheNextRun) {
+TEST_F(RunLockTest, AKilledHolderLeavesTheMachineFreeForTheNextRunAndNoCopyOfTheProfile) {
   std::jthread first_run([&] { Cli(Install()); });
   const pid_t holder = WaitForTheHolder();
   ASSERT_NE(holder, 0) << "the first run never held the machine";
   ASSERT_EQ(::kill(holder, SIGKILL), 0);
   first_run.join();
+  std::vector<std::string> profile_copies;
+  for (const auto& entry : fs::directory_iterator(ToFsPath(temp_folder_))) {
+    const std::string name = FromFsPath(entry.path().filename());
+    if (name.starts_with("Profile")) profile_copies.push_back(name);
+  }
+  EXPECT_EQ(profile_copies, std::vector<std::string>{});
 
   const CliResult next = Cli(Install());
   EXPECT_EQ(next.exit_code, ExitDone) << next.err;
