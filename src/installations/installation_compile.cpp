@@ -25,9 +25,7 @@ void RefuseDoubleQuote(const std::string& value) {
 // so that a folder ending in a backslash does not escape the quote.
 std::string QuotedSwitch(std::string_view switch_name, const std::string& value) {
   RefuseDoubleQuote(value);
-  const std::size_t last = value.find_last_not_of('\\');
-  const std::size_t trailing_backslashes = last == std::string::npos ? value.size() : value.size() - last - 1;
-  return std::string(switch_name) + "\"" + value + std::string(trailing_backslashes, '\\') + "\"";
+  return std::string(switch_name) + QuoteWindowsValue(value);
 }
 
 std::string JoinList(const std::vector<std::string>& entries) {
