@@ -115,7 +115,7 @@ PackageCompileResult RunPackageCompile(const PackageCompile& compile,
                                        const std::function<void(const std::string& line)>& on_line) {
   // The compiler would read a .cfg of the package's name beside the source
   // and let its options override the ones given here.
-  SharedSetAside configuration(ChangeFileExt(compile.package_name, ".cfg"));
+  SharedSetAside configuration(ChangeFileExt(compile.package_name, ".cfg"), on_line);
   const ProcessResult result =
       RunProcess(compile.command, [&on_line](const std::string& line, ProcessStream) { on_line(line); });
   configuration.Restore();
