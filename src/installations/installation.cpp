@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/text.h"
+#include "installations/default_projects_folder.h"
 #include "installations/ide_names.h"
 #include "installations/rsvars.h"
 #include "platform/known_folders.h"
@@ -225,12 +226,17 @@ std::vector<std::pair<std::string, std::string>> TJclBDSInstallation::OwnVariabl
   auto below_root = [&](const char* folder) { return root.empty() ? root : root + PathDelim + folder; };
   // BDSCOMMONDIR and BDSUSERDIR lie outside the root folder: without a
   // setting they stay unknown.
+  // Delphi 2005 and 2006 keep their package outputs below the projects
+  // folder; later versions derive it otherwise and do not use it there.
+  std::string projects;
+  if (IDEVersionNumber() <= 4) projects = FindDefaultProjectsFolder(*this, registry_).value_or("");
   return {{"BDS", root},
           {"BDSBIN", below_root("bin")},
           {"BDSLIB", below_root("lib")},
           {"BDSINCLUDE", below_root("include")},
           {"BDSCOMMONDIR", {}},
-          {"BDSUSERDIR", {}}};
+          {"BDSUSERDIR", {}},
+          {"BDSPROJECTSDIR", ExcludeTrailingPathDelimiter(projects)}};
 }
 
 std::vector<std::pair<std::string, std::string>> TJclBDSInstallation::RsVars() const {
