@@ -22,12 +22,16 @@ std::optional<std::string> FindDefaultProjectsFolder(const TJclBorRADToolInstall
   return IncludeTrailingPathDelimiter(documents->text) + "Borland Studio Projects";
 }
 
+std::string MissingProjectsFolderSettings(const TJclBorRADToolInstallation& IDE) {
+  return "neither the value \"DefaultProjectsDirectory\" of HKEY_CURRENT_USER\\" +
+         IDE.ConfigData().KeyPath() + "\\Globals nor the value \"Personal\" of HKEY_CURRENT_USER\\" +
+         kShellFoldersKey + " is set";
+}
+
 std::string DefaultProjectsFolder(const TJclBorRADToolInstallation& IDE, const Registry& registry) {
   if (auto folder = FindDefaultProjectsFolder(IDE, registry)) return *folder;
-  throw Error("cannot find the default projects folder of " + IDE.Name() +
-              ": neither the value \"DefaultProjectsDirectory\" of HKEY_CURRENT_USER\\" +
-              IDE.ConfigData().KeyPath() + "\\Globals nor the value \"Personal\" of HKEY_CURRENT_USER\\" +
-              kShellFoldersKey + " is set");
+  throw Error("cannot find the default projects folder of " + IDE.Name() + ": " +
+              MissingProjectsFolderSettings(IDE));
 }
 
 }  // namespace quaystone

@@ -17,6 +17,10 @@ class TJclBorRADToolInstallation;
 std::optional<std::string> FindDefaultProjectsFolder(const TJclBorRADToolInstallation& IDE,
                                                      const Registry& registry);
 
+// What is missing when FindDefaultProjectsFolder finds nothing: a text that
+// names both settings.
+std::string MissingProjectsFolderSettings(const TJclBorRADToolInstallation& IDE);
+
 // The same, raising an Error that names both settings when neither is set.
 std::string DefaultProjectsFolder(const TJclBorRADToolInstallation& IDE, const Registry& registry);
 

@@ -224,12 +224,12 @@ bool TJclBDSInstallation::IsValid() const {
 std::vector<std::pair<std::string, std::string>> TJclBDSInstallation::OwnVariables() const {
   const std::string root = ExcludeTrailingPathDelimiter(RootDir());
   auto below_root = [&](const char* folder) { return root.empty() ? root : root + PathDelim + folder; };
-  // BDSCOMMONDIR and BDSUSERDIR lie outside the root folder: without a
-  // setting they stay unknown.
   // Delphi 2005 and 2006 keep their package outputs below the projects
   // folder; later versions derive it otherwise and do not use it there.
   std::string projects;
   if (IDEVersionNumber() <= 4) projects = FindDefaultProjectsFolder(*this, registry_).value_or("");
+  // BDSCOMMONDIR and BDSUSERDIR lie outside the root folder: without a
+  // setting they stay unknown.
   return {{"BDS", root},
           {"BDSBIN", below_root("bin")},
           {"BDSLIB", below_root("lib")},

@@ -94,17 +94,14 @@ std::string ReadOutputFolder(const TJclBorRADToolInstallation& ide, const Regist
   // Left unexpanded, the variable would become a folder of that name: say
   // instead where its value comes from.
   if (FindText(expanded, "$(BDSPROJECTSDIR)") != std::string::npos) {
-    const std::string reason =
-        "it is not set under \"Environment Variables\" of HKEY_CURRENT_USER\\" + ide.ConfigData().KeyPath();
-    try {
-      if (ide.RadToolKind() == brBorlandDevStudio && ide.IDEVersionNumber() <= 4)
-        DefaultProjectsFolder(ide, registry);
-    } catch (const Error& error) {
-      throw Error("The output folder " + folder + " of " + ide.Name() + " names $(BDSPROJECTSDIR), but " +
-                  reason + ", and " + error.what());
-    }
-    throw Error("The output folder " + folder + " of " + ide.Name() + " names $(BDSPROJECTSDIR), but " +
-                reason);
+    std::string message = "The output folder " + folder + " of " + ide.Name() +
+                          " names $(BDSPROJECTSDIR), which is not set under \"Environment Variables\" of "
+                          "HKEY_CURRENT_USER\\" +
+                          ide.ConfigData().KeyPath();
+    // The early versions would derive it, but the settings it comes from are missing.
+    if (ide.RadToolKind() == brBorlandDevStudio && ide.IDEVersionNumber() <= 4)
+      message += ", and " + MissingProjectsFolderSettings(ide);
+    throw Error(message);
   }
   return expanded;
 }
