@@ -1,11 +1,16 @@
 #include "engine/compiler_options.h"
 
+#include "platform/windows_command_line.h"
+
 namespace quaystone {
 
 // The pieces keep their blanks exactly: where one that ends with a blank meets
-// one that begins with one, two blanks stand between them.
+// one that begins with one, two blanks stand between them. The folders are
+// quoted by the Windows rules: IDEs keep output folders with a trailing
+// backslash, which would otherwise escape the closing quote and join the
+// next switch to the folder.
 std::string BuildCompilerOptions(const CompilerFolders& folders, const TDxInstallOptions& Options) {
-  auto quoted = [](const std::string& folder) { return "\"" + folder + "\""; };
+  auto quoted = [](const std::string& folder) { return QuoteWindowsValue(folder); };
   std::string text = " -$D- -$L- -$Y- -Q ";
   text += " -U" + quoted(folders.dcp_output) + " -U" + quoted(folders.shared_sources) + " -R" +
           quoted(folders.shared_sources) + " ";

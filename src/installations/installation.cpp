@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/text.h"
+#include "installations/default_projects_folder.h"
 #include "installations/ide_names.h"
 #include "installations/rsvars.h"
 #include "platform/known_folders.h"
@@ -223,6 +224,10 @@ bool TJclBDSInstallation::IsValid() const {
 std::vector<std::pair<std::string, std::string>> TJclBDSInstallation::OwnVariables() const {
   const std::string root = ExcludeTrailingPathDelimiter(RootDir());
   auto below_root = [&](const char* folder) { return root.empty() ? root : root + PathDelim + folder; };
+  // Delphi 2005 and 2006 keep their package outputs below the projects
+  // folder; later versions derive it otherwise and do not use it there.
+  std::string projects;
+  if (IDEVersionNumber() <= 4) projects = FindDefaultProjectsFolder(*this, registry_).value_or("");
   // BDSCOMMONDIR and BDSUSERDIR lie outside the root folder: without a
   // setting they stay unknown.
   return {{"BDS", root},
@@ -230,7 +235,8 @@ std::vector<std::pair<std::string, std::string>> TJclBDSInstallation::OwnVariabl
           {"BDSLIB", below_root("lib")},
           {"BDSINCLUDE", below_root("include")},
           {"BDSCOMMONDIR", {}},
-          {"BDSUSERDIR", {}}};
+          {"BDSUSERDIR", {}},
+          {"BDSPROJECTSDIR", ExcludeTrailingPathDelimiter(projects)}};
 }
 
 std::vector<std::pair<std::string, std::string>> TJclBDSInstallation::RsVars() const {

@@ -25,9 +25,7 @@ void RefuseDoubleQuote(const std::string& value) {
 // so that a folder ending in a backslash does not escape the quote.
 std::string QuotedSwitch(std::string_view switch_name, const std::string& value) {
   RefuseDoubleQuote(value);
-  const std::size_t last = value.find_last_not_of('\\');
-  const std::size_t trailing_backslashes = last == std::string::npos ? value.size() : value.size() - last - 1;
-  return std::string(switch_name) + "\"" + value + std::string(trailing_backslashes, '\\') + "\"";
+  return std::string(switch_name) + QuoteWindowsValue(value);
 }
 
 std::string JoinList(const std::vector<std::string>& entries) {
@@ -117,7 +115,7 @@ PackageCompileResult RunPackageCompile(const PackageCompile& compile,
                                        const std::function<void(const std::string& line)>& on_line) {
   // The compiler would read a .cfg of the package's name beside the source
   // and let its options override the ones given here.
-  SharedSetAside configuration(ChangeFileExt(compile.package_name, ".cfg"));
+  SharedSetAside configuration(ChangeFileExt(compile.package_name, ".cfg"), on_line);
   const ProcessResult result =
       RunProcess(compile.command, [&on_line](const std::string& line, ProcessStream) { on_line(line); });
   configuration.Restore();

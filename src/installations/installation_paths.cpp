@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "base/error.h"
+#include "base/text.h"
+#include "installations/default_projects_folder.h"
 #include "installations/env_options.h"
 #include "installations/installation.h"
 #include "installations/option_file.h"
@@ -16,10 +18,6 @@ namespace {
 
 constexpr const char* kPlatformNames[] = {"Win32", "Win64", "OSX32"};
 constexpr const char* kUnknownPlatform = "This installation cannot generate binaries for an unknown platform";
-
-// Where Windows records the user's documents folder ("My Documents").
-constexpr const char* kShellFoldersKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 // Every output folder and path operation checks its platform: only the
 // personalities that decide are asked for.
@@ -62,19 +60,6 @@ LoadedOptionFile LoadOptionFile(const TJclBorRADToolInstallation& ide) {
   return file;
 }
 
-std::string DefaultProjectsFolder(const TJclBorRADToolInstallation& ide, const Registry& registry) {
-  const std::string configured = ide.ConfigData().ReadString("Globals", "DefaultProjectsDirectory");
-  if (!configured.empty()) return configured;
-  const auto documents = registry.ReadValue(RegistryHive::CurrentUser, kShellFoldersKey, "Personal");
-  if (!documents || documents->text.empty()) {
-    throw Error("cannot find the default projects folder of " + ide.Name() +
-                ": neither the value \"DefaultProjectsDirectory\" of HKEY_CURRENT_USER\\" +
-                ide.ConfigData().KeyPath() + "\\Globals nor the value \"Personal\" of HKEY_CURRENT_USER\\" +
-                kShellFoldersKey + " is set");
-  }
-  return IncludeTrailingPathDelimiter(documents->text) + "Borland Studio Projects";
-}
-
 std::string ReadOutputFolder(const TJclBorRADToolInstallation& ide, const Registry& registry,
                              IdeSetting setting, TJclBDSPlatform platform) {
   CheckDelphiPlatform(ide, platform);
@@ -105,7 +90,20 @@ std::string ReadOutputFolder(const TJclBorRADToolInstallation& ide, const Regist
         break;
     }
   }
-  return ide.Variables(platform).Expand(folder);
+  const std::string expanded = ide.Variables(platform).Expand(folder);
+  // Left unexpanded, the variable would become a folder of that name: say
+  // instead where its value comes from.
+  if (FindText(expanded, "$(BDSPROJECTSDIR)") != std::string::npos) {
+    std::string message = "The output folder " + folder + " of " + ide.Name() +
+                          " names $(BDSPROJECTSDIR), which is not set under \"Environment Variables\" of "
+                          "HKEY_CURRENT_USER\\" +
+                          ide.ConfigData().KeyPath();
+    // The early versions would derive it, but the settings it comes from are missing.
+    if (ide.RadToolKind() == brBorlandDevStudio && ide.IDEVersionNumber() <= 4)
+      message += ", and " + MissingProjectsFolderSettings(ide);
+    throw Error(message);
+  }
+  return expanded;
 }
 
 using ListEdit = std::function<bool(std::string& list)>;

@@ -77,9 +77,13 @@ std::string QuoteWindowsArgument(std::string_view argument) {
   if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string_view::npos) {
     return std::string(argument);
   }
+  return QuoteWindowsValue(argument);
+}
+
+std::string QuoteWindowsValue(std::string_view value) {
   std::string quoted = "\"";
   std::size_t backslashes = 0;
-  for (const char c : argument) {
+  for (const char c : value) {
     if (c == '\\') {
       ++backslashes;
       continue;

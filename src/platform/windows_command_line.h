@@ -28,6 +28,11 @@ std::vector<std::string> SplitWindowsCommandLine(std::string_view command_line);
 // quote escaped.
 std::string QuoteWindowsArgument(std::string_view argument);
 
+// The value always in double quotes, by the same rules, for writing after a
+// switch (-U"C:\Lib\\"): a folder that ends in a backslash gives the
+// backslash doubled, so the closing quote still closes.
+std::string QuoteWindowsValue(std::string_view value);
+
 // The program name written for the first token: in double quotes when it holds
 // a blank or a tab. A program name cannot hold a double quote on Windows.
 std::string QuoteWindowsProgramName(std::string_view program);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/windows_command_line.h"
+
 namespace quaystone {
 namespace {
 
@@ -48,6 +50,38 @@ TEST(CompilerOptions, WholeTextForEachPlatformAndOptionCombination) {
   // Two blanks where a piece ending in a blank meets one beginning with one.
   EXPECT_NE(BuildCompilerOptions(win32, {}).find("-Q  -U"), std::string::npos);
   EXPECT_NE(BuildCompilerOptions(win32, {dxioNativeLookAndFeel}).find("VclTee;  -D"), std::string::npos);
+}
+
+// Folders as a Windows IDE often keeps them, with a trailing backslash: each
+// must come back from the Windows splitting rules as its own argument, and
+// the switch after it too.
+TEST(CompilerOptions, FoldersEndingInABackslashKeepTheirArgumentsApart) {
+  const CompilerFolders folders{R"(C:\Users\Public\Dcp\)", R"(E:\DX\Library\Sources\\)",
+                                R"(E:\DX\Library\RAD Studio 10.2\)"};
+  const std::string text = BuildCompilerOptions(folders, {dxioNativeLookAndFeel, dxioInstallToCppBuilder});
+  const std::vector<std::string> arguments = SplitWindowsCommandLine("dcc32.exe" + text);
+  const std::vector<std::string> expected = {
+      "dcc32.exe",
+      "-$D-",
+      "-$L-",
+      "-$Y-",
+      "-Q",
+      "-U" + folders.dcp_output,
+      "-U" + folders.shared_sources,
+      "-R" + folders.shared_sources,
+      "-B",
+      "-NU" + folders.library,
+      "-N0" + folders.library,
+      "-AWinTypes=Windows;WinProcs=Windows;DbiTypes=BDE;DbiProcs=BDE",
+      "-NSWinapi;System.Win;Data.Win;Datasnap.Win;Web.Win;Soap.Win;Xml.Win;Bde;Vcl;Vcl.Imaging;Vcl.Touch;"
+      "Vcl.Samples;Vcl.Shell;System;Xml;Data;Datasnap;Web;Soap;IBX;VclTee;",
+      "-DUSENATIVELOOKANDFEELASDEFAULT",
+      "-JL",
+      "-NB" + folders.dcp_output,
+      "-NH" + folders.library,
+      "-NO" + folders.dcp_output,
+  };
+  EXPECT_EQ(arguments, expected) << text;
 }
 
 }  // namespace

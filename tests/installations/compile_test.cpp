@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "base/error.h"
 #include "installations/installation.h"
@@ -191,6 +192,84 @@ TEST_F(Compile, SetsTheConfigurationFileAsideWhateverTheOutcome) {
   EXPECT_TRUE(lines_[2].starts_with("Cannot start " + broken_compiler + ": ")) << lines_[2];
   EXPECT_EQ(lines_[3], "Compilation failure");
   EXPECT_EQ(ReadFile(cfg), "-DFROM_CFG\n");
+}
+
+// A run killed during a compile leaves the .cfg under its aside name. The
+// next compile of the package puts it back before the compiler runs, and says
+// so; a .cfg written since is newer and is never replaced.
+TEST_F(Compile, PutsBackTheConfigurationFileThatAKilledRunLeftAside) {
+  const std::string cfg = ChangeFileExt(package_, ".cfg");
+  InstallCompiler("child_echo");
+  ScopedVariable list_files("QUAYSTONE_CHILD_LIST_DIR", "1");
+  const std::string put_back =
+      "Put back " + cfg + " from " + cfg + ".aside1, where a compile that did not end had set it aside";
+  const std::string left_old = "Left " + cfg +
+                               ".aside1 as it is: a compile that did not end set it aside, and " + cfg +
+                               " has been written since";
+  struct Case {
+    const char* name;
+    std::optional<std::string> cfg_before;   // the user's .cfg, if any
+    std::vector<std::string> asides_before;  // what the killed runs left, oldest first
+    std::vector<std::string> notes;          // after the command line, before the compiler's lines
+    std::vector<std::string> files_during;   // the package folder while the compiler runs
+    std::string cfg_after;
+    std::vector<std::string> asides_after;
+  };
+  const Case cases[] = {
+      {"only the aside copy",
+       std::nullopt,
+       {"-DKEPT\n"},
+       {put_back},
+       {"file=dxCoreRS25.cfg.aside1", "file=dxCoreRS25.dpk"},
+       "-DKEPT\n",
+       {}},
+      {"a newer .cfg beside the aside copy",
+       "-DNEWER\n",
+       {"-DOLDER\n"},
+       {left_old},
+       {"file=dxCoreRS25.cfg.aside1", "file=dxCoreRS25.cfg.aside2", "file=dxCoreRS25.dpk"},
+       "-DNEWER\n",
+       {"-DOLDER\n"}},
+      {"two killed runs: the later copy goes back",
+       std::nullopt,
+       {"-DOLDER\n", "-DNEWER\n"},
+       {"Put back " + cfg + " from " + cfg + ".aside2, where a compile that did not end had set it aside",
+        left_old},
+       {"file=dxCoreRS25.cfg.aside1", "file=dxCoreRS25.cfg.aside2", "file=dxCoreRS25.dpk"},
+       "-DNEWER\n",
+       {"-DOLDER\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(ToFsPath(cfg));
+    for (int number = 1; number <= 3; ++number) fs::remove(ToFsPath(cfg + ".aside" + std::to_string(number)));
+    if (c.cfg_before) WriteFile(cfg, *c.cfg_before);
+    for (std::size_t index = 0; index < c.asides_before.size(); ++index) {
+      WriteFile(cfg + ".aside" + std::to_string(index + 1), c.asides_before[index]);
+    }
+    lines_.clear();
+
+    EXPECT_TRUE(CompileWithEcho());
+
+    const auto note_count = static_cast<std::ptrdiff_t>(c.notes.size());
+    ASSERT_GT(lines_.size(), 2 + c.notes.size());
+    EXPECT_EQ(std::vector<std::string>(lines_.begin() + 2, lines_.begin() + 2 + note_count), c.notes);
+    EXPECT_TRUE(lines_[2 + c.notes.size()].starts_with("cwd=")) << lines_[2 + c.notes.size()];
+    const std::vector<std::string> printed = CompilerLines();
+    ASSERT_GE(printed.size(), c.files_during.size());
+    EXPECT_EQ(std::vector<std::string>(printed.end() - static_cast<std::ptrdiff_t>(c.files_during.size()),
+                                       printed.end()),
+              c.files_during);
+    EXPECT_EQ(ReadFile(cfg), c.cfg_after);
+    for (std::size_t index = 0; index < 3; ++index) {
+      const std::string aside = cfg + ".aside" + std::to_string(index + 1);
+      if (index < c.asides_after.size()) {
+        EXPECT_EQ(ReadFile(aside), c.asides_after[index]) << aside;
+      } else {
+        EXPECT_FALSE(FileExists(aside)) << aside;
+      }
+    }
+  }
 }
 
 TEST_F(Compile, RefusesWhatIsNoDelphiPackageSourceBeforeAnyCompilerRuns) {

@@ -95,6 +95,61 @@ TEST_F(OutputPaths, RadStudio1And2UseTheDefaultProjectsFolderAndTheRootFolder) {
   }
 }
 
+// Delphi 2005 and 2006 keep their output folders below $(BDSPROJECTSDIR):
+// the IDE's own value where the user set one, else its default projects
+// folder.
+TEST_F(OutputPaths, RadStudio3And4ExpandTheProjectsFolderVariable) {
+  const std::string shell_folders =
+      "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders]\r\n"
+      "\"Personal\"=\"" +
+      testing::RegText(testing::NativePath("/home/user/Documents")) + "\"\r\n\r\n";
+  auto library = [](const char* version) {
+    return std::string("[HKEY_CURRENT_USER\\SOFTWARE\\Borland\\BDS\\") + version +
+           "\\Library]\r\n\"Package DPL Output\"=\"$(BDSPROJECTSDIR)\\\\Bpl\"\r\n"
+           "\"Package DCP Output\"=\"$(BDSPROJECTSDIR)\\\\Dcp\"\r\n\r\n";
+  };
+  auto section = [](const char* version, const char* name, const std::string& value_name,
+                    const std::string& value) {
+    return std::string("[HKEY_CURRENT_USER\\SOFTWARE\\Borland\\BDS\\") + version + "\\" + name + "]\r\n\"" +
+           value_name + "\"=\"" + testing::RegText(value) + "\"\r\n\r\n";
+  };
+  const std::string documents_projects = testing::NativePath("/home/user/Documents/Borland Studio Projects");
+  struct Case {
+    const char* version;
+    std::string keys;
+    std::string projects;
+  };
+  const Case cases[] = {
+      {"3.0", shell_folders, documents_projects},
+      {"4.0", shell_folders, documents_projects},
+      {"4.0", shell_folders + section("4.0", "Globals", "DefaultProjectsDirectory", "/work/Projects"),
+       "/work/Projects"},
+      {"4.0",
+       shell_folders + section("4.0", "Globals", "DefaultProjectsDirectory", "/work/Projects") +
+           section("4.0", "Environment Variables", "BDSPROJECTSDIR", "/mine"),
+       "/mine"},
+  };
+  for (const Case& c : cases) {
+    TJclBorRADToolInstallation& ide =
+        Open(brBorlandDevStudio, "SOFTWARE\\Borland\\BDS", c.version, c.keys + library(c.version));
+    EXPECT_EQ(ide.GetBPLOutputPath(bpWin32), c.projects + "\\Bpl") << c.version << " " << c.projects;
+    EXPECT_EQ(ide.GetDCPOutputPath(bpWin32), c.projects + "\\Dcp") << c.version << " " << c.projects;
+  }
+
+  // Without a documents folder the variable cannot be known: an error that
+  // says where the IDE's folder would come from, not a folder named after
+  // the variable.
+  TJclBorRADToolInstallation& bare =
+      Open(brBorlandDevStudio, "SOFTWARE\\Borland\\BDS", "4.0", library("4.0"));
+  try {
+    const std::string folder = bare.GetBPLOutputPath(bpWin32);
+    ADD_FAILURE() << "no error, the folder " << folder;
+  } catch (const Error& error) {
+    EXPECT_NE(std::string(error.what()).find("BDSPROJECTSDIR"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("Shell Folders"), std::string::npos) << error.what();
+  }
+}
+
 TEST_F(OutputPaths, RadStudio5To8PreferTheCppBuilderPackageFolder) {
   const std::string user_keys =
       "[HKEY_CURRENT_USER\\SOFTWARE\\Borland\\BDS\\5.0\\Library]\r\n"

@@ -210,6 +210,25 @@ TEST_F(SandboxTest, OutputFoldersComeFromTheIdeSettingsAndLieInTheSandbox) {
   }
 }
 
+// RAD Studio 2006 keeps its settings in the registry alone and its package
+// outputs below the projects folder in the user's documents.
+TEST_F(SandboxTest, RadStudio2006KeepsItsOutputsInTheProjectsFolder) {
+  SandboxOptions options = Options();
+  options.ides = {DefaultSandboxIde(SandboxIde::RadStudio2006)};
+  const Sandbox& sandbox = Build(options);
+  ASSERT_EQ(ides_->Count(), 1);
+  const TJclBorRADToolInstallation& ide = *ides_->Installations(0);
+  EXPECT_EQ(ide.Name(), "Borland Developer Studio 2006");
+  EXPECT_EQ(ide.IDEVersionNumberStr(), "d10");
+  EXPECT_FALSE(IDESupportsWin64(ide));
+  const std::string projects = Join(sandbox.documents_folder, "Borland Studio Projects");
+  EXPECT_EQ(ide.GetBPLOutputPath(bpWin32), Join(projects, "Bpl"));
+  EXPECT_EQ(ide.GetDCPOutputPath(bpWin32), Join(projects, "Bpl"));
+  EXPECT_FALSE(FileExists(static_cast<const TJclBDSInstallation&>(ide).EnvOptionsFileName()));
+  EXPECT_FALSE(FileExists(Join(sandbox.ide_roots[0] + "bin", "rsvars.bat")));
+  EXPECT_TRUE(FileExists(Join(sandbox.ide_roots[0] + "lib", "rtl.dcp")));
+}
+
 // The package order of an install: every component's required packages in
 // catalogue order, then the optional ones.
 std::vector<std::pair<std::string, std::string>> BuildOrder(const TDxProfile& profile) {
@@ -352,6 +371,8 @@ TEST_F(SandboxTest, RejectsOptionsThatNoMachineHas) {
   std::vector<Case> cases;
   cases.push_back({"Delphi 7 with Win64", Options(), "Delphi 7"});
   cases.back().options.ides = {{SandboxIde::Delphi7, true, false, {}}};
+  cases.push_back({"RAD Studio 2006 with Win64", Options(), "RAD Studio 2006"});
+  cases.back().options.ides = {{SandboxIde::RadStudio2006, true, false, {}}};
   cases.push_back({"an IDE twice", Options(), "SOFTWARE\\Embarcadero\\BDS\\9.0"});
   cases.back().options.ides = {{SandboxIde::RadStudioXE2, false, false, {}},
                                {SandboxIde::RadStudioXE2, true, false, {}}};

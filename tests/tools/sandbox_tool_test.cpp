@@ -109,6 +109,7 @@ TEST_F(SandboxToolTest, UsageErrorsExitWithTwoAndWriteNothing) {
       {{folder, "--ide", "d7,xe3"}, "\"xe3\""},
       {{folder, "--ide", "d7,"}, "empty entry"},
       {{folder, "--ide", "d7+win64"}, "Delphi 7"},
+      {{folder, "--ide", "d10+cpp"}, "RAD Studio 2006"},
       {{folder, "--ide", "xe2+win32"}, "\"+win32\""},
       {{folder, "--ide", "10.2,d25"}, "RAD Studio 10.2 twice"},
       {{folder, "--ide", "d7", "--ide", "xe2"}, "--ide is given twice"},

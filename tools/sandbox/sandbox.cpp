@@ -1,5 +1,7 @@
 #include "sandbox/sandbox.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -22,6 +24,10 @@ std::vector<SandboxIde> StandardSandboxIdes() {
 SandboxIde DefaultSandboxIde(SandboxIde::Kind kind) {
   for (const SandboxIde& ide : StandardSandboxIdes()) {
     if (ide.kind == kind) return ide;
+  }
+  if (kind == SandboxIde::RadStudio2006) {
+    return {kind, false, false,
+            SandboxLibraries{.ibx = true, .teechart = true, .firedac = false, .bde = true}};
   }
   const bool ide64 = kind == SandboxIde::RadStudio12 || kind == SandboxIde::RadStudio13;
   return {kind, true, true, SandboxLibraries{}, ide64};
@@ -83,14 +89,22 @@ Sandbox BuildSandbox(const SandboxOptions& options) {
   sandbox.registry_file = JoinPath({sandbox.root, "registry.reg"});
   sandbox.app_data_folder = AppDataFolder(sandbox.root);
   CreateSandboxFolder(sandbox.app_data_folder);
+  sandbox.documents_folder = JoinPath({sandbox.root, "Users", "user", "Documents"});
 
   RegistryFile registry(sandbox.registry_file);
   for (const IdeLayout& layout : layouts) {
     WriteIdeFolders(layout, options.compiler, sandbox.root);
-    if (layout.bds) WriteSandboxFile(layout.env_options_file, EnvOptionsFileText(layout));
+    if (!layout.env_options_file.empty())
+      WriteSandboxFile(layout.env_options_file, EnvOptionsFileText(layout));
     AddIdeToRegistry(registry, layout);
     sandbox.ide_roots.push_back(layout.root);
   }
+  // Only RAD Studio 2006 reads the documents folder; the machines without it
+  // keep the registry they always had.
+  const bool documents_used = std::any_of(layouts.begin(), layouts.end(), [](const IdeLayout& layout) {
+    return layout.bds && layout.library_section;
+  });
+  if (documents_used) AddUserShellFolders(registry, sandbox.documents_folder);
   WriteFileAtomically(sandbox.registry_file, registry.Serialize());
 
   if (options.vendor_tree) {

@@ -18,7 +18,10 @@ struct SandboxLibraries {
 
 // One IDE of a sandbox machine.
 struct SandboxIde {
-  enum Kind { Delphi7, RadStudioXE2, RadStudio102, RadStudio12, RadStudio13 };
+  // RadStudio2006 is Borland Developer Studio 2006 (BDS 4.0): Win32 Delphi
+  // only, its settings in the registry alone, its package outputs below
+  // $(BDSPROJECTSDIR).
+  enum Kind { Delphi7, RadStudioXE2, RadStudio102, RadStudio12, RadStudio13, RadStudio2006 };
 
   Kind kind = RadStudio102;
   // The 64-bit Delphi compiler; the RAD Studio family only.
@@ -70,6 +73,9 @@ struct Sandbox {
   std::string registry_file;
   // Stands for the user's %APPDATA%.
   std::string app_data_folder;
+  // Stands for the user's documents folder; the registry records it
+  // ("Personal" of the shell folders) where an IDE of the sandbox reads it.
+  std::string documents_folder;
   // The installation file directory; empty without a vendor tree.
   std::string vendor_folder;
   // Each IDE's root folder in the order of SandboxOptions::ides, with its
@@ -78,7 +84,8 @@ struct Sandbox {
 };
 
 // Raises an Error, before anything is written, for options that no machine
-// can have: an IDE twice, Win64 or C++Builder on Delphi 7, the 64-bit IDE
+// can have: an IDE twice, Win64 or C++Builder on Delphi 7 or RAD Studio
+// 2006, the 64-bit IDE
 // without Win64 or before RAD Studio 12, a missing compiler,
 // a component to leave out or a package to fail that the catalogue lacks.
 void CheckSandboxOptions(const SandboxOptions& options);

@@ -62,7 +62,7 @@ void WriteIdeFolders(const IdeLayout& layout, const std::string& compiler, const
   for (const std::string& program : programs) CopySandboxFile(compiler, JoinPath({bin, program}));
   if (layout.ide.ide64) CopySandboxFile(compiler, JoinPath({layout.root + "bin64", layout.executable}));
 
-  if (layout.bds) {
+  if (layout.bds && !layout.library_section) {
     WriteSandboxFile(JoinPath({bin, "rsvars.bat"}), RsVarsText(layout, machine_root));
     CreateSandboxFolder(layout.common_folder);
   }

@@ -53,6 +53,13 @@ const KindTraits& TraitsOf(SandboxIde::Kind kind) {
        "RS29", StudioCommonFolder("23.0")},
       {SandboxIde::RadStudio13, kEmbarcaderoBds, "37.0", StudioRoot("Program Files (x86)", "37.0"), "370",
        "RS37", StudioCommonFolder("37.0")},
+      {SandboxIde::RadStudio2006,
+       "SOFTWARE\\Borland\\BDS",
+       "4.0",
+       {"Program Files", "Borland", "BDS", "4.0"},
+       "100",
+       "RS10",
+       {}},
   };
 
   for (const KindTraits& entry : traits) {
@@ -75,8 +82,12 @@ IdeLayout LayoutIde(const SandboxIde& ide, const std::string& machine_root,
   IdeLayout layout;
   layout.ide = ide;
   layout.bds = ide.kind != SandboxIde::Delphi7;
-  if (!layout.bds && (ide.win64 || ide.cpp_builder)) {
-    throw Error("Delphi 7 has neither a 64-bit compiler nor C++Builder: clear win64 and cpp_builder");
+  layout.library_section = ide.kind == SandboxIde::Delphi7 || ide.kind == SandboxIde::RadStudio2006;
+  if (layout.library_section && (ide.win64 || ide.cpp_builder)) {
+    throw Error(ide.kind == SandboxIde::Delphi7
+                    ? "Delphi 7 has neither a 64-bit compiler nor C++Builder: clear win64 and cpp_builder"
+                    : "The sandbox makes RAD Studio 2006 without a 64-bit compiler and without C++Builder: "
+                      "clear win64 and cpp_builder");
   }
   const bool ide64_kind = ide.kind == SandboxIde::RadStudio12 || ide.kind == SandboxIde::RadStudio13;
   if (ide.ide64 && (!ide64_kind || !ide.win64)) {
@@ -90,10 +101,12 @@ IdeLayout LayoutIde(const SandboxIde& ide, const std::string& machine_root,
   if (layout.bds) {
     layout.root_variable = "$(BDS)";
     layout.executable = "bds.exe";
+  }
+  if (layout.bds && !layout.library_section) {
     layout.common_folder = BelowRoot(machine_root, traits.common_folder);
     layout.env_options_file =
         JoinPath({app_data_folder, "Embarcadero", "BDS", layout.version_key, "EnvOptions.proj"});
-  } else {
+  } else if (!layout.bds) {
     layout.root_variable = "$(DELPHI)";
     layout.executable = "delphi32.exe";
   }
@@ -102,6 +115,7 @@ IdeLayout LayoutIde(const SandboxIde& ide, const std::string& machine_root,
 
 std::vector<std::string> RuntimeLibraryFolders(const IdeLayout& layout) {
   if (!layout.bds) return {layout.root + "Lib"};
+  if (layout.library_section) return {layout.root + "lib"};
   std::vector<std::string> folders = {JoinPath({layout.root, "lib", "win32", "release"})};
   if (layout.ide.win64) folders.push_back(JoinPath({layout.root, "lib", "win64", "release"}));
   return folders;

@@ -16,6 +16,9 @@ struct IdeLayout {
   SandboxIde ide;
   // The RAD Studio family.
   bool bds = false;
+  // Settings in the registry's "Library" section alone, no EnvOptions.proj
+  // and no rsvars.bat: Delphi 7 and RAD Studio 2006.
+  bool library_section = false;
   // Below the hive, for example "SOFTWARE\Borland\Delphi\7.0".
   std::string registry_key;
   std::string version_key;
@@ -28,9 +31,10 @@ struct IdeLayout {
   // The suffix of the vendor's package names, for example "RS25".
   std::string package_suffix;
   std::string executable;
-  // BDSCOMMONDIR: where the IDE puts package outputs. Empty for Delphi 7.
+  // BDSCOMMONDIR: where the IDE puts package outputs. Empty for Delphi 7
+  // and RAD Studio 2006.
   std::string common_folder;
-  // The user's EnvOptions.proj. Empty for Delphi 7.
+  // The user's EnvOptions.proj. Empty for Delphi 7 and RAD Studio 2006.
   std::string env_options_file;
 };
 
@@ -52,6 +56,10 @@ void WriteIdeFolders(const IdeLayout& layout, const std::string& compiler, const
 // The IDE's machine-wide key (root folder, executable, personalities) and its
 // per-user settings: known packages, library paths, package cache.
 void AddIdeToRegistry(RegistryFile& registry, const IdeLayout& layout);
+
+// The user's documents folder, where Windows records it ("Personal" of the
+// shell folders): the early RAD Studio versions keep projects below it.
+void AddUserShellFolders(RegistryFile& registry, const std::string& documents_folder);
 
 // The path lists that a RAD Studio keeps for a target platform, the same in
 // its registry and its EnvOptions.proj, as the IDE writes them to both.

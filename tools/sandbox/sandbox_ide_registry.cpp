@@ -82,6 +82,20 @@ void AddLibrarySection(RegistryFile& registry, const IdeLayout& layout, const st
     registry.WriteValue(kUser, key, "Package DCP Output", Text(Paths(layout, {{"Projects", "Bpl"}})));
     return;
   }
+  if (layout.library_section) {
+    // RAD Studio 2006 keeps its package outputs below the projects folder.
+    const std::string projects_bpl = JoinPath({"$(BDSPROJECTSDIR)", "Bpl"});
+    registry.WriteValue(
+        kUser, key, "Search Path",
+        Text(Paths(layout, {{"lib"}, {"Bin"}, {"Imports"}, {"Lib", "Indy10"}}) + ";" + projects_bpl));
+    registry.WriteValue(kUser, key, "Browsing Path",
+                        Text(Paths(layout, {{"source", "Win32", "vcl"},
+                                            {"source", "Win32", "rtl", "common"},
+                                            {"source", "Win32", "rtl", "sys"}})));
+    registry.WriteValue(kUser, key, "Package DPL Output", Text(projects_bpl));
+    registry.WriteValue(kUser, key, "Package DCP Output", Text(projects_bpl));
+    return;
+  }
   const std::string suffix = platform == "Win32" ? "" : std::string(1, PathDelim) + "$(Platform)";
   // The IDE writes its lists to the registry and to EnvOptions.proj alike.
   const BdsPathLists lists = BdsPlatformPathLists(layout, platform);
@@ -98,7 +112,7 @@ void AddUserKey(RegistryFile& registry, const IdeLayout& layout) {
     const std::string name = JoinPath({layout.root_variable, package.bin, package.file});
     registry.WriteValue(kUser, key + "\\Known Packages", name, Text(package.description));
   }
-  if (layout.bds) {
+  if (!layout.library_section) {
     AddLibrarySection(registry, layout, "Library\\Win32", "Win32");
     if (layout.ide.win64) AddLibrarySection(registry, layout, "Library\\Win64", "Win64");
   } else {
@@ -138,6 +152,12 @@ void AddUserKey(RegistryFile& registry, const IdeLayout& layout) {
 }
 
 }  // namespace
+
+void AddUserShellFolders(RegistryFile& registry, const std::string& documents_folder) {
+  registry.WriteValue(RegistryHive::CurrentUser,
+                      "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Personal",
+                      Text(documents_folder));
+}
 
 void AddIdeToRegistry(RegistryFile& registry, const IdeLayout& layout) {
   AddMachineKey(registry, layout);

@@ -22,6 +22,7 @@ constexpr IdeName kIdeNames[] = {
     {"10.2", "d25", "RAD Studio 10.2", SandboxIde::RadStudio102},
     {"12", "d29", "RAD Studio 12", SandboxIde::RadStudio12},
     {"13", "d37", "RAD Studio 13", SandboxIde::RadStudio13},
+    {"2006", "d10", "Borland Developer Studio 2006", SandboxIde::RadStudio2006},
 };
 
 const IdeName& NameOf(SandboxIde::Kind kind) {
@@ -37,8 +38,10 @@ SandboxIde StandardIde(std::string_view name) {
   for (const IdeName& entry : kIdeNames) {
     if (SameText(name, entry.name) || SameText(name, entry.tag)) return DefaultSandboxIde(entry.kind);
   }
-  throw SandboxUsageError("--ide: unknown IDE \"" + std::string(name) +
-                          "\"; the IDEs are d7, xe2 (or d16), 10.2 (or d25), 12 (or d29) and 13 (or d37)");
+  throw SandboxUsageError(
+      "--ide: unknown IDE \"" + std::string(name) +
+      "\"; the IDEs are d7, 2006 (or d10), xe2 (or d16), 10.2 (or d25), 12 (or d29) and 13 "
+      "(or d37)");
 }
 
 SandboxIde ParseIde(std::string_view item) {
@@ -65,6 +68,12 @@ SandboxIde ParseIde(std::string_view item) {
   if (ide.kind == SandboxIde::Delphi7 && (ide.win64 || ide.cpp_builder)) {
     throw SandboxUsageError("--ide: Delphi 7 has neither a 64-bit compiler nor C++Builder (\"" +
                             std::string(item) + "\")");
+  }
+  if (ide.kind == SandboxIde::RadStudio2006 && (ide.win64 || ide.cpp_builder)) {
+    throw SandboxUsageError(
+        "--ide: the sandbox makes RAD Studio 2006 without a 64-bit compiler and "
+        "without C++Builder (\"" +
+        std::string(item) + "\")");
   }
   // Without Win64 there is no 64-bit IDE: -win64 takes it away too.
   if (!ide.win64) ide.ide64 = false;
@@ -178,6 +187,9 @@ error. To build a sandbox and use it in the current shell:
 Options:
   --ide LIST       the IDEs, separated by commas (default: d7,xe2,10.2):
                      d7            Delphi 7 (package suffix D7)
+                     2006 or d10   Borland Developer Studio 2006, Win32
+                                   only, its package outputs below
+                                   $(BDSPROJECTSDIR) (RS10)
                      xe2 or d16    RAD Studio XE2, Win32 only (RS16)
                      10.2 or d25   RAD Studio 10.2 with Win64 and C++Builder
                                    (RS25)

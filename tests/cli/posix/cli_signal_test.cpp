@@ -8,14 +8,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/cli.h"
 #include "cli/cli_sandbox.h"
 #include "platform/registry_file.h"
+#include "support/scoped_variable.h"
 
 extern char** environ;
 
@@ -57,8 +60,14 @@ class CliSignalTest : public CliSandboxTest {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
+    // A group of its own, so that a test can end the program with its compiler.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     Child child;
-    EXPECT_EQ(::posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    EXPECT_EQ(::posix_spawn(&child.pid, argv[0], &actions, &attributes, argv.data(), envp.data()), 0);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
@@ -161,6 +170,43 @@ TEST_F(CliSignalTest, AnEndingFromOutsideStopsTheRunAtAPackageStepWithEveryRegis
     EXPECT_EQ(Cli({"ides", "--json"}).out.find(Vendor()), std::string::npos)
         << "the stopped run must not claim a finished install";
   }
+}
+
+// A run killed while a package compiles (no handler runs: SIGKILL, a power
+// cut) leaves the package's .cfg under its aside name; the next install puts
+// it back before that package compiles again, and the log says so.
+TEST_F(CliSignalTest, AKilledCompileLeavesTheCfgAsideAndTheNextInstallPutsItBack) {
+  const std::string cfg = ChangeFileExt(PackageSource("ExpressCore Library", "dxCoreRS25"), ".cfg");
+  WriteFile(cfg, "-$D-\r\n");
+  const std::vector<std::string> install = {
+      "install", "--dir", Vendor(), "--ide", "d25", "--only", "ExpressCore Library"};
+  {
+    ScopedVariable slow("DCCSIM_DELAY_MS", "20000");
+    Child child = Start(install);
+    // The log is read all along, so that the program never waits for its
+    // reader; it reaches the pipe in blocks, so the file tells when the
+    // compile runs.
+    std::thread reader([&child] { ReadRest(child.out); });
+    for (int wait = 0; wait < 1500 && !FileExists(cfg + ".aside1"); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(-child.pid, SIGKILL);
+    EXPECT_EQ(Wait(child.pid), 128 + SIGKILL);
+    reader.join();
+    std::fclose(child.out);
+    std::fclose(child.err);
+  }
+  ASSERT_FALSE(FileExists(cfg));
+  ASSERT_EQ(ReadFile(cfg + ".aside1"), "-$D-\r\n");
+
+  const CliResult again = Cli(install);
+  EXPECT_EQ(again.exit_code, ExitDone) << again.err << again.out;
+  EXPECT_NE(again.out.find("Put back " + cfg + " from " + cfg +
+                           ".aside1, where a compile that did not end had set it aside\n"),
+            std::string::npos)
+      << again.out;
+  EXPECT_EQ(ReadFile(cfg), "-$D-\r\n");
+  EXPECT_FALSE(FileExists(cfg + ".aside1"));
 }
 
 }  // namespace
