@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/install_plan.h"
+#include "engine/install_status.h"
 #include "engine/installer_types.h"
 #include "engine/run_plan.h"
 #include "ide/dx_ide.h"
@@ -109,6 +110,8 @@ class TDxInstaller {
   // before its first change.
   std::vector<IdeRunPlan> PlanInstall(const TDxIDEArray& IDEArray);
   std::vector<IdeRunPlan> PlanUninstall(const TDxIDEArray& IDEArray);
+  // What is installed in the IDE now (install_status.cpp).
+  IdeInstallStatus InstallStatus(TJclBorRADToolInstallation* IDE) const;
 
   // The package sources below InstallFileDir whose base name the profile does
   // not know, full paths in listing order.

@@ -7,7 +7,6 @@
 #include "base/text.h"
 #include "engine/dx_installer.h"
 #include "engine/run_folders.h"
-#include "installations/path_list.h"
 #include "platform/file_attributes.h"
 #include "platform/paths.h"
 #include "util/file_listing.h"
@@ -19,20 +18,6 @@ namespace {
 bool Contains(const std::vector<std::string>& folders, const std::string& folder) {
   return std::any_of(folders.begin(), folders.end(),
                      [&](const std::string& other) { return SameText(other, folder); });
-}
-
-// The entries that the uninstall finds in the IDE's lists, each list edited
-// in order as the run edits it.
-std::vector<LibraryPathEntry> PresentEntries(const TJclBorRADToolInstallation& IDE,
-                                             const std::vector<LibraryPathEntry>& entries) {
-  std::map<std::pair<IdeSetting, TJclBDSPlatform>, std::string> lists;
-  std::vector<LibraryPathEntry> present;
-  for (const LibraryPathEntry& entry : entries) {
-    const auto key = std::pair(entry.list, entry.platform);
-    if (!lists.contains(key)) lists[key] = IDE.ReadPathList(entry.list, entry.platform);
-    if (RemoveFromPathList(lists[key], entry.folder, IDE.Variables(entry.platform))) present.push_back(entry);
-  }
-  return present;
 }
 
 }  // namespace
@@ -68,7 +53,7 @@ void TDxInstaller::PlanRemoval(TJclBorRADToolInstallation* IDE, IdeRunPlan& plan
   if (plan.old_install_dir.empty()) return;
   const std::string library_folder = GetInstallLibraryDir(plan.old_install_dir, IDE, bpWin32);
   const std::string sources_folder = GetInstallSourcesDir(plan.old_install_dir);
-  plan.removed_paths = PresentEntries(*IDE, UninstallPathEntries(*IDE, plan.old_install_dir));
+  plan.removed_paths = PathEntriesPresent(*IDE, UninstallPathEntries(*IDE, plan.old_install_dir));
   auto exists = [&](const std::string& folder) {
     if (Contains(changes.made_folders, folder)) return true;
     return !Contains(changes.deleted_folders, folder) && DirectoryExists(folder);

@@ -1,7 +1,11 @@
 #include "engine/library_path_entries.h"
 
+#include <map>
+#include <utility>
+
 #include "base/error.h"
 #include "engine/dx_installer.h"
+#include "installations/path_list.h"
 
 namespace quaystone {
 namespace {
@@ -90,6 +94,19 @@ std::vector<LibraryPathEntry> UninstallPathEntries(const TJclBorRADToolInstallat
     entries.push_back({IdeSetting::CppBrowsingPath, sources, platform});
   }
   return entries;
+}
+
+std::vector<LibraryPathEntry> PathEntriesPresent(const TJclBorRADToolInstallation& IDE,
+                                                 const std::vector<LibraryPathEntry>& entries) {
+  std::map<std::pair<IdeSetting, TJclBDSPlatform>, std::string> lists;
+  std::vector<LibraryPathEntry> present;
+  for (const LibraryPathEntry& entry : entries) {
+    const auto key = std::pair(entry.list, entry.platform);
+    if (!lists.contains(key)) lists[key] = IDE.ReadPathList(entry.list, entry.platform);
+    // Found as the removal finds it: once per entry, variables expanded.
+    if (RemoveFromPathList(lists[key], entry.folder, IDE.Variables(entry.platform))) present.push_back(entry);
+  }
+  return present;
 }
 
 void AddPathEntry(TJclBorRADToolInstallation& IDE, const LibraryPathEntry& entry) {

@@ -30,6 +30,11 @@ std::vector<LibraryPathEntry> InstallPathEntries(const TJclBorRADToolInstallatio
 std::vector<LibraryPathEntry> UninstallPathEntries(const TJclBorRADToolInstallation& IDE,
                                                    const std::string& install_dir);
 
+// The entries that the IDE's lists hold, looked for in order as the removals
+// take them out (the same folder named twice is found once).
+std::vector<LibraryPathEntry> PathEntriesPresent(const TJclBorRADToolInstallation& IDE,
+                                                 const std::vector<LibraryPathEntry>& entries);
+
 void AddPathEntry(TJclBorRADToolInstallation& IDE, const LibraryPathEntry& entry);
 void RemovePathEntry(TJclBorRADToolInstallation& IDE, const LibraryPathEntry& entry);
 
