@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine_fixture.h"
+#include "support/whole_tree.h"
 
 namespace quaystone::testing {
 namespace {
@@ -13,20 +14,6 @@ constexpr const char* kCore = "ExpressCore Library";
 // whose dependent component is left out, and design-time packages.
 const std::vector<std::string> kSelection = {kCore, "ExpressCommon Library", "ExpressGDI+ Library",
                                              "ExpressLibrary", "ExpressPageControl"};
-
-// Every file with its bytes and every folder (as "name/"), below the test's folder.
-std::map<std::string, std::string> WholeTree(const std::string& root) {
-  std::map<std::string, std::string> tree;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(ToFsPath(root))) {
-    const std::string path = FromFsPath(entry.path());
-    if (entry.is_directory()) {
-      tree[path + "/"] = "";
-    } else {
-      tree[path] = ReadFile(path);
-    }
-  }
-  return tree;
-}
 
 // "Win32 > <source>" for each compile that a run's log shows, in order.
 std::vector<std::string> CompiledInRun(const std::vector<std::string>& lines) {

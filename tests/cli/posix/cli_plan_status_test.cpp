@@ -6,21 +6,12 @@
 
 #include "cli/cli.h"
 #include "cli/cli_sandbox.h"
+#include "support/whole_tree.h"
 
 namespace quaystone::testing {
 namespace {
 
 using nlohmann::json;
-
-// Every file with its bytes and every folder, below the machine's root.
-std::map<std::string, std::string> WholeTree(const std::string& root) {
-  std::map<std::string, std::string> tree;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(ToFsPath(root))) {
-    const std::string path = FromFsPath(entry.path());
-    tree[entry.is_directory() ? path + "/" : path] = entry.is_directory() ? "" : ReadFile(path);
-  }
-  return tree;
-}
 
 class CliPlanStatusTest : public CliSandboxTest {
  protected:
