@@ -309,10 +309,10 @@ QWidget* TMainForm::CreateInstallPage() {
   row->addSpacing(8);
   row->addWidget(version_label);
   row->addWidget(EditVersion);
-  BtnPreviewInstall = new QPushButton("Preview", page);
-  connect(BtnPreviewInstall, &QPushButton::clicked, this,
+  btn_preview_install = new QPushButton("Preview", page);
+  connect(btn_preview_install, &QPushButton::clicked, this,
           [this] { Execute([this] { PreviewInstallExecute(); }); });
-  row->addWidget(BtnPreviewInstall);
+  row->addWidget(btn_preview_install);
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(row);
   layout->addWidget(PanTreeList, 1);
@@ -329,12 +329,12 @@ QWidget* TMainForm::CreateUninstallPage() {
   IDEListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   IDEListView->header()->setSectionResizeMode(QHeaderView::Stretch);
   label->setBuddy(IDEListView);
-  BtnPreviewUninstall = new QPushButton("Preview", page);
-  connect(BtnPreviewUninstall, &QPushButton::clicked, this,
+  btn_preview_uninstall = new QPushButton("Preview", page);
+  connect(btn_preview_uninstall, &QPushButton::clicked, this,
           [this] { Execute([this] { PreviewUninstallExecute(); }); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(BtnPreviewUninstall);
+  buttons->addWidget(btn_preview_uninstall);
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(label);
   layout->addWidget(IDEListView, 1);

@@ -74,8 +74,8 @@ class TMainForm : public TDxForm {
   ActionButton* BtnRun;
   ActionButton* BtnExit;
   // What a run would do, shown before anything changes (plan_preview.h).
-  QPushButton* BtnPreviewInstall;
-  QPushButton* BtnPreviewUninstall;
+  QPushButton* btn_preview_install;
+  QPushButton* btn_preview_uninstall;
 
   // The actions, in the order of their images.
   QAction* Install;

@@ -15,17 +15,17 @@ TPlanPreviewForm::TPlanPreviewForm(const QString& title, const std::vector<IdeRu
     : QDialog(owner) {
   setWindowTitle(ApplicationTitle() + " - " + title);
   setObjectName("PlanPreview");
-  MemoPlan = new QPlainTextEdit(this);
-  MemoPlan->setReadOnly(true);
-  MemoPlan->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo_plan = new QPlainTextEdit(this);
+  memo_plan->setReadOnly(true);
+  memo_plan->setLineWrapMode(QPlainTextEdit::NoWrap);
   QStringList lines;
   for (const std::string& line : RunPlanLines(plans)) lines << QString::fromStdString(line);
-  MemoPlan->setPlainText(lines.join('\n'));
+  memo_plan->setPlainText(lines.join('\n'));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  BtnClose = buttons->button(QDialogButtonBox::Close);
+  btn_close = buttons->button(QDialogButtonBox::Close);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(MemoPlan, 1);
+  layout->addWidget(memo_plan, 1);
   layout->addWidget(buttons);
   resize(760, 520);
 }

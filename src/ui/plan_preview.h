@@ -20,8 +20,8 @@ class TPlanPreviewForm : public QDialog {
  public:
   TPlanPreviewForm(const QString& title, const std::vector<IdeRunPlan>& plans, QWidget* owner);
 
-  QPlainTextEdit* MemoPlan;
-  QPushButton* BtnClose;
+  QPlainTextEdit* memo_plan;
+  QPushButton* btn_close;
 };
 
 // Shows the plan modally and returns once it is closed.

@@ -46,14 +46,14 @@ class RunPlanTest : public EngineTest {
     BuildMachine({{SandboxIde::RadStudio102, true, true, {}}, {SandboxIde::Delphi7, false, false, {}}});
     CreateInstaller();
     Installer().SetJobs(1);
-    rs102 = Ide("RAD Studio 10.2");
-    d7 = Ide("Delphi 7");
-    Installer().SetOptions(rs102, {dxioNativeLookAndFeel, dxioCompileWin64Library, dxioInstallToCppBuilder});
-    for (auto* ide : {rs102, d7}) SelectOnly(ide, kSelection);
+    rs102_ = Ide("RAD Studio 10.2");
+    d7_ = Ide("Delphi 7");
+    Installer().SetOptions(rs102_, {dxioNativeLookAndFeel, dxioCompileWin64Library, dxioInstallToCppBuilder});
+    for (auto* ide : {rs102_, d7_}) SelectOnly(ide, kSelection);
   }
 
-  TJclBorRADToolInstallation* rs102 = nullptr;
-  TJclBorRADToolInstallation* d7 = nullptr;
+  TJclBorRADToolInstallation* rs102_ = nullptr;
+  TJclBorRADToolInstallation* d7_ = nullptr;
 };
 
 // The plan's compiles are those of the run, in the run's order, and making
@@ -62,12 +62,12 @@ TEST_F(RunPlanTest, ThePlanCompilesWhatTheRunCompilesAndChangesNothing) {
   SetUpMachine();
   for (int round = 0; round < 2; ++round) {
     const auto before = WholeTree(Root());
-    const std::vector<IdeRunPlan> plans = Installer().PlanInstall({rs102, d7});
-    const std::vector<IdeRunPlan> uninstall_plans = Installer().PlanUninstall({rs102, d7});
+    const std::vector<IdeRunPlan> plans = Installer().PlanInstall({rs102_, d7_});
+    const std::vector<IdeRunPlan> uninstall_plans = Installer().PlanUninstall({rs102_, d7_});
     EXPECT_EQ(SnapshotChanges(before, WholeTree(Root())), std::vector<std::string>()) << "round " << round;
     EXPECT_TRUE(Recorder().Lines().empty());
 
-    Installer().Install({rs102, d7});
+    Installer().Install({rs102_, d7_});
     const std::vector<std::string> compiled = CompiledInRun(Recorder().Lines());
     EXPECT_FALSE(compiled.empty());
     EXPECT_EQ(CompiledInPlan(plans, Root()), compiled) << "round " << round;
@@ -79,8 +79,8 @@ TEST_F(RunPlanTest, ThePlanCompilesWhatTheRunCompilesAndChangesNothing) {
 // then takes out just that.
 TEST_F(RunPlanTest, TheUninstallPlanNamesWhatTheUninstallRemoves) {
   SetUpMachine();
-  Installer().Install({rs102, d7});
-  const std::vector<IdeRunPlan> plans = Installer().PlanUninstall({rs102});
+  Installer().Install({rs102_, d7_});
+  const std::vector<IdeRunPlan> plans = Installer().PlanUninstall({rs102_});
   ASSERT_EQ(plans.size(), 1u);
   const IdeRunPlan& plan = plans.front();
   EXPECT_EQ(plan.old_install_dir, Machine().vendor_folder);
@@ -94,37 +94,39 @@ TEST_F(RunPlanTest, TheUninstallPlanNamesWhatTheUninstallRemoves) {
   std::sort(planned_files.begin(), planned_files.end());
   // The library folder of Delphi 7 stays beside it: the sources stay too.
   EXPECT_EQ(plan.deleted_folders, std::vector<std::string>{VendorPath("Library/RAD Studio 10.2")});
-  const std::size_t known_before = UserValues(rs102, "Known Packages").size();
+  const std::size_t known_before = UserValues(rs102_, "Known Packages").size();
   std::vector<std::string> outputs;
   for (const TJclBDSPlatform platform : {bpWin32, bpWin64}) {
-    for (const std::string& folder : {rs102->GetBPLOutputPath(platform), rs102->GetDCPOutputPath(platform)}) {
+    for (const std::string& folder :
+         {rs102_->GetBPLOutputPath(platform), rs102_->GetDCPOutputPath(platform)}) {
       for (const auto& [file, bytes] : FolderSnapshot(folder)) outputs.push_back(file);
     }
   }
   std::sort(outputs.begin(), outputs.end());
   outputs.erase(std::unique(outputs.begin(), outputs.end()), outputs.end());
   const std::vector<std::string> search_before = {
-      rs102->ReadPathList(IdeSetting::LibrarySearchPath, bpWin32),
-      rs102->ReadPathList(IdeSetting::LibrarySearchPath, bpWin64)};
+      rs102_->ReadPathList(IdeSetting::LibrarySearchPath, bpWin32),
+      rs102_->ReadPathList(IdeSetting::LibrarySearchPath, bpWin64)};
 
-  Installer().Uninstall({rs102});
+  Installer().Uninstall({rs102_});
 
   std::vector<std::string> left;
   for (const TJclBDSPlatform platform : {bpWin32, bpWin64}) {
-    for (const std::string& folder : {rs102->GetBPLOutputPath(platform), rs102->GetDCPOutputPath(platform)}) {
+    for (const std::string& folder :
+         {rs102_->GetBPLOutputPath(platform), rs102_->GetDCPOutputPath(platform)}) {
       for (const auto& [file, bytes] : FolderSnapshot(folder)) left.push_back(file);
     }
   }
   std::vector<std::string> deleted;
   std::set_difference(outputs.begin(), outputs.end(), left.begin(), left.end(), std::back_inserter(deleted));
   EXPECT_EQ(planned_files, deleted);
-  EXPECT_EQ(registered, known_before - UserValues(rs102, "Known Packages").size());
+  EXPECT_EQ(registered, known_before - UserValues(rs102_, "Known Packages").size());
   EXPECT_GT(registered, 0u);
   EXPECT_FALSE(DirectoryExists(VendorPath("Library/RAD Studio 10.2")));
   EXPECT_TRUE(DirectoryExists(VendorPath("Library/Sources")));
   // Every entry the plan names was there and is gone.
   for (const LibraryPathEntry& entry : plan.removed_paths) {
-    EXPECT_EQ(rs102->ReadPathList(entry.list, entry.platform).find(entry.folder + ";"), std::string::npos)
+    EXPECT_EQ(rs102_->ReadPathList(entry.list, entry.platform).find(entry.folder + ";"), std::string::npos)
         << entry.folder;
   }
   EXPECT_NE(search_before[0].find(VendorPath("Library/RAD Studio 10.2")), std::string::npos);
@@ -137,13 +139,13 @@ TEST_F(RunPlanTest, TheUninstallPlanNamesWhatTheUninstallRemoves) {
 // as the machine will be by then, takes them.
 TEST_F(RunPlanTest, TheSourcesGoWithTheLastLibraryFolderOfTheRun) {
   SetUpMachine();
-  Installer().Install({rs102, d7});
-  const std::vector<IdeRunPlan> plans = Installer().PlanUninstall({rs102, d7});
+  Installer().Install({rs102_, d7_});
+  const std::vector<IdeRunPlan> plans = Installer().PlanUninstall({rs102_, d7_});
   ASSERT_EQ(plans.size(), 2u);
   EXPECT_EQ(plans[0].deleted_folders, std::vector<std::string>{VendorPath("Library/RAD Studio 10.2")});
   EXPECT_EQ(plans[1].deleted_folders,
             (std::vector<std::string>{VendorPath("Library/Delphi 7"), VendorPath("Library/Sources")}));
-  Installer().Uninstall({rs102, d7});
+  Installer().Uninstall({rs102_, d7_});
   EXPECT_FALSE(DirectoryExists(VendorPath("Library/Sources")));
 }
 

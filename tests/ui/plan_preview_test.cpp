@@ -34,7 +34,7 @@ class PlanPreviewTest : public ::testing::Test {
     QString text;
     answerer_.Then([&](QWidget* modal) {
       auto* preview = qobject_cast<TPlanPreviewForm*>(modal);
-      if (preview) text = preview->MemoPlan->toPlainText();
+      if (preview) text = preview->memo_plan->toPlainText();
       modal->close();
     });
     button->click();
@@ -51,7 +51,7 @@ class PlanPreviewTest : public ::testing::Test {
 TEST_F(PlanPreviewTest, InstallPreviewShowsThePlanAndChangesNothing) {
   ChooseInstallFileDir(*form_, answerer_, Vendor());
   const auto before = WholeTree(machine_.sandbox().root);
-  const QString text = PreviewText(form_->BtnPreviewInstall);
+  const QString text = PreviewText(form_->btn_preview_install);
   EXPECT_TRUE(WholeTree(machine_.sandbox().root) == before);
   EXPECT_EQ(answerer_.Answered(), 2);
   EXPECT_EQ(answerer_.Unexpected(), 0);
@@ -68,11 +68,11 @@ TEST_F(PlanPreviewTest, UninstallPageShowsWhereEachIDEIsInstalledFromAndItsPlan)
   EXPECT_EQ(form_->IDEListView->topLevelItem(0)->text(1).toStdString(), "Installed from " + Vendor());
   EXPECT_EQ(form_->IDEListView->topLevelItem(1)->text(1), "Not installed");
 
-  form_->BtnPreviewUninstall->click();  // nothing ticked: no preview
+  form_->btn_preview_uninstall->click();  // nothing ticked: no preview
   EXPECT_EQ(answerer_.Unexpected(), 0);
   form_->IDEListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
   const auto before = WholeTree(machine_.sandbox().root);
-  const QString text = PreviewText(form_->BtnPreviewUninstall);
+  const QString text = PreviewText(form_->btn_preview_uninstall);
   EXPECT_TRUE(WholeTree(machine_.sandbox().root) == before);
   EXPECT_TRUE(text.startsWith("== " + QString::fromStdString(IDE(0)->Name()) + ": uninstall\n"))
       << text.toStdString();
