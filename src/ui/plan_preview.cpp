@@ -11,7 +11,7 @@
 
 namespace quaystone {
 
-TPlanPreviewForm::TPlanPreviewForm(const QString& title, const std::vector<IdeRunPlan>& plans, QWidget* owner)
+PlanPreviewForm::PlanPreviewForm(const QString& title, const std::vector<IdeRunPlan>& plans, QWidget* owner)
     : QDialog(owner) {
   setWindowTitle(ApplicationTitle() + " - " + title);
   setObjectName("PlanPreview");
@@ -31,7 +31,7 @@ TPlanPreviewForm::TPlanPreviewForm(const QString& title, const std::vector<IdeRu
 }
 
 void ShowPlanPreview(QWidget* owner, const QString& title, const std::vector<IdeRunPlan>& plans) {
-  TPlanPreviewForm form(title, plans, owner);
+  PlanPreviewForm form(title, plans, owner);
   form.exec();
 }
 

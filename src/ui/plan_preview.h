@@ -14,11 +14,11 @@ namespace quaystone {
 
 // The plan of a run in a scrollable text, with a Close button: what the
 // Preview buttons of the Install and Uninstall pages show.
-class TPlanPreviewForm : public QDialog {
+class PlanPreviewForm : public QDialog {
   Q_OBJECT
 
  public:
-  TPlanPreviewForm(const QString& title, const std::vector<IdeRunPlan>& plans, QWidget* owner);
+  PlanPreviewForm(const QString& title, const std::vector<IdeRunPlan>& plans, QWidget* owner);
 
   QPlainTextEdit* memo_plan;
   QPushButton* btn_close;

@@ -61,6 +61,8 @@ class RunPlanTest : public EngineTest {
 TEST_F(RunPlanTest, ThePlanCompilesWhatTheRunCompilesAndChangesNothing) {
   SetUpMachine();
   for (int round = 0; round < 2; ++round) {
+    // Compiles at once come out in the order of the sequential run.
+    Installer().SetJobs(round == 0 ? 1 : 4);
     const auto before = WholeTree(Root());
     const std::vector<IdeRunPlan> plans = Installer().PlanInstall({rs102_, d7_});
     const std::vector<IdeRunPlan> uninstall_plans = Installer().PlanUninstall({rs102_, d7_});

@@ -33,7 +33,7 @@ class PlanPreviewTest : public ::testing::Test {
   QString PreviewText(QPushButton* button) {
     QString text;
     answerer_.Then([&](QWidget* modal) {
-      auto* preview = qobject_cast<TPlanPreviewForm*>(modal);
+      auto* preview = qobject_cast<PlanPreviewForm*>(modal);
       if (preview) text = preview->memo_plan->toPlainText();
       modal->close();
     });
