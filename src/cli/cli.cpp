@@ -32,6 +32,8 @@ CommandFunction CommandFunctionOf(CliCommand command) {
       return RunSearchNewPackagesCommand;
     case CliCommand::Profile:
       return RunProfileCommand;
+    case CliCommand::Status:
+      return RunStatusCommand;
   }
   return nullptr;
 }

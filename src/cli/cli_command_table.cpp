@@ -6,7 +6,7 @@
 namespace quaystone {
 namespace {
 
-constexpr std::array<CliCommandInfo, 6> kCommands = {{
+constexpr std::array<CliCommandInfo, 7> kCommands = {{
     {.command = CliCommand::Ides, .name = "ides", .summary = "the detected IDEs and what they can do"},
     {.command = CliCommand::Components,
      .name = "components",
@@ -20,6 +20,10 @@ constexpr std::array<CliCommandInfo, 6> kCommands = {{
     {.command = CliCommand::Uninstall,
      .name = "uninstall",
      .summary = "removes what an install put into the IDEs"},
+    {.command = CliCommand::Status,
+     .name = "status",
+     .summary = "what is installed in each IDE, and what of it is broken",
+     .notes = "  Without --ide, every IDE.\n"},
     {.command = CliCommand::SearchNewPackages,
      .name = "search-new-packages",
      .summary = "package sources in DIR that the profile does not list"},

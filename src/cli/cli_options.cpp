@@ -21,7 +21,7 @@ constexpr CliOption kOptions[] = {
     {.name = "--ide",
      .value = "SEL",
      .repeat = Repeat::Many,
-     .accepted_by = Components | Install | Uninstall,
+     .accepted_by = Components | Install | Uninstall | Status,
      .alternative_in = Uninstall,
      .help = "an IDE to work on",
      .value_help = kSelectorHelp},
@@ -68,7 +68,12 @@ constexpr CliOption kOptions[] = {
      .value = "FILE",
      .accepted_by = Install | Uninstall,
      .help = "also write the log to FILE"},
-    {.name = "--json", .accepted_by = Ides | Components, .help = "print one JSON document"},
+    {.name = "--dry-run",
+     .accepted_by = Install | Uninstall,
+     .help = "print what the run would do, per IDE, and change nothing"},
+    {.name = "--json",
+     .accepted_by = Ides | Components | Status | SearchNewPackages | Profile,
+     .help = "print one JSON document"},
     {.name = "--force", .accepted_by = Profile, .help = "let export overwrite a file that exists"},
 };
 

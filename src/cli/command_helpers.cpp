@@ -13,4 +13,10 @@ std::string InstallFileDirOption(const ParsedArguments& parsed) {
   return InstallFileDirArgument(parsed.Value("--dir"));
 }
 
+int WriteRunPlan(const std::vector<IdeRunPlan>& plans, CliContext& context) {
+  context.out << "Plan (nothing is changed; every compile is taken to succeed):\n";
+  for (const std::string& line : RunPlanLines(plans)) context.out << line << "\n";
+  return ExitDone;
+}
+
 }  // namespace quaystone

@@ -99,6 +99,7 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
     if (profile.IsCustomProfile()) message += " (catalogue: the custom profile " + profile.FileName() + ")";
     throw Error(message);
   }
+  if (parsed.Has("--dry-run")) return WriteRunPlan(installer.PlanInstall(IDEArray), context);
   return ExecuteRun(installer, IDEArray, settings, context.out, context.err, context.environment);
 }
 

@@ -3,7 +3,9 @@
 #include "base/error.h"
 #include "catalogue/dx_profile.h"
 #include "cli/cli_arguments.h"
+#include "cli/cli_json.h"
 #include "cli/commands.h"
+#include "cli/listing_json.h"
 #include "platform/paths.h"
 
 namespace quaystone {
@@ -47,7 +49,10 @@ int RunProfileCommand(std::span<const std::string> args, CliContext& context) {
   if (action != "export" && words.size() > 1) {
     throw UsageError("profile: unexpected argument \"" + words[1] + "\"");
   }
-  if (action == "show") {
+  if (parsed.Has("--json") && action != "show") throw UsageError("profile: --json goes with show only");
+  if (action == "show" && parsed.Has("--json")) {
+    context.out << JsonText(ProfileDocument(TDxProfile()));
+  } else if (action == "show") {
     ShowProfile(context.out);
   } else if (action == "path") {
     context.out << TDxProfile::GetCustomProfileFileName() << "\n";

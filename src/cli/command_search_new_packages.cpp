@@ -1,6 +1,8 @@
 #include "cli/cli_arguments.h"
+#include "cli/cli_json.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/listing_json.h"
 
 namespace quaystone {
 
@@ -13,6 +15,10 @@ int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& c
   session.Installer().SetInstallFileDir(dir);
   std::vector<std::string> packages;
   session.Installer().SearchNewPackages(packages);
+  if (parsed.Has("--json")) {
+    context.out << JsonText(NewPackagesDocument(dir, packages));
+    return ExitDone;
+  }
   for (const std::string& package : packages) context.out << package << "\n";
   // On the error stream, so that the output stays a list a script can read.
   if (packages.empty())

@@ -18,6 +18,7 @@ int RunUninstallCommand(std::span<const std::string> args, CliContext& context) 
   TDxInstaller& installer = session.Installer();
   const TDxIDEArray IDEArray =
       parsed.Has("--all") ? AllIDEs(installer.IDEs()) : SelectIDEs(installer.IDEs(), parsed.Values("--ide"));
+  if (parsed.Has("--dry-run")) return WriteRunPlan(installer.PlanUninstall(IDEArray), context);
   return ExecuteRun(installer, IDEArray, settings, context.out, context.err, context.environment);
 }
 

@@ -4,9 +4,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
+#include "engine/run_plan.h"
 
 namespace quaystone {
 
@@ -31,5 +33,9 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context);
 int RunUninstallCommand(std::span<const std::string> args, CliContext& context);
 int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& context);
 int RunProfileCommand(std::span<const std::string> args, CliContext& context);
+int RunStatusCommand(std::span<const std::string> args, CliContext& context);
+
+// Writes the plan of a run (--dry-run) and answers ExitDone: nothing was changed.
+int WriteRunPlan(const std::vector<IdeRunPlan>& plans, CliContext& context);
 
 }  // namespace quaystone

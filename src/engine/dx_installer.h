@@ -8,11 +8,24 @@
 #include <vector>
 
 #include "engine/install_plan.h"
+#include "engine/install_status.h"
 #include "engine/installer_types.h"
+#include "engine/run_plan.h"
 #include "ide/dx_ide.h"
 #include "platform/registry.h"
 
 namespace quaystone {
+
+// What the uninstall of one package for one platform works with: the binary
+// it unregisters, the masks of the files it deletes, the package source
+// (empty where it is not found) that tells the unit object files.
+struct PackageRemoval {
+  std::string bpl_file;
+  std::string bpl_mask;
+  std::string dcp_folder;  // with a trailing delimiter
+  std::string dcp_mask;
+  std::string source;
+};
 
 // The engine: the detected IDEs, the catalogue, per IDE its components, options
 // and optional libraries, the installation file directory, and the runs
@@ -91,6 +104,15 @@ class TDxInstaller {
   // IDE it ended in. Null before the first run.
   const TJclBorRADToolInstallation* RunIDE() const { return run_ide_; }
 
+  // What Install, respectively Uninstall, would do over the IDEs, read from
+  // the machine as it stands; nothing is changed. Every compile before a
+  // package is taken to succeed. Raises the errors that the run raises
+  // before its first change.
+  std::vector<IdeRunPlan> PlanInstall(const TDxIDEArray& IDEArray);
+  std::vector<IdeRunPlan> PlanUninstall(const TDxIDEArray& IDEArray);
+  // What is installed in the IDE now (install_status.cpp).
+  IdeInstallStatus InstallStatus(TJclBorRADToolInstallation* IDE) const;
+
   // The package sources below InstallFileDir whose base name the profile does
   // not know, full paths in listing order.
   void SearchNewPackages(std::vector<std::string>& List) const;
@@ -128,9 +150,6 @@ class TDxInstaller {
   // Registers a compiled package where that applies; "Error." when the compile
   // or the registration failed.
   void FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled);
-  void AddLibraryPath(TJclBorRADToolInstallation* IDE, const std::string& Path, TJclBDSPlatform IDEPlatform);
-  void AddBrowsingPath(TJclBorRADToolInstallation* IDE, const std::string& Path, TJclBDSPlatform IDEPlatform);
-  bool CppPathsApply(const TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform) const;
 
   // Uninstalling (dx_installer_uninstall.cpp).
   void UninstallIDE(TJclBorRADToolInstallation* IDE);
@@ -141,6 +160,31 @@ class TDxInstaller {
                                      const std::string& PackageBaseName) const;
   void UninstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
                         const TDxComponentProfile* Component, const std::string& PackageBaseName);
+  // Every package base name of the profile with its entry, in the uninstall's
+  // order (entry by entry; required, optional, outdated; Win32, then Win64).
+  void ForEachProfilePackage(const std::function<void(const TDxComponentProfile*, const std::string&,
+                                                      TJclBDSPlatform)>& visit) const;
+  // Whether the uninstall of one package goes beyond its stop check: not for
+  // Win64 without the 64-bit compiler, nor for an unsafe name (note says so).
+  bool UninstallPackageApplies(const TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
+                               const TDxComponentProfile* Component, const std::string& PackageBaseName,
+                               std::string& note) const;
+  // What the uninstall of one package for one platform names and deletes.
+  PackageRemoval PackageRemovalOf(const TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
+                                  const TDxComponentProfile* Component,
+                                  const std::string& PackageBaseName) const;
+  // The object files of the package's units that lie beside its .dcp now.
+  std::vector<std::string> ObjectFilesOf(const TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
+                                         const PackageRemoval& removal) const;
+
+  // Planning (dx_installer_preview.cpp). The folders that the IDEs planned
+  // before have deleted or made, which the later IDEs of the run find so.
+  struct RunFolderChanges {
+    std::vector<std::string> deleted_folders;
+    std::vector<std::string> made_folders;
+    std::vector<std::string> deleted_files;
+  };
+  void PlanRemoval(TJclBorRADToolInstallation* IDE, IdeRunPlan& plan, RunFolderChanges& changes) const;
 
   Registry& registry_;  // the machine's; its run lock guards each run
   std::unique_ptr<TDxIDEs> FIDEs;

@@ -2,6 +2,7 @@
 #include "catalogue/catalogue_names.h"
 #include "engine/compiler_options.h"
 #include "engine/dx_installer.h"
+#include "engine/library_path_entries.h"
 #include "platform/paths.h"
 #include "util/file_routines.h"
 
@@ -10,10 +11,6 @@ namespace quaystone {
 void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
   UninstallIDE(IDE);
   const TDxInstallOptions options = GetOptions(IDE);
-  const bool win64 = options.Contains(dxioCompileWin64Library);
-  const std::string sources = GetInstallSourcesDir(FInstallFileDir);
-  const std::string win32_library = GetInstallLibraryDir(FInstallFileDir, IDE, bpWin32);
-  const std::string win64_library = GetInstallLibraryDir(FInstallFileDir, IDE, bpWin64);
 
   const std::vector<InstallStep> plan =
       BuildInstallPlan({GetComponents(IDE), options, GetThirdPartyComponents(IDE)});
@@ -24,15 +21,8 @@ void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
     InstallPackages(IDE, plan);
   }
 
-  AddLibraryPath(IDE, win32_library, bpWin32);
-  if (win64) AddLibraryPath(IDE, win64_library, bpWin64);
-  if (options.Contains(dxioAddBrowsingPath)) {
-    AddBrowsingPath(IDE, sources, bpWin32);
-    if (win64) AddBrowsingPath(IDE, sources, bpWin64);
-  } else {
-    AddLibraryPath(IDE, sources, bpWin32);
-    if (win64) AddLibraryPath(IDE, sources, bpWin64);
-  }
+  for (const LibraryPathEntry& entry : InstallPathEntries(*IDE, options, FInstallFileDir))
+    AddPathEntry(*IDE, entry);
   SetIDEEnvironmentVariable(*IDE, "DXVCL", FInstallFileDir);
   if (options.Contains(dxioInstallTo64BitIDE) && IDE64HasOwnEnvironmentVariables(*IDE)) {
     SetIDEEnvironmentVariable(*IDE, "DXVCL", FInstallFileDir, IdeBitness::Ide64);
@@ -123,34 +113,12 @@ PackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, con
 
 void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled) {
   bool ok = compiled;
-  // The Win32 build goes into the 32-bit IDE; a Win64 build only into the
-  // 64-bit IDE, which alone loads Win64 design packages.
-  const bool win32 = step.platform == bpWin32;
-  const bool registered_here = win32 || GetOptions(IDE).Contains(dxioInstallTo64BitIDE);
-  if (ok && registered_here && step.package->Usage() != dxpuRuntimeOnly) {
+  const std::optional<IdeBitness> registration = PackageRegistration(step, GetOptions(IDE));
+  if (ok && registration) {
     ok = IDE->RegisterPackage(step.package->FullFileName(), IDE->GetBPLOutputPath(step.platform),
-                              step.package->Description(), win32 ? IdeBitness::Ide32 : IdeBitness::Ide64);
+                              step.package->Description(), *registration);
   }
   if (!ok) SetState(dxisError);
-}
-
-void TDxInstaller::AddLibraryPath(TJclBorRADToolInstallation* IDE, const std::string& Path,
-                                  TJclBDSPlatform IDEPlatform) {
-  IDE->AddToLibrarySearchPath(Path, IDEPlatform);
-  if (CppPathsApply(IDE, IDEPlatform)) AsRADStudio(*IDE)->AddToCppLibraryPath(Path, IDEPlatform);
-}
-
-void TDxInstaller::AddBrowsingPath(TJclBorRADToolInstallation* IDE, const std::string& Path,
-                                   TJclBDSPlatform IDEPlatform) {
-  IDE->AddToLibraryBrowsingPath(Path, IDEPlatform);
-  if (CppPathsApply(IDE, IDEPlatform)) AsRADStudio(*IDE)->AddToCppBrowsingPath(Path, IDEPlatform);
-}
-
-bool TDxInstaller::CppPathsApply(const TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform) const {
-  // Only where the C++Builder personality covers the platform: the IDE refuses
-  // the C++ paths of a platform it cannot build for, which would end the run.
-  return GetOptions(IDE).Contains(dxioInstallToCppBuilder) && AsRADStudio(*IDE) != nullptr &&
-         CppBuilderCoversPlatform(*IDE, IDEPlatform);
 }
 
 }  // namespace quaystone

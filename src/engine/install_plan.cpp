@@ -185,6 +185,13 @@ std::vector<InstallStep> BuildInstallPlan(const InstallPlanInput& input) {
   return steps;
 }
 
+std::optional<IdeBitness> PackageRegistration(const InstallStep& step, const TDxInstallOptions& options) {
+  if (step.package->Usage() == dxpuRuntimeOnly) return std::nullopt;
+  if (step.platform == bpWin32) return IdeBitness::Ide32;
+  if (options.Contains(dxioInstallTo64BitIDE)) return IdeBitness::Ide64;
+  return std::nullopt;
+}
+
 std::string MissingRequirementText(const std::string& requirement, TJclBDSPlatform platform) {
   return "Not compiled: the required package " + requirement + " was not compiled for " +
          DxIDEPlatformNames[platform];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ struct InstallPlanInput {
 // Win64), then the optional packages of all of them. Every rule that leaves
 // a package out is applied here, before anything runs.
 std::vector<InstallStep> BuildInstallPlan(const InstallPlanInput& input);
+
+// Where the package of a candidate step is registered once it has compiled:
+// a Win32 build in the 32-bit IDE, a Win64 build only in the 64-bit IDE
+// (which alone loads Win64 design packages); none for a run-time package.
+std::optional<IdeBitness> PackageRegistration(const InstallStep& step, const TDxInstallOptions& options);
 
 // The line of a package that is not compiled because a package it requires
 // was not compiled in this run for the platform.

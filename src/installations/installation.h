@@ -16,6 +16,7 @@
 #include "installations/installation_types.h"
 #include "installations/package_compile.h"
 #include "installations/pascal_conditionals.h"
+#include "installations/settings_locations.h"
 #include "installations/variables.h"
 #include "platform/registry.h"
 
@@ -118,6 +119,9 @@ class TJclBorRADToolInstallation {
   std::string GetBPLOutputPath(TJclBDSPlatform Platform) const;
   std::string GetDCPOutputPath(TJclBDSPlatform Platform) const;
 
+  // A path list (the Delphi or C++ library or browsing path) as the IDE reads
+  // it; empty where the IDE keeps no such list (installation_paths.cpp).
+  std::string ReadPathList(IdeSetting setting, TJclBDSPlatform Platform) const;
   // The Delphi library search and browsing paths (installation_paths.cpp).
   bool AddToLibrarySearchPath(const std::string& Path, TJclBDSPlatform Platform);
   bool AddToLibraryBrowsingPath(const std::string& Path, TJclBDSPlatform Platform);
@@ -165,6 +169,9 @@ class TJclBorRADToolInstallation {
   bool RegisterPackage(const std::string& PackageName, const std::string& BPLPath,
                        const std::string& Description, IdeBitness ide = IdeBitness::Ide32);
   bool UnregisterPackage(const std::string& BinaryFileName, IdeBitness ide = IdeBitness::Ide32);
+  // Whether the list (known or disabled packages) holds the binary, as
+  // UnregisterPackage finds it.
+  bool PackageRegistered(const std::string& BinaryFileName, IdeBitness ide = IdeBitness::Ide32) const;
 
  protected:
   void WriteOutput(const std::string& line) const;

@@ -24,11 +24,16 @@ using LineWriter = std::function<void(const std::string&)>;
 
 // Deletes the values of the section whose names, with the IDE's variables
 // expanded, are the binary's path, ignoring case. keep is a name left alone.
+// Whether a list's value name is the binary's path.
+bool NamesBinary(const std::string& name, const std::string& binary, const VariableExpander& variables) {
+  return !name.empty() && SameText(variables.Expand(name), binary);
+}
+
 bool RemovePackageEntries(IdeUserSettings& config, std::string_view section, const std::string& binary,
                           const VariableExpander& variables, std::string_view keep = {}) {
   bool removed = false;
   for (const std::string& name : config.ValueNames(section)) {
-    if (name.empty() || name == keep || !SameText(variables.Expand(name), binary)) continue;
+    if (name == keep || !NamesBinary(name, binary, variables)) continue;
     if (config.DeleteValue(section, name)) removed = true;
   }
   return removed;
@@ -81,6 +86,18 @@ bool TJclBorRADToolInstallation::RegisterPackage(const std::string& PackageName,
   WriteOutput(registered ? "Registration ok" : "Registration failed");
   RefreshIdePackages();
   return registered;
+}
+
+bool TJclBorRADToolInstallation::PackageRegistered(const std::string& BinaryFileName, IdeBitness ide) const {
+  const VariableExpander variables = Variables(ListPlatform(ide));
+  const std::string binary = variables.Expand(BinaryFileName);
+  for (const std::string_view list : {"Known Packages", "Disabled Packages"}) {
+    const std::string section = ListSection(list, ide);
+    for (const std::string& name : ConfigData().ValueNames(section)) {
+      if (NamesBinary(name, binary, variables)) return true;
+    }
+  }
+  return false;
 }
 
 bool TJclBorRADToolInstallation::UnregisterPackage(const std::string& BinaryFileName, IdeBitness ide) {

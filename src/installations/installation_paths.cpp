@@ -116,6 +116,19 @@ using ListEdit = std::function<bool(std::string& list)>;
 // With drop_empty (the C++ path lists), a list that the edit leaves empty is taken out of each
 // place instead: the definition of the option file and the registry value,
 // as they were before an install added its entry to a list that did not exist.
+// The list as the IDE reads it, with the option file loaded where it keeps the setting.
+std::string CurrentPathList(const TJclBorRADToolInstallation& ide, const SettingLocation& location,
+                            TJclBDSPlatform platform, LoadedOptionFile& file) {
+  std::optional<std::string> list;
+  if (!location.properties.empty()) {
+    file = LoadOptionFile(ide);
+    list = file.options->Property(location.properties.front(), kPlatformNames[platform]);
+  }
+  // An option file that does not define the setting leaves the registry's value current.
+  if (!list) list = ide.ConfigData().ReadString(location.section, location.value_name);
+  return *list;
+}
+
 bool EditPathList(TJclBorRADToolInstallation& ide, IdeSetting setting, TJclBDSPlatform platform,
                   const ListEdit& edit, bool drop_empty = false) {
   const SettingLocation location = Locate(ide, setting, platform);
@@ -123,13 +136,7 @@ bool EditPathList(TJclBorRADToolInstallation& ide, IdeSetting setting, TJclBDSPl
   const char* platform_name = kPlatformNames[platform];
 
   LoadedOptionFile file;
-  std::optional<std::string> list;
-  if (!location.properties.empty()) {
-    file = LoadOptionFile(ide);
-    list = file.options->Property(location.properties.front(), platform_name);
-  }
-  // An option file that does not define the setting leaves the registry's value current.
-  if (!list) list = ide.ConfigData().ReadString(location.section, location.value_name);
+  std::optional<std::string> list = CurrentPathList(ide, location, platform, file);
   if (!edit(*list)) return false;
 
   if (file.options) {
@@ -179,6 +186,18 @@ std::string TJclBorRADToolInstallation::GetBPLOutputPath(TJclBDSPlatform Platfor
 
 std::string TJclBorRADToolInstallation::GetDCPOutputPath(TJclBDSPlatform Platform) const {
   return ReadOutputFolder(*this, registry_, IdeSetting::DcpOutputPath, Platform);
+}
+
+std::string TJclBorRADToolInstallation::ReadPathList(IdeSetting setting, TJclBDSPlatform Platform) const {
+  if (setting == IdeSetting::CppLibraryPath || setting == IdeSetting::CppBrowsingPath) {
+    CheckCppPlatform(*this, Platform);
+  } else {
+    CheckDelphiPlatform(*this, Platform);
+  }
+  const SettingLocation location = Locate(*this, setting, Platform);
+  if (!location.Exists()) return std::string();
+  LoadedOptionFile file;
+  return CurrentPathList(*this, location, Platform, file);
 }
 
 bool TJclBorRADToolInstallation::AddToLibrarySearchPath(const std::string& Path, TJclBDSPlatform Platform) {

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QThread>
@@ -35,6 +36,7 @@
 #include "ui/dx_images.h"
 #include "ui/dx_progress_form.h"
 #include "ui/dx_quantum_tree_list.h"
+#include "ui/plan_preview.h"
 #include "ui/uninstall_confirmation.h"
 #include "util/app_version.h"
 #include "util/messages.h"
@@ -309,6 +311,10 @@ QWidget* TMainForm::CreateInstallPage() {
   row->addSpacing(8);
   row->addWidget(version_label);
   row->addWidget(EditVersion);
+  btn_preview_install = new QPushButton("Preview", page);
+  connect(btn_preview_install, &QPushButton::clicked, this,
+          [this] { Execute([this] { PreviewInstallExecute(); }); });
+  row->addWidget(btn_preview_install);
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(row);
   layout->addWidget(PanTreeList, 1);
@@ -319,15 +325,22 @@ QWidget* TMainForm::CreateUninstallPage() {
   auto* page = new QWidget;
   auto* label = new QLabel("Uninstall DevExpress Components in the Following Selected IDEs:", page);
   IDEListView = new QTreeWidget(page);
-  IDEListView->setColumnCount(1);
-  IDEListView->setHeaderLabels({"IDE Name"});
+  IDEListView->setColumnCount(2);
+  IDEListView->setHeaderLabels({"IDE Name", "Installed"});
   IDEListView->setRootIsDecorated(false);
   IDEListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   IDEListView->header()->setSectionResizeMode(QHeaderView::Stretch);
   label->setBuddy(IDEListView);
+  btn_preview_uninstall = new QPushButton("Preview", page);
+  connect(btn_preview_uninstall, &QPushButton::clicked, this,
+          [this] { Execute([this] { PreviewUninstallExecute(); }); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(btn_preview_uninstall);
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(label);
   layout->addWidget(IDEListView, 1);
+  layout->addLayout(buttons);
   return page;
 }
 
@@ -462,6 +475,14 @@ void TMainForm::InitialIDEListView() {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(0, Qt::Unchecked);
   }
+  ShowInstallStatuses();
+}
+
+void TMainForm::ShowInstallStatuses() {
+  for (int i = 0; i < IDEListView->topLevelItemCount(); ++i) {
+    IDEListView->topLevelItem(i)->setText(
+        1, InstallStatusText(FInstaller->InstallStatus(FInstaller->IDEs().Installations(i))));
+  }
 }
 
 void TMainForm::InitialProfileInfo() {
@@ -480,6 +501,7 @@ void TMainForm::PageFunsChange() {
     BtnRun->SetAction(Install);
   } else if (page == tab_uninstall) {
     BtnRun->SetAction(Uninstall);
+    ShowInstallStatuses();  // a run since may have changed them
   } else {
     BtnRun->hide();
   }
@@ -514,14 +536,30 @@ void TMainForm::InstallExecute() {
 }
 
 void TMainForm::UninstallExecute() {
+  const TDxIDEArray ide_array = CheckedIDEs();
+  if (ide_array.empty()) return;
+  RunInstaller(ide_array, &TDxInstaller::Uninstall);
+}
+
+void TMainForm::PreviewInstallExecute() {
+  if (FTreeList->GetSelectedComponentCount() == 0) return;
+  ShowPlanPreview(this, "Install Preview", FInstaller->PlanInstall(IDEsToInstall(*FInstaller)));
+}
+
+void TMainForm::PreviewUninstallExecute() {
+  const TDxIDEArray ide_array = CheckedIDEs();
+  if (ide_array.empty()) return;
+  ShowPlanPreview(this, "Uninstall Preview", FInstaller->PlanUninstall(ide_array));
+}
+
+TDxIDEArray TMainForm::CheckedIDEs() const {
   TDxIDEArray ide_array;
   for (int i = 0; i < IDEListView->topLevelItemCount(); ++i) {
     if (IDEListView->topLevelItem(i)->checkState(0) == Qt::Checked) {
       ide_array.push_back(FInstaller->IDEs().Installations(i));
     }
   }
-  if (ide_array.empty()) return;
-  RunInstaller(ide_array, &TDxInstaller::Uninstall);
+  return ide_array;
 }
 
 void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*run)(const TDxIDEArray&)) {

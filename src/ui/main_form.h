@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class QSpinBox;
 class QTreeWidget;
+class QPushButton;
 
 namespace quaystone {
 
@@ -72,6 +73,9 @@ class TMainForm : public TDxForm {
   QCheckBox* ChkHideBaseComponents;
   ActionButton* BtnRun;
   ActionButton* BtnExit;
+  // What a run would do, shown before anything changes (plan_preview.h).
+  QPushButton* btn_preview_install;
+  QPushButton* btn_preview_uninstall;
 
   // The actions, in the order of their images.
   QAction* Install;
@@ -99,6 +103,12 @@ class TMainForm : public TDxForm {
   void RefreshTreeList(QCheckBox* sender);
   void InstallExecute();
   void UninstallExecute();
+  void PreviewInstallExecute();
+  void PreviewUninstallExecute();
+  // The IDEs ticked on the Uninstall page, in list order.
+  TDxIDEArray CheckedIDEs() const;
+  // Each IDE's line on the Uninstall page tells whether and from where it is installed.
+  void ShowInstallStatuses();
   void SearchNewPackagesExecute();
   void ProfileExportExecute();
   void ProfileDeleteExecute();

@@ -41,15 +41,21 @@ bool IsLinkInPlace(const std::string& path) {
 
 }  // namespace
 
-void DeleteFiles(const std::string& path) {
+std::vector<std::string> FilesDeletedBy(const std::string& path) {
+  std::vector<std::string> files;
   for (const std::string& file : ListFlat(path)) {
     // The entry's own attributes decide: a link to a folder goes as a link,
     // and its target's read-only mark neither keeps it nor lets it go.
     const std::optional<std::uint32_t> attributes = GetFileAttributes(file);
     if (!attributes || (*attributes & kAttrReadOnly) != 0) continue;
     if ((*attributes & (kAttrDirectory | kAttrReparsePoint)) == kAttrDirectory) continue;
-    RemoveEntry(file);
+    files.push_back(file);
   }
+  return files;
+}
+
+void DeleteFiles(const std::string& path) {
+  for (const std::string& file : FilesDeletedBy(path)) RemoveEntry(file);
 }
 
 void CopyFiles(const std::string& path, const std::string& dest_dir) {

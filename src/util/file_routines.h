@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quaystone {
 
@@ -13,6 +14,8 @@ namespace quaystone {
 // and removed as a link, a link to a folder too, so its target is never
 // touched.
 void DeleteFiles(const std::string& path);
+// The files that DeleteFiles (path) would delete now, in listing order.
+std::vector<std::string> FilesDeletedBy(const std::string& path);
 
 // Copies the files that the flat listing of the mask path finds into
 // dest_dir, creating it with its missing parents and replacing files of the
