@@ -42,6 +42,17 @@ std::vector<std::string> FindOptionFiles(const std::string& folder) {
   return files;
 }
 
+// The user's own compiler settings beside every package source. A compile
+// sets the package's .cfg aside while it runs: a kill then leaves it under
+// its aside name, and the next compile must put it back.
+void PlantPackageConfigurations(const std::string& vendor_folder) {
+  for (const auto& entry : fs::recursive_directory_iterator(vendor_folder)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".dpk") continue;
+    fs::path configuration = entry.path();
+    WriteFileAtomically(configuration.replace_extension(".cfg").string(), "-$D-\r\n");
+  }
+}
+
 std::string Relative(const std::string& path, const std::string& root) {
   return fs::relative(path, root).generic_string();
 }
@@ -94,7 +105,8 @@ class Campaign {
       out << std::endl;
     }
     out << "runs that ended before their kill (not counted): " << ended_first << "\n";
-    out << "crash runs that left a temporary file or .bak beside a settings file: " << with_leftovers << "\n";
+    out << "crash runs that left a temporary file or .bak beside a settings file, or a .cfg set aside: "
+        << with_leftovers << "\n";
     for (const std::string& kind : leftover_kinds) out << "  leftover: " << kind << "\n";
     out << "crash runs: " << crash_runs << ", settings lost or damaged: " << damaged << std::endl;
     return damaged;
@@ -110,6 +122,7 @@ class Campaign {
     machine.sandbox = BuildSandbox(sandbox_options);
     machine.option_files = FindOptionFiles(machine.sandbox.app_data_folder);
     PlantForeignSettings(machine.sandbox.registry_file, machine.option_files, machine_root_ + "/Foreign");
+    PlantPackageConfigurations(machine.sandbox.vendor_folder);
     machine.allowance.library_folder = Relative(machine.sandbox.vendor_folder + "/Library", machine_root_);
     machine.allowance.settings_files.push_back(Relative(machine.sandbox.registry_file, machine_root_));
     for (const std::string& file : machine.option_files) {
@@ -203,8 +216,13 @@ class Campaign {
     } catch (const Error& error) {
       problems.push_back(std::string("does not parse: ") + error.what());
     }
-    const auto allowed = [&](const std::string& path) { return machine.allowance.Allows(path); };
-    TreeDifference changes = CompareTrees(before, SnapshotTree(machine_root_), allowed);
+    const TreeSnapshot after = SnapshotTree(machine_root_);
+    // A .cfg that the killed compile had set aside is missing until the next
+    // compile of its package: the follow-up install below must bring it back.
+    const auto allowed = [&](const std::string& path) {
+      return machine.allowance.Allows(path) || IsSetAsideIn(path, after);
+    };
+    TreeDifference changes = CompareTrees(before, after, allowed);
     problems.insert(problems.end(), changes.changes.begin(), changes.changes.end());
     leftovers = changes.leftovers;
 

@@ -50,9 +50,30 @@ TreeSnapshot SnapshotTree(const std::string& root) {
   return snapshot;
 }
 
+namespace {
+
+// "<file>.aside" and digits.
+bool IsAsideNameOf(std::string_view path, std::string_view file) {
+  if (!path.starts_with(file)) return false;
+  path.remove_prefix(file.size());
+  if (!path.starts_with(".aside")) return false;
+  path.remove_prefix(6);
+  return !path.empty() && path.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
 bool IsWriteLeftover(const std::string& relative_path) {
   const std::string_view name = FileName(relative_path);
+  if (const std::size_t cfg = name.rfind(".cfg.aside"); cfg != std::string_view::npos) {
+    return IsAsideNameOf(name, name.substr(0, cfg + 4));
+  }
   return (name.starts_with(".") && name.find(".tmp-") != std::string_view::npos) || name.ends_with(".bak");
+}
+
+bool IsSetAsideIn(const std::string& relative_path, const TreeSnapshot& after) {
+  const auto first = after.files.lower_bound(relative_path + ".aside");
+  return first != after.files.end() && IsAsideNameOf(first->first, relative_path);
 }
 
 bool ChangeAllowance::Allows(const std::string& relative_path) const {

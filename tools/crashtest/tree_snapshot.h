@@ -17,8 +17,13 @@ TreeSnapshot SnapshotTree(const std::string& root);
 
 // A temporary file of the atomic writer (".<name>.tmp-...") or the option
 // file's safety copy (".bak"), which a kill may leave beside the file it was
-// replacing.
+// replacing; or a package's .cfg as a compile sets it aside
+// ("<name>.cfg.aside1"), which a kill during the compile leaves there.
 bool IsWriteLeftover(const std::string& relative_path);
+
+// A file that the snapshot after a kill holds under an aside name of the
+// compile ("<path>.aside1", ...) in place of its own.
+bool IsSetAsideIn(const std::string& relative_path, const TreeSnapshot& after);
 
 // Where a run may change files: below the vendor's Library folder, below a
 // package output folder (a folder named Bpl or Dcp), the registry file and the
