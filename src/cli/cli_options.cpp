@@ -68,7 +68,9 @@ constexpr CliOption kOptions[] = {
      .value = "FILE",
      .accepted_by = Install | Uninstall,
      .help = "also write the log to FILE"},
-    {.name = "--json", .accepted_by = Ides | Components, .help = "print one JSON document"},
+    {.name = "--json",
+     .accepted_by = Ides | Components | Install | Uninstall,
+     .help = "print one JSON document"},
     {.name = "--force", .accepted_by = Profile, .help = "let export overwrite a file that exists"},
 };
 

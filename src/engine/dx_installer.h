@@ -45,6 +45,9 @@ class TDxInstaller {
   const UpdateCompilingEvent& OnUpdateCompiling() const { return on_update_compiling_; }
   void SetOnUpdateCompiling(UpdateCompilingEvent Value) { on_update_compiling_ = std::move(Value); }
 
+  const PackageDoneEvent& OnPackageDone() const { return on_package_done_; }
+  void SetOnPackageDone(PackageDoneEvent Value) { on_package_done_ = std::move(Value); }
+
   // How many compiles run at once; 0 (the default) means one per logical
   // processor. With 1 a run compiles, and reports, one package after the
   // other; with more, the log and the settings come out the same.
@@ -128,6 +131,7 @@ class TDxInstaller {
   // Registers a compiled package where that applies; "Error." when the compile
   // or the registration failed.
   void FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled);
+  void ReportPackageDone(TJclBorRADToolInstallation* IDE, const InstallStep& step, PackageOutcome outcome);
   void AddLibraryPath(TJclBorRADToolInstallation* IDE, const std::string& Path, TJclBDSPlatform IDEPlatform);
   void AddBrowsingPath(TJclBorRADToolInstallation* IDE, const std::string& Path, TJclBDSPlatform IDEPlatform);
   bool CppPathsApply(const TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform) const;
@@ -157,6 +161,7 @@ class TDxInstaller {
   TDxUpdateProgressEvent FOnUpdateProgress;
   TDxUpdateProgressStateEvent FOnUpdateProgressState;
   UpdateCompilingEvent on_update_compiling_;
+  PackageDoneEvent on_package_done_;
   std::function<void()> process_messages_;
   int jobs_ = 0;
 };
