@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/package_steps.h"
+#include "cli/run_kind.h"
 #include "engine/dx_installer.h"
 
 namespace quaystone {

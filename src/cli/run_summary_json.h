@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "cli/package_steps.h"
+#include "cli/run_kind.h"
 #include "engine/run_summary.h"
 
 namespace quaystone {
