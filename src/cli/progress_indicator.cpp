@@ -8,6 +8,9 @@ namespace {
 constexpr const char* kClearLine = "\r\x1b[K";
 constexpr std::chrono::milliseconds kTerminalInterval{100};
 constexpr std::chrono::seconds kPlainInterval{10};
+// The columns of the narrowest terminal in common use, less one: a line that
+// fills the last column wraps on some terminals.
+constexpr std::size_t kTerminalWidth = 79;
 
 }  // namespace
 
@@ -73,11 +76,14 @@ void ProgressIndicator::Finish() {
 
 std::string ProgressIndicator::TerminalText() const {
   std::string text = ProgressLineText(progress_);
-  // One name keeps the line short enough not to wrap, which would defeat the clearing.
+  // A line that wraps defeats the clearing: one name of what compiles, where
+  // it fits, and never more than the narrowest terminal in common use takes.
   if (!compiling_.empty()) {
-    text += "; compiling " + compiling_.front();
-    if (compiling_.size() > 1) text += " and " + std::to_string(compiling_.size() - 1) + " more";
+    std::string compiling = "; compiling " + compiling_.front();
+    if (compiling_.size() > 1) compiling += " and " + std::to_string(compiling_.size() - 1) + " more";
+    if (text.size() + compiling.size() <= kTerminalWidth) text += compiling;
   }
+  if (text.size() > kTerminalWidth) text.resize(kTerminalWidth);
   return text;
 }
 

@@ -91,6 +91,31 @@ TEST(ProgressIndicator, DrawsOneLineAndLeavesNothingBehind) {
                                 "33% 1/3, 0:01 elapsed; compiling Win32 > bD7 and 1 more" + kClear);
 }
 
+// A line that would wrap on an 80-column terminal leaves out what compiles,
+// and is cut when even that is too long.
+TEST(ProgressIndicator, KeepsTheTerminalLineWithinEightyColumns) {
+  struct Case {
+    std::string ide;
+    std::vector<std::string> compiling;
+    std::string line;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Delphi 7", {"Win32 > dxCoreD7"}, "0% 0/1 Delphi 7, 0:00 elapsed; compiling Win32 > dxCoreD7"},
+           {"RAD Studio 10.2",
+            {"Win32 > dxPSdxSpreadSheetLnkRS25", "Win32 > dxCoreRS25"},
+            "0% 0/1 RAD Studio 10.2, 0:00 elapsed"},
+           {std::string(90, 'x'), {}, "0% 0/1 " + std::string(72, 'x')},
+       }) {
+    ManualClock clock;
+    RunProgress progress({{c.ide, bpWin32, 1}}, clock.Function());
+    progress.UpdateProgress(c.ide, "Copying", "Sources Files");
+    std::ostringstream terminal;
+    ProgressIndicator indicator(terminal, ProgressDisplay::Terminal, progress, clock.Function());
+    indicator.SetCompiling(c.compiling);
+    EXPECT_EQ(Drawn(terminal.str()).back(), c.line);
+  }
+}
+
 // Not a terminal: a plain line at each new IDE and ten seconds after the
 // last one, never an escape sequence, and Hide and Show write nothing.
 TEST(ProgressIndicator, WritesPlainLinesAtEachIdeAndEveryTenSeconds) {
