@@ -25,6 +25,9 @@ struct CliEnvironment {
   // The progress line is redrawn in place on the error stream when it is a
   // terminal, else written as plain lines.
   bool error_is_terminal = false;
+  // Whether the log on standard output shares that terminal, so that the line
+  // must make way for each log line; a log that goes to a file leaves it be.
+  bool output_is_terminal = true;
   // The time of the progress display and the run's summary; empty means the steady clock.
   std::function<std::chrono::steady_clock::time_point()> clock;
   // Asked at every stop check of a run; true requests a stop (Ctrl+C).

@@ -54,7 +54,7 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
       clock);
   ProgressIndicator indicator(
       err, environment.error_is_terminal ? ProgressDisplay::Terminal : ProgressDisplay::Plain, progress,
-      clock);
+      clock, environment.output_is_terminal && !settings.json);
   // Said at once, so that one who watches the run knows; the exit code says it
   // again at the end, for scripts.
   auto report_log_failure = [&](const std::string& reason) {
@@ -80,15 +80,15 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
                                     const std::string& Task, const std::string& Target) {
     changed_ide = IDE;
     progress.UpdateProgress(IDE->Name(), Task, Target);
-    indicator.Hide();
+    indicator.LogLineBegins();
     writer.UpdateProgress(IDE->Name(), Component, Task, Target);
-    indicator.Show();
+    indicator.LogLineEnds();
   });
   installer.SetOnUpdateProgressState([&](const std::string& StateText) {
     progress.UpdateProgressState(StateText);
-    indicator.Hide();
+    indicator.LogLineBegins();
     writer.UpdateProgressState(StateText);
-    indicator.Show();
+    indicator.LogLineEnds();
     // The installer is in the error state exactly while it reports "Error.".
     if (installer.State() != dxisError) return;
     ++package_errors;

@@ -28,8 +28,8 @@ std::string ProgressLineText(const RunProgress& progress) {
 }
 
 ProgressIndicator::ProgressIndicator(std::ostream& stream, ProgressDisplay display,
-                                     const RunProgress& progress, RunProgress::Clock clock)
-    : stream_(stream), display_(display), progress_(progress), clock_(std::move(clock)) {}
+                                     const RunProgress& progress, RunProgress::Clock clock, bool shared)
+    : stream_(stream), display_(display), shared_(shared), progress_(progress), clock_(std::move(clock)) {}
 
 void ProgressIndicator::Update() {
   if (finished_) return;
@@ -67,6 +67,18 @@ void ProgressIndicator::Show() {
   if (shown_) return;
   stream_ << kClearLine << text_ << std::flush;
   shown_ = true;
+}
+
+void ProgressIndicator::LogLineBegins() {
+  if (shared_) Hide();
+}
+
+void ProgressIndicator::LogLineEnds() {
+  if (shared_) {
+    Show();
+  } else {
+    Update();
+  }
 }
 
 void ProgressIndicator::Finish() {

@@ -25,8 +25,10 @@ std::string ProgressLineText(const RunProgress& progress);
 // never mixes with theirs; the plain display ignores both.
 class ProgressIndicator {
  public:
+  // shared: the log lines go to the same terminal and the line must make
+  // way for each; a log that goes to a file leaves it be.
   ProgressIndicator(std::ostream& stream, ProgressDisplay display, const RunProgress& progress,
-                    RunProgress::Clock clock = std::chrono::steady_clock::now);
+                    RunProgress::Clock clock = std::chrono::steady_clock::now, bool shared = true);
 
   // Progress may have changed: drawn when the display's interval allows.
   void Update();
@@ -36,6 +38,9 @@ class ProgressIndicator {
   // Puts the line back as last drawn, or as it stands now when the last
   // redraw is old enough.
   void Show();
+  // Around each log line: Hide and Show where the log shares the terminal.
+  void LogLineBegins();
+  void LogLineEnds();
   // The run is over: the line goes for good.
   void Finish();
 
@@ -45,6 +50,7 @@ class ProgressIndicator {
 
   std::ostream& stream_;
   ProgressDisplay display_;
+  bool shared_;
   const RunProgress& progress_;
   RunProgress::Clock clock_;
   bool finished_ = false;

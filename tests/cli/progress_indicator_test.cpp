@@ -116,6 +116,32 @@ TEST(ProgressIndicator, KeepsTheTerminalLineWithinEightyColumns) {
   }
 }
 
+// The log goes to a file: the line is left be around each log line, and
+// only redrawn when its interval allows.
+TEST(ProgressIndicator, ALogThatDoesNotShareTheTerminalLeavesTheLineBe) {
+  struct Case {
+    bool shared;
+    std::vector<std::string> drawn;
+  };
+  for (const Case& c : std::vector<Case>{
+           {true, {"0% 0/2, 0:00 elapsed", "", "0% 0/2, 0:00 elapsed", "", "50% 1/2, 0:01 elapsed"}},
+           {false, {"0% 0/2, 0:00 elapsed", "50% 1/2, 0:01 elapsed"}},
+       }) {
+    ManualClock clock;
+    RunProgress progress({{"Delphi 7", bpWin32, 2}}, clock.Function());
+    std::ostringstream terminal;
+    ProgressIndicator indicator(terminal, ProgressDisplay::Terminal, progress, clock.Function(), c.shared);
+    indicator.Update();
+    indicator.LogLineBegins();
+    indicator.LogLineEnds();
+    clock.now += seconds(1);
+    progress.PackageDone("Delphi 7", "aD7", bpWin32, PackageOutcome::Compiled);
+    indicator.LogLineBegins();
+    indicator.LogLineEnds();
+    EXPECT_EQ(Drawn(terminal.str()), c.drawn) << (c.shared ? "shared" : "not shared");
+  }
+}
+
 // Not a terminal: a plain line at each new IDE and ten seconds after the
 // last one, never an escape sequence, and Hide and Show write nothing.
 TEST(ProgressIndicator, WritesPlainLinesAtEachIdeAndEveryTenSeconds) {
