@@ -135,6 +135,8 @@ class ProgressRunTest : public ::testing::Test {
     return [this](QWidget* modal) {
       final_display_seen_ = modal == &Progress() && Progress().BtnAction->text() == "&Close" &&
                             Progress().ProgressTitle->text() == "Finished!" && !form_.isVisible();
+      final_verdict_ =
+          Progress().summary_verdict->isVisible() ? Progress().summary_verdict->text() : QString();
       modal->close();
     };
   }
@@ -145,6 +147,7 @@ class ProgressRunTest : public ::testing::Test {
   std::function<void(const std::string&)> on_line_;
   std::function<void(const std::string&)> after_line_;
   bool final_display_seen_ = false;
+  QString final_verdict_;  // as the final display said it
 };
 
 TEST_F(ProgressRunTest, AnErrorAnsweredWithOKLetsTheRunGoOn) {
@@ -204,6 +207,7 @@ TEST_F(ProgressRunTest, AnErrorAnsweredWithCancelStopsTheRun) {
   const qsizetype error_at = log.indexOf("Error.");
   ASSERT_GT(error_at, 0);
   EXPECT_EQ(log.mid(error_at), QStringList({"Error.", "Stopped.", "Finished!"}));
+  EXPECT_EQ(final_verdict_, "Stopped; 1 package failed");
   EXPECT_TRUE(form_.isVisible());
 }
 
