@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -21,8 +22,14 @@ enum CliExitCode {
 
 // What the command line takes from the process it runs in; tests give their own.
 struct CliEnvironment {
-  // The progress indicator is drawn on the error stream only when it is a terminal.
+  // The progress line is redrawn in place on the error stream when it is a
+  // terminal, else written as plain lines.
   bool error_is_terminal = false;
+  // Whether the log on standard output shares that terminal, so that the line
+  // must make way for each log line; a log that goes to a file leaves it be.
+  bool output_is_terminal = true;
+  // The time of the progress display and the run's summary; empty means the steady clock.
+  std::function<std::chrono::steady_clock::time_point()> clock;
   // Asked at every stop check of a run; true requests a stop (Ctrl+C).
   std::function<bool()> stop_requested;
   // The registry to detect the IDEs in; empty means OpenMachineRegistry.

@@ -72,7 +72,7 @@ constexpr CliOption kOptions[] = {
      .accepted_by = Install | Uninstall,
      .help = "print what the run would do, per IDE, and change nothing"},
     {.name = "--json",
-     .accepted_by = Ides | Components | Status | SearchNewPackages | Profile,
+     .accepted_by = Ides | Components | Install | Uninstall | Status | SearchNewPackages | Profile,
      .help = "print one JSON document"},
     {.name = "--force", .accepted_by = Profile, .help = "let export overwrite a file that exists"},
 };

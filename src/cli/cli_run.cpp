@@ -3,9 +3,12 @@
 #include <fstream>
 
 #include "base/error.h"
+#include "cli/cli_json.h"
 #include "cli/progress_indicator.h"
 #include "cli/progress_log.h"
+#include "cli/run_summary_json.h"
 #include "cli/stopped_run_report.h"
+#include "engine/run_progress.h"
 #include "engine/running_ides.h"
 #include "platform/run_lock.h"
 
@@ -21,6 +24,7 @@ class RunHooks {
     installer_.SetOnUpdateProgressState({});
     installer_.SetProcessMessages({});
     installer_.SetOnUpdateCompiling({});
+    installer_.SetOnPackageDone({});
   }
   RunHooks(const RunHooks&) = delete;
   RunHooks& operator=(const RunHooks&) = delete;
@@ -43,8 +47,14 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     if (!log_file) throw Error("Cannot write the log file " + settings.log_file);
   }
 
-  ProgressIndicator indicator(err, environment.error_is_terminal,
-                              CountPackageSteps(installer, IDEArray, settings.kind));
+  const RunProgress::Clock clock = environment.clock ? RunProgress::Clock(environment.clock)
+                                                     : RunProgress::Clock(std::chrono::steady_clock::now);
+  RunProgress progress(
+      settings.kind == RunKind::Install ? PlannedCompiles(installer, IDEArray) : std::vector<PlatformTally>{},
+      clock);
+  ProgressIndicator indicator(
+      err, environment.error_is_terminal ? ProgressDisplay::Terminal : ProgressDisplay::Plain, progress,
+      clock, environment.output_is_terminal && !settings.json);
   // Said at once, so that one who watches the run knows; the exit code says it
   // again at the end, for scripts.
   auto report_log_failure = [&](const std::string& reason) {
@@ -52,7 +62,10 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     err << "Cannot write the log file " << settings.log_file << ": " << reason
         << "; the log goes on on standard output only." << std::endl;
   };
-  ProgressLogWriter writer(out, log_file.is_open() ? &log_file : nullptr, report_log_failure);
+  // With --json, standard output holds the document alone.
+  std::ostream no_output(nullptr);
+  ProgressLogWriter writer(settings.json ? no_output : out, log_file.is_open() ? &log_file : nullptr,
+                           report_log_failure);
   auto log_lost = [&] {
     if (!log_file.is_open()) return writer.LogFailed();
     log_file.close();
@@ -66,23 +79,30 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
   installer.SetOnUpdateProgress([&](TJclBorRADToolInstallation* IDE, const TDxComponentProfile* Component,
                                     const std::string& Task, const std::string& Target) {
     changed_ide = IDE;
-    indicator.Hide();
+    progress.UpdateProgress(IDE->Name(), Task, Target);
+    indicator.LogLineBegins();
     writer.UpdateProgress(IDE->Name(), Component, Task, Target);
-    indicator.Show();
+    indicator.LogLineEnds();
   });
   installer.SetOnUpdateProgressState([&](const std::string& StateText) {
-    indicator.Hide();
+    progress.UpdateProgressState(StateText);
+    indicator.LogLineBegins();
     writer.UpdateProgressState(StateText);
-    indicator.Show();
+    indicator.LogLineEnds();
     // The installer is in the error state exactly while it reports "Error.".
     if (installer.State() != dxisError) return;
     ++package_errors;
     if (settings.on_error == OnErrorAnswer::Stop) installer.Stop();
   });
+  installer.SetOnPackageDone([&](TJclBorRADToolInstallation* IDE, const std::string& package_name,
+                                 TJclBDSPlatform platform, PackageOutcome outcome) {
+    progress.PackageDone(IDE->Name(), package_name, platform, outcome);
+    indicator.Update();
+  });
   installer.SetOnUpdateCompiling(
       [&](const std::vector<std::string>& compiling) { indicator.SetCompiling(compiling); });
   installer.SetProcessMessages([&] {
-    indicator.StepBegins();
+    indicator.Update();
     if (environment.stop_requested && environment.stop_requested()) installer.Stop();
     // Nobody reads the log any more (`| head` has ended): going on for minutes
     // unseen is not what was asked for, so the run stops between two package
@@ -104,6 +124,20 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     err << UnfinishedRunReport(unfinished) << std::flush;
   };
 
+  // Said last, on standard error (and as the JSON document with --json).
+  auto summarize = [&](RunEnd end, int code) {
+    indicator.Finish();
+    const std::string where = settings.log_file.empty()
+                                  ? (settings.json ? "not kept (no --log)" : "standard output")
+                                  : settings.log_file;
+    const RunSummary summary = progress.Summary(end, where);
+    for (const std::string& line : SummaryLines(summary)) err << line << '\n';
+    err << std::flush;
+    if (settings.json)
+      out << JsonText(RunSummaryDocument(settings.kind, summary, code, settings.log_file)) << std::flush;
+    return code;
+  };
+
   int exit_code = ExitDone;
   try {
     if (settings.kind == RunKind::Install) {
@@ -117,7 +151,7 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     err << "The run was stopped." << std::endl;
     report_unfinished();
     log_lost();
-    return ExitStoppedOrFailed;
+    return summarize(RunEnd::Stopped, ExitStoppedOrFailed);
   } catch (const RunLockTaken& error) {
     // Another run holds the machine: nothing has changed, as with bad input.
     indicator.Finish();
@@ -128,14 +162,14 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
     err << error.what() << std::endl;
     report_unfinished();
     log_lost();
-    return ExitStoppedOrFailed;
+    return summarize(RunEnd::Failed, ExitStoppedOrFailed);
   }
   indicator.Finish();
   if (log_lost()) {
     err << "The log file " << settings.log_file << " is incomplete." << std::endl;
-    return ExitStoppedOrFailed;
+    exit_code = ExitStoppedOrFailed;
   }
-  return exit_code;
+  return summarize(RunEnd::Finished, exit_code);
 }
 
 }  // namespace quaystone

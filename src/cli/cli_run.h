@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/package_steps.h"
+#include "cli/run_kind.h"
 #include "engine/dx_installer.h"
 
 namespace quaystone {
@@ -22,6 +22,8 @@ struct RunSettings {
   // The install command's arguments other than --ide, for the command that
   // completes a run that did not finish.
   std::vector<std::string> install_arguments;
+  // Standard output takes the run's summary as one JSON document instead of the log.
+  bool json = false;
 };
 
 // Runs an Install or Uninstall over IDEArray with the progress log on out, and

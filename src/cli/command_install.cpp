@@ -72,6 +72,7 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
   settings.kind = RunKind::Install;
   settings.on_error = OnErrorArgument(parsed);
   settings.log_file = parsed.Value("--log");
+  settings.json = parsed.Has("--json");
   settings.install_arguments = RepeatArguments(parsed, dir);
   const int jobs = JobsArgument(parsed);
 

@@ -12,6 +12,7 @@ int RunUninstallCommand(std::span<const std::string> args, CliContext& context) 
   RunSettings settings;
   settings.kind = RunKind::Uninstall;
   settings.log_file = parsed.Value("--log");
+  settings.json = parsed.Has("--json");
 
   CliSession session(context.environment);
   session.NoteWhenNoIDE(context.err);

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   quaystone::CliEnvironment environment;
   quaystone::UseUtf8ForConsoleOutput();
   environment.error_is_terminal = quaystone::StandardErrorIsTerminal();
+  environment.output_is_terminal = quaystone::StandardOutputIsTerminal();
   environment.stop_requested = quaystone::StopRequested;
   const std::vector<std::string> all_arguments = quaystone::ProgramArguments(argc, argv);
   const std::vector<std::string> args(all_arguments.begin() + (all_arguments.empty() ? 0 : 1),

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/package_steps.h"
+#include "cli/run_kind.h"
 #include "engine/dx_installer.h"
 
 namespace quaystone {

@@ -58,6 +58,9 @@ class TDxInstaller {
   const UpdateCompilingEvent& OnUpdateCompiling() const { return on_update_compiling_; }
   void SetOnUpdateCompiling(UpdateCompilingEvent Value) { on_update_compiling_ = std::move(Value); }
 
+  const PackageDoneEvent& OnPackageDone() const { return on_package_done_; }
+  void SetOnPackageDone(PackageDoneEvent Value) { on_package_done_ = std::move(Value); }
+
   // How many compiles run at once; 0 (the default) means one per logical
   // processor. With 1 a run compiles, and reports, one package after the
   // other; with more, the log and the settings come out the same.
@@ -150,6 +153,7 @@ class TDxInstaller {
   // Registers a compiled package where that applies; "Error." when the compile
   // or the registration failed.
   void FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled);
+  void ReportPackageDone(TJclBorRADToolInstallation* IDE, const InstallStep& step, PackageOutcome outcome);
 
   // Uninstalling (dx_installer_uninstall.cpp).
   void UninstallIDE(TJclBorRADToolInstallation* IDE);
@@ -201,6 +205,7 @@ class TDxInstaller {
   TDxUpdateProgressEvent FOnUpdateProgress;
   TDxUpdateProgressStateEvent FOnUpdateProgressState;
   UpdateCompilingEvent on_update_compiling_;
+  PackageDoneEvent on_package_done_;
   std::function<void()> process_messages_;
   int jobs_ = 0;
 };

@@ -60,6 +60,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     }
     CheckStopped();
     if (!step.text.empty()) UpdateProgressState(step.text);
+    if (step.kind == InstallStepKind::Cycle) ReportPackageDone(IDE, step, PackageOutcome::HeldBack);
     if (step.kind != InstallStepKind::Candidate) continue;
     UpdateInstallProgress(IDE, step);
     std::string missing = step.missing_requirement;
@@ -68,6 +69,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     }
     if (!missing.empty()) {
       UpdateProgressState(MissingRequirementText(missing, step.platform));
+      ReportPackageDone(IDE, step, PackageOutcome::HeldBack);
       continue;
     }
     bool begun = false;
@@ -118,7 +120,13 @@ void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const InstallS
     ok = IDE->RegisterPackage(step.package->FullFileName(), IDE->GetBPLOutputPath(step.platform),
                               step.package->Description(), *registration);
   }
+  ReportPackageDone(IDE, step, ok ? PackageOutcome::Compiled : PackageOutcome::Failed);
   if (!ok) SetState(dxisError);
+}
+
+void TDxInstaller::ReportPackageDone(TJclBorRADToolInstallation* IDE, const InstallStep& step,
+                                     PackageOutcome outcome) {
+  if (on_package_done_) on_package_done_(IDE, step.package->Name(), step.platform, outcome);
 }
 
 }  // namespace quaystone

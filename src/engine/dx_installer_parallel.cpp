@@ -130,6 +130,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
       return;
     }
     if (!step.text.empty()) UpdateProgressState(step.text);
+    if (step.kind == InstallStepKind::Cycle) ReportPackageDone(IDE, step, PackageOutcome::HeldBack);
     if (step.kind != InstallStepKind::Candidate) return;
     UpdateInstallProgress(IDE, step);
     const std::size_t job_index = job_of_step[step_index];
@@ -137,6 +138,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
       std::string missing = step.missing_requirement;
       if (missing.empty()) missing = plan[jobs[*order.HeldBackBy(job_index)].step].package->Name();
       UpdateProgressState(MissingRequirementText(missing, step.platform));
+      ReportPackageDone(IDE, step, PackageOutcome::HeldBack);
       return;
     }
     const CompileJob& job = jobs[job_index];

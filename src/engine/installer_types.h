@@ -47,6 +47,15 @@ using TDxUpdateProgressStateEvent = std::function<void(const std::string& StateT
 // once.
 using UpdateCompilingEvent = std::function<void(const std::vector<std::string>& compiling)>;
 
+// How a package of a run's plan came out for one platform: compiled (and
+// registered where that applies), failed to compile or to register, or held
+// back (not compiled because of what it requires).
+enum class PackageOutcome { Compiled, Failed, HeldBack };
+// Fired once per package and platform that the plan means to compile, when
+// its outcome is known and before a failure's "Error.".
+using PackageDoneEvent = std::function<void(TJclBorRADToolInstallation* IDE, const std::string& package_name,
+                                            TJclBDSPlatform platform, PackageOutcome outcome)>;
+
 // One IDE's components, one per profile entry in profile order.
 using ComponentList = std::vector<std::unique_ptr<TDxComponent>>;
 

@@ -114,7 +114,8 @@ class EventsOnWindowThread {
       : installer_(installer),
         progress_(installer.OnUpdateProgress()),
         progress_state_(installer.OnUpdateProgressState()),
-        compiling_(installer.OnUpdateCompiling()) {
+        compiling_(installer.OnUpdateCompiling()),
+        package_done_(installer.OnPackageDone()) {
     installer.SetOnUpdateProgress([this, context](TJclBorRADToolInstallation* IDE,
                                                   const TDxComponentProfile* Component,
                                                   const std::string& Task, const std::string& Target) {
@@ -126,11 +127,16 @@ class EventsOnWindowThread {
     installer.SetOnUpdateCompiling([this, context](const std::vector<std::string>& texts) {
       if (compiling_) CallOnThreadOf(context, [&] { compiling_(texts); });
     });
+    installer.SetOnPackageDone([this, context](TJclBorRADToolInstallation* IDE, const std::string& name,
+                                               TJclBDSPlatform platform, PackageOutcome outcome) {
+      if (package_done_) CallOnThreadOf(context, [&] { package_done_(IDE, name, platform, outcome); });
+    });
   }
   ~EventsOnWindowThread() {
     installer_.SetOnUpdateProgress(std::move(progress_));
     installer_.SetOnUpdateProgressState(std::move(progress_state_));
     installer_.SetOnUpdateCompiling(std::move(compiling_));
+    installer_.SetOnPackageDone(std::move(package_done_));
   }
   EventsOnWindowThread(const EventsOnWindowThread&) = delete;
   EventsOnWindowThread& operator=(const EventsOnWindowThread&) = delete;
@@ -140,6 +146,7 @@ class EventsOnWindowThread {
   TDxUpdateProgressEvent progress_;
   TDxUpdateProgressStateEvent progress_state_;
   UpdateCompilingEvent compiling_;
+  PackageDoneEvent package_done_;
 };
 
 // Runs Work on a thread of its own while this thread goes on handling its
@@ -436,6 +443,9 @@ void TMainForm::FormCreate() {
              const std::string& Target) { FProgressForm->UpdateProgress(IDE, Component, Task, Target); });
   FInstaller->SetOnUpdateProgressState(
       [this](const std::string& StateText) { FProgressForm->UpdateProgressState(StateText); });
+  FInstaller->SetOnPackageDone(
+      [this](TJclBorRADToolInstallation* IDE, const std::string& name, TJclBDSPlatform platform,
+             PackageOutcome outcome) { FProgressForm->PackageDone(IDE, name, platform, outcome); });
   SetInformationHandler(ShowInformationBox);
 
   InitialIDEListView();
@@ -461,6 +471,7 @@ void TMainForm::FormDestroy() {
   if (FInstaller) {
     FInstaller->SetOnUpdateProgress({});
     FInstaller->SetOnUpdateProgressState({});
+    FInstaller->SetOnPackageDone({});
   }
   FProgressForm.reset();
   FTreeList.reset();
@@ -571,6 +582,8 @@ void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*r
   hide();
   try {
     FProgressForm->Initial();
+    FProgressForm->StartCounting(run == &TDxInstaller::Install ? PlannedCompiles(*FInstaller, IDEArray)
+                                                               : std::vector<PlatformTally>{});
     // The run works on a thread of its own; this one shows what it reports.
     EventsOnWindowThread events(*FInstaller, this);
     RunOffThisThread([&] { (FInstaller.get()->*run)(IDEArray); });

@@ -1,4 +1,6 @@
-// Renders the main window's four pages and the progress window, on a sandbox
+// Renders the main window's four pages and the progress window (half way
+// through a run, its error question, and its final display with the summary
+// of a run where a package failed), on a sandbox
 // machine with three IDEs and the vendor folder chosen, to PNG files:
 //   quaystone-screenshots OUTPUT_FOLDER [--machine FOLDER]
 // (--machine: on a sandbox registered in the system's registry, see Run).
@@ -134,13 +136,17 @@ int Run(const std::filesystem::path& output, const std::string& machine_folder) 
   }
   form.TreeList().DispData(false);
   form.PageFuns->setCurrentWidget(form.tab_install);
-  // A picture while the run is in progress, at its second package.
-  int packages = 0;
+  // A picture while the run is in progress, once the bar is half way.
+  bool running_saved = false;
   const TDxUpdateProgressEvent forward = installer.OnUpdateProgress();
   installer.SetOnUpdateProgress([&](TJclBorRADToolInstallation* IDE, const TDxComponentProfile* Component,
                                     const std::string& Task, const std::string& Target) {
     forward(IDE, Component, Task, Target);
-    if (Task == "Install Package" && ++packages == 2) shots.Save(form.ProgressForm(), "progress-running.png");
+    const RunProgress* progress = form.ProgressForm().Progress();
+    if (running_saved || Task != "Install Package" || !progress || progress->Done() * 2 < progress->Total())
+      return;
+    running_saved = true;
+    shots.Save(form.ProgressForm(), "progress-running.png");
   });
   form.Install->trigger();
   return 0;

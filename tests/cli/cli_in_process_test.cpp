@@ -1,6 +1,8 @@
 // The commands run in-process, on a sandbox with a small catalogue of their own.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -54,7 +56,7 @@ TEST_F(CliInProcessTest, AStopRequestEndsTheRunAtTheStopCheckThatSeesIt) {
   environment_.stop_requested = [&] { return ++stop_checks == 11; };
   // One compile after the other: the stop comes where the sequential run checks.
   EXPECT_EQ(Run({"install", "--dir", sandbox_.vendor_folder, "--jobs", "1"}), ExitStoppedOrFailed);
-  EXPECT_EQ(err_.str(),
+  EXPECT_EQ(RunMessages(err_.str()),
             "The run was stopped.\n"
             "RAD Studio 10.2 (d25) is left half-installed.\n"
             "To complete the install: quaystone-cli install --dir \"" +
@@ -75,29 +77,58 @@ TEST_F(CliInProcessTest, AStopRequestEndsTheRunAtTheStopCheckThatSeesIt) {
   EXPECT_EQ(out_.str().find("dcldxCoreRS25.dpk"), std::string::npos);
 }
 
-TEST_F(CliInProcessTest, TheIndicatorCountsEveryPackageStepOfTheRun) {
-  int stop_checks = 0;
-  environment_.stop_requested = [&] {
-    ++stop_checks;
-    return false;
-  };
+// A clock that moves on by a second at every reading: every redraw is due.
+std::function<std::chrono::steady_clock::time_point()> TickingClock() {
+  auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+  return [now] { return *now += std::chrono::seconds(1); };
+}
+
+// The catalogue's uninstall steps (three packages, two platforms, and the
+// outdated one) come before the compiles, and none of them counts: the line
+// counts the five planned compiles (Win32: dxCore, dcldxCore, dxComn; Win64:
+// dxCore, dxComn).
+TEST_F(CliInProcessTest, TheTerminalLineCountsThePlannedCompilesAlone) {
   environment_.error_is_terminal = true;
+  environment_.clock = TickingClock();
   ASSERT_EQ(Run({"install", "--dir", sandbox_.vendor_folder, "--win64"}), ExitDone) << err_.str();
-  EXPECT_EQ(out_.str().find('\x1b'), std::string::npos);  // the indicator stays on the terminal
-  const std::string indicator = err_.str();
-  const std::regex step("Package steps: ([0-9]+) done, ([0-9]+) to do");
+  EXPECT_EQ(out_.str().find('\x1b'), std::string::npos);  // the line stays on the terminal
+  const std::string terminal = err_.str();
+  const std::regex counts("\r\x1b\\[K([0-9]+)% ([0-9]+)/([0-9]+) RAD Studio 10.2");
   int shown = 0;
   int last_done = -1;
-  for (std::sregex_iterator match(indicator.begin(), indicator.end(), step), end; match != end; ++match) {
-    const int done = std::stoi((*match)[1]);
-    EXPECT_EQ(done + std::stoi((*match)[2]), stop_checks) << match->str();
+  for (std::sregex_iterator match(terminal.begin(), terminal.end(), counts), end; match != end; ++match) {
+    const int done = std::stoi((*match)[2]);
+    EXPECT_EQ(std::stoi((*match)[3]), 5) << match->str();
+    EXPECT_EQ(std::stoi((*match)[1]), done * 100 / 5) << match->str();
     EXPECT_GE(done, last_done);
     last_done = done;
     ++shown;
   }
-  EXPECT_GT(shown, stop_checks);  // drawn again around every log line
-  EXPECT_EQ(last_done, stop_checks - 1);
-  EXPECT_TRUE(indicator.ends_with("\r\x1b[K"));  // and cleared at the end
+  EXPECT_GT(shown, 5);
+  EXPECT_EQ(last_done, 5);
+  // Cleared before the summary, which follows on lines of its own.
+  EXPECT_NE(terminal.find("\r\x1b[KSummary: done\n"), std::string::npos) << terminal;
+  EXPECT_EQ(RunSummaryText(terminal).find('\x1b'), std::string::npos);
+}
+
+// Standard error is no terminal (CI, tee): plain lines, one at each new IDE
+// and then one every ten seconds at most, and no escape sequence.
+TEST_F(CliInProcessTest, WithoutATerminalProgressComesAsPlainLinesEveryTenSeconds) {
+  environment_.clock = TickingClock();
+  ASSERT_EQ(Run({"install", "--dir", sandbox_.vendor_folder, "--win64"}), ExitDone) << err_.str();
+  EXPECT_EQ(err_.str().find('\x1b'), std::string::npos);
+  const std::regex plain(
+      "Progress: [0-9]+% [0-9]+/5 RAD Studio 10.2( Win32| Win64)?, ([0-9]+):([0-9]+) elapsed.*");
+  std::vector<int> seconds;
+  for (const std::string& line : SplitText(err_.str())) {
+    if (!line.starts_with("Progress: ")) continue;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(line, match, plain)) << line;
+    seconds.push_back(std::stoi(match[2]) * 60 + std::stoi(match[3]));
+  }
+  ASSERT_GE(seconds.size(), 2u) << err_.str();
+  for (std::size_t index = 1; index < seconds.size(); ++index)
+    EXPECT_GE(seconds[index] - seconds[index - 1], 10);
 }
 
 TEST_F(CliInProcessTest, ProfileCommandsUseTheCustomProfileBesideTheProgram) {

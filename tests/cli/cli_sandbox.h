@@ -38,6 +38,23 @@ inline std::vector<std::string> SplitText(const std::string& text) {
   return lines;
 }
 
+// The error stream of a run less the plain progress lines and the summary
+// that ends it: the messages that the run had to say.
+inline std::string RunMessages(const std::string& err) {
+  std::string messages;
+  for (const std::string& line : SplitText(err)) {
+    if (line.starts_with("Summary: ")) break;
+    if (!line.starts_with("Progress: ")) messages += line + "\n";
+  }
+  return messages;
+}
+
+// The summary that ends a run's error stream, from its "Summary: " line on.
+inline std::string RunSummaryText(const std::string& err) {
+  const std::size_t at = err.rfind("Summary: ");
+  return at == std::string::npos ? std::string() : err.substr(at);
+}
+
 // A sandbox machine in a temporary folder and the real quaystone-cli run on
 // it: the registry file and the application-data folder are the sandbox's,
 // the temporary folder is inside the test's own.

@@ -6,8 +6,6 @@
 #include <streambuf>
 #include <vector>
 
-#include "cli/progress_indicator.h"
-
 namespace quaystone {
 namespace {
 
@@ -91,27 +89,6 @@ TEST(ProgressLogWriter, TheFirstLineThatTheLogFileRefusesIsReportedOnceAndTheOut
   EXPECT_EQ(failures.size(), 1u);
   EXPECT_EQ(full.taken, "first line\ns");  // cut inside the line, as a disk that fills does
   EXPECT_EQ(out.str(), "first line\nsecond line\nthird line\nFinished!\n");
-}
-
-TEST(ProgressIndicator, CountsStepsOnOneLineAndLeavesNothingBehind) {
-  std::ostringstream terminal;
-  ProgressIndicator indicator(terminal, true, 3);
-  indicator.Show();
-  indicator.StepBegins();
-  indicator.StepBegins();
-  indicator.Hide();
-  indicator.Finish();
-  indicator.Show();  // after the end nothing is drawn again
-  const std::string clear = "\r\x1b[K";
-  EXPECT_EQ(terminal.str(), clear + "Package steps: 0 done, 3 to do" + clear +
-                                "Package steps: 0 done, 3 to do" + clear + "Package steps: 1 done, 2 to do" +
-                                clear + clear);
-
-  std::ostringstream not_a_terminal;
-  ProgressIndicator disabled(not_a_terminal, false, 3);
-  disabled.StepBegins();
-  disabled.Finish();
-  EXPECT_EQ(not_a_terminal.str(), "");
 }
 
 }  // namespace

@@ -26,6 +26,15 @@
 
 namespace quaystone::testing {
 
+// A catalogue of two components: the core (a runtime and a design-time
+// package) and the GDI+ library (one package).
+inline constexpr const char* kCoreAndGdiPlusProfile =
+    "[ExpressCore Library]\r\n"
+    "RequiredPackages = dxCore, dcldxCore\r\n"
+    "\r\n"
+    "[ExpressGDI+ Library]\r\n"
+    "RequiredPackages = dxGDIPlus\r\n";
+
 // Every event of the installer's runs as one line of text, in order, with the
 // test folder's path written as "<root>":
 //   a step:     "step IDE | Component | Task | Target" (component "-" when none);
@@ -79,6 +88,9 @@ class EngineTest : public ::testing::Test {
   void WriteProfile(std::string_view ini_text);
   // Detects the IDEs, records the events and assigns the vendor folder.
   TDxInstaller& CreateInstaller();
+  // RAD Studio 10.2 with Win64 on, the catalogue kCoreAndGdiPlusProfile,
+  // the failing packages as the sandbox takes them; the installer created.
+  TJclBorRADToolInstallation* CreateRadStudio102WithWin64(std::vector<std::string> failing_packages);
   TDxInstaller& Installer() { return *installer_; }
   RunRecorder& Recorder() { return *recorder_; }
   TJclBorRADToolInstallation* Ide(std::string_view name);
@@ -229,6 +241,19 @@ inline TDxInstaller& EngineTest::CreateInstaller() {
   recorder_ = std::make_unique<RunRecorder>(*installer_, Root());
   installer_->SetInstallFileDir(sandbox_.vendor_folder);
   return *installer_;
+}
+
+inline TJclBorRADToolInstallation* EngineTest::CreateRadStudio102WithWin64(
+    std::vector<std::string> failing_packages) {
+  SandboxOptions options;
+  options.ides = {{SandboxIde::RadStudio102, true, false, {}}};
+  options.failing_packages = std::move(failing_packages);
+  BuildMachineWithOptions(options);
+  WriteProfile(kCoreAndGdiPlusProfile);
+  CreateInstaller();
+  TJclBorRADToolInstallation* ide = Ide("RAD Studio 10.2");
+  Installer().SetOptions(ide, {dxioAddBrowsingPath, dxioCompileWin64Library});
+  return ide;
 }
 
 inline TJclBorRADToolInstallation* EngineTest::Ide(std::string_view name) {

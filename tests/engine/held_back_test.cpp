@@ -7,13 +7,6 @@
 namespace quaystone::testing {
 namespace {
 
-constexpr const char* kProfile =
-    "[ExpressCore Library]\r\n"
-    "RequiredPackages = dxCore, dcldxCore\r\n"
-    "\r\n"
-    "[ExpressGDI+ Library]\r\n"
-    "RequiredPackages = dxGDIPlus\r\n";
-
 // Puts a package into the requires clause of a package source.
 void AddRequirement(const std::string& file, const std::string& package) {
   std::string text = ReadFile(file);
@@ -29,7 +22,7 @@ class HeldBackTest : public EngineTest, public ::testing::WithParamInterface<int
   void Prepare() {
     std::filesystem::remove_all(ToFsPath(Root() + "/machine"));
     BuildMachine({{SandboxIde::RadStudio102, false, false, {}}});
-    WriteProfile(kProfile);
+    WriteProfile(kCoreAndGdiPlusProfile);
   }
   TJclBorRADToolInstallation* Start() {
     CreateInstaller();

@@ -8,27 +8,12 @@
 namespace quaystone::testing {
 namespace {
 
-constexpr const char* kSmallProfile =
-    "[ExpressCore Library]\r\n"
-    "RequiredPackages = dxCore, dcldxCore\r\n"
-    "\r\n"
-    "[ExpressGDI+ Library]\r\n"
-    "RequiredPackages = dxGDIPlus\r\n";
-
 // RAD Studio 10.2 with Win64 on; the design-time package of the core fails
 // to compile when named.
 class InstallFailuresTest : public EngineTest {
  protected:
   TJclBorRADToolInstallation* Prepare(std::vector<std::string> failing_packages = {}) {
-    SandboxOptions options;
-    options.ides = {{SandboxIde::RadStudio102, true, false, {}}};
-    options.failing_packages = std::move(failing_packages);
-    BuildMachineWithOptions(options);
-    WriteProfile(kSmallProfile);
-    CreateInstaller();
-    TJclBorRADToolInstallation* ide = Ide("RAD Studio 10.2");
-    Installer().SetOptions(ide, {dxioAddBrowsingPath, dxioCompileWin64Library});
-    return ide;
+    return CreateRadStudio102WithWin64(std::move(failing_packages));
   }
 
   std::size_t IndexOf(const std::string& line) {

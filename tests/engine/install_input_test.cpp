@@ -8,16 +8,9 @@
 namespace quaystone::testing {
 namespace {
 
-constexpr const char* kSmallProfile =
-    "[ExpressCore Library]\r\n"
-    "RequiredPackages = dxCore, dcldxCore\r\n"
-    "\r\n"
-    "[ExpressGDI+ Library]\r\n"
-    "RequiredPackages = dxGDIPlus\r\n";
-
 class InstallInputTest : public EngineTest {
  protected:
-  void Prepare(const char* profile = kSmallProfile) {
+  void Prepare(const char* profile = kCoreAndGdiPlusProfile) {
     BuildMachine({{SandboxIde::RadStudio102, false, false, {}}});
     WriteProfile(profile);
   }

@@ -13,13 +13,6 @@ namespace {
 constexpr const char* kCore = "ExpressCore Library";
 constexpr const char* kGdiPlus = "ExpressGDI+ Library";
 
-constexpr const char* kSmallProfile =
-    "[ExpressCore Library]\r\n"
-    "RequiredPackages = dxCore, dcldxCore\r\n"
-    "\r\n"
-    "[ExpressGDI+ Library]\r\n"
-    "RequiredPackages = dxGDIPlus\r\n";
-
 const std::vector<std::pair<std::string, std::vector<std::string>>> kSmallCatalogue = {
     {kCore, {"dxCore", "dcldxCore"}}, {kGdiPlus, {"dxGDIPlus"}}};
 
@@ -41,7 +34,7 @@ TEST_F(UninstallTest, InstallThenUninstallLeavesTheMachineAsItWas) {
   const Sandbox& machine =
       BuildMachine({{SandboxIde::RadStudio102, true, true, {}}, {SandboxIde::Delphi7, false, false, {}}});
   CopySingleFile(machine.ide_roots[0] + "bin/dcc32.exe", machine.ide_roots[0] + "bin/bcc64.exe", true);
-  WriteProfile(kSmallProfile);
+  WriteProfile(kCoreAndGdiPlusProfile);
   TDxInstaller& installer = CreateInstaller();
   TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
   TJclBorRADToolInstallation* d7 = Ide("Delphi 7");
@@ -94,7 +87,7 @@ TEST_F(UninstallTest, InstallThenUninstallLeavesTheMachineAsItWas) {
 TEST_F(UninstallTest, PackagesWithALibrarySuffixGoWithTheUninstall) {
   const Sandbox& machine = BuildMachine({{SandboxIde::RadStudio102, true, true, {}}});
   CopySingleFile(machine.ide_roots[0] + "bin/dcc32.exe", machine.ide_roots[0] + "bin/bcc64.exe", true);
-  WriteProfile(kSmallProfile);
+  WriteProfile(kCoreAndGdiPlusProfile);
   for (const auto& [file, directive] : {std::pair{"dxCoreRS25.dpk", "{$LIBSUFFIX AUTO}"},
                                         std::pair{"dcldxCoreRS25.dpk", "{$LIBSUFFIX '16'}"}}) {
     const std::string dpk = VendorPath(std::string("ExpressCore Library/Packages/") + file);
@@ -129,7 +122,7 @@ TEST_F(UninstallTest, PackagesWithALibrarySuffixGoWithTheUninstall) {
 TEST_F(UninstallTest, CppPathListsThatTheInstallAddedGoWithTheUninstall) {
   const Sandbox& machine = BuildMachine({{SandboxIde::RadStudio102, true, true, {}}});
   CopySingleFile(machine.ide_roots[0] + "bin/dcc32.exe", machine.ide_roots[0] + "bin/bcc64.exe", true);
-  WriteProfile(kSmallProfile);
+  WriteProfile(kCoreAndGdiPlusProfile);
   TDxInstaller& installer = CreateInstaller();
   TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
   const std::string option_file = AsRADStudio(*rs102)->EnvOptionsFileName();
@@ -162,7 +155,7 @@ TEST_F(UninstallTest, CppPathListsThatTheInstallAddedGoWithTheUninstall) {
 // emptied library root.
 TEST_F(UninstallTest, TwoIdesSharingTheSourcesFolderAreUninstalledOneAfterTheOther) {
   BuildMachine({{SandboxIde::RadStudioXE2, false, false, {}}, {SandboxIde::Delphi7, false, false, {}}});
-  WriteProfile(kSmallProfile);
+  WriteProfile(kCoreAndGdiPlusProfile);
   TDxInstaller& installer = CreateInstaller();
   TJclBorRADToolInstallation* xe2 = Ide("RAD Studio XE2");
   TJclBorRADToolInstallation* d7 = Ide("Delphi 7");
@@ -198,7 +191,7 @@ TEST_F(UninstallTest, TwoIdesSharingTheSourcesFolderAreUninstalledOneAfterTheOth
 // platform the IDE builds for, and nothing else is touched.
 TEST_F(UninstallTest, AnIdeThatWasNeverInstalledGoesThroughEveryPackageOnly) {
   BuildMachine({{SandboxIde::RadStudio102, true, true, {}}, {SandboxIde::RadStudioXE2, false, false, {}}});
-  WriteProfile(kSmallProfile);
+  WriteProfile(kCoreAndGdiPlusProfile);
   TDxInstaller& installer = CreateInstaller();
   const auto before = MachineSnapshot();
 
@@ -216,7 +209,7 @@ TEST_F(UninstallTest, AnIdeThatWasNeverInstalledGoesThroughEveryPackageOnly) {
 // path entries and the variable go, and nothing else on disk is touched.
 TEST_F(UninstallTest, DxvclNamingAFolderThatNoLongerExists) {
   BuildMachine({{SandboxIde::Delphi7, false, false, {}}});
-  WriteProfile(kSmallProfile);
+  WriteProfile(kCoreAndGdiPlusProfile);
   TDxInstaller& installer = CreateInstaller();
   TJclBorRADToolInstallation* d7 = Ide("Delphi 7");
   const StoredPathList search_before = PathList(d7, IdePathList::LibrarySearch, bpWin32);
@@ -242,7 +235,7 @@ TEST_F(UninstallTest, DxvclNamingAFolderThatNoLongerExists) {
 
 TEST_F(UninstallTest, AnEmptyIdeArrayOnlyFinishes) {
   BuildMachine({{SandboxIde::Delphi7, false, false, {}}});
-  WriteProfile(kSmallProfile);
+  WriteProfile(kCoreAndGdiPlusProfile);
   TDxInstaller& installer = CreateInstaller();
   installer.Uninstall({});
   installer.Install({});
@@ -255,7 +248,7 @@ TEST_F(UninstallTest, AnEmptyIdeArrayOnlyFinishes) {
 // complete.
 TEST_F(UninstallTest, AnIdeWithoutTheWin64CppBuilderPersonalityInstallsAndUninstalls) {
   BuildMachine({{SandboxIde::RadStudioXE2, true, true, {}}});
-  WriteProfile(kSmallProfile);
+  WriteProfile(kCoreAndGdiPlusProfile);
   TDxInstaller& installer = CreateInstaller();
   TJclBorRADToolInstallation* xe2 = Ide("RAD Studio XE2");
   installer.SetOptions(xe2, kAllOptions);
@@ -290,7 +283,7 @@ TEST_F(UninstallTest, AnIdeWithoutTheWin64CppBuilderPersonalityInstallsAndUninst
 // on the search path; "DXVCL" stays, so that a next uninstall finishes.
 TEST_F(UninstallTest, ASettingThatCannotBeWrittenEndsTheRunBeforeAnythingItNamesIsDeleted) {
   BuildMachine({{SandboxIde::Delphi7, false, false, {}}});
-  WriteProfile(kSmallProfile);
+  WriteProfile(kCoreAndGdiPlusProfile);
   TDxInstaller& installer = CreateInstaller();
   TJclBorRADToolInstallation* d7 = Ide("Delphi 7");
   installer.Install({d7});

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 
 #include "catalogue/dx_profile.h"
 #include "main_form_driver.h"
+#include "platform/taskbar_progress.h"
 #include "support/scoped_variable.h"
 #include "ui/dx_action_button.h"
 #include "ui/dx_elided_label.h"
@@ -135,6 +137,8 @@ class ProgressRunTest : public ::testing::Test {
     return [this](QWidget* modal) {
       final_display_seen_ = modal == &Progress() && Progress().BtnAction->text() == "&Close" &&
                             Progress().ProgressTitle->text() == "Finished!" && !form_.isVisible();
+      final_verdict_ =
+          Progress().summary_verdict->isVisible() ? Progress().summary_verdict->text() : QString();
       modal->close();
     };
   }
@@ -145,6 +149,7 @@ class ProgressRunTest : public ::testing::Test {
   std::function<void(const std::string&)> on_line_;
   std::function<void(const std::string&)> after_line_;
   bool final_display_seen_ = false;
+  QString final_verdict_;  // as the final display said it
 };
 
 TEST_F(ProgressRunTest, AnErrorAnsweredWithOKLetsTheRunGoOn) {
@@ -204,6 +209,7 @@ TEST_F(ProgressRunTest, AnErrorAnsweredWithCancelStopsTheRun) {
   const qsizetype error_at = log.indexOf("Error.");
   ASSERT_GT(error_at, 0);
   EXPECT_EQ(log.mid(error_at), QStringList({"Error.", "Stopped.", "Finished!"}));
+  EXPECT_EQ(final_verdict_, "Stopped; 1 package failed");
   EXPECT_TRUE(form_.isVisible());
 }
 
@@ -394,6 +400,98 @@ TEST_F(ProgressRunTest, TheErrorQuestionFitsTheScreenCentredOnTheWindowAndItsTex
   EXPECT_GT(seen.vertical_range, 0);
   EXPECT_TRUE(seen.question_shown);
   EXPECT_TRUE(final_display_seen_);
+}
+
+// What the window shows on its taskbar button, in order.
+class TaskbarRecorder {
+ public:
+  TaskbarRecorder() {
+    OverrideTaskbarProgress([this](const TaskbarProgress& progress) { shown.push_back(progress); });
+  }
+  ~TaskbarRecorder() { OverrideTaskbarProgress({}); }
+  TaskbarRecorder(const TaskbarRecorder&) = delete;
+  TaskbarRecorder& operator=(const TaskbarRecorder&) = delete;
+  std::vector<TaskbarProgress> shown;
+};
+
+// The bar counts the compiles, not the uninstall's package steps before them:
+// it stands at 0 when the first compile begins and reaches its end by the
+// final display, which says how the run went above the log.
+TEST_F(ProgressRunTest, TheBarCountsCompilesAndTheFinalDisplaySummarisesAFailedRun) {
+  TaskbarRecorder taskbar;
+  struct AtFirstCompile {
+    int value = -1, maximum = -1;
+    QString status;
+    bool summary_hidden = false;
+  } at_first_compile;
+  on_line_ = [&](const std::string& text) {
+    if (at_first_compile.value >= 0 || !text.starts_with("Compiling package")) return;
+    at_first_compile = {Progress().progress_bar->value(), Progress().progress_bar->maximum(),
+                        Progress().progress_status->text(), !Progress().summary_text->isVisible()};
+  };
+  struct Final {
+    int value = -1, maximum = -1;
+    QString verdict, summary;
+    bool verdict_above_log = false;
+  } final;
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok));
+  answerer_.Then([&](QWidget* modal) {
+    final = {Progress().progress_bar->value(), Progress().progress_bar->maximum(),
+             Progress().summary_verdict->isVisible() ? Progress().summary_verdict->text() : QString(),
+             Progress().summary_text->isVisible() ? Progress().summary_text->toPlainText() : QString(),
+             Progress().summary_text->y() < Progress().ProgressLogs->y()};
+    modal->close();
+  });
+
+  form_.BtnRun->click();
+
+  ASSERT_TRUE(answerer_.AllAnswered());
+  const int planned = Progress().Progress()->Total();
+  EXPECT_GT(planned, 0);
+  EXPECT_EQ(at_first_compile.value, 0);
+  EXPECT_EQ(at_first_compile.maximum, planned);
+  EXPECT_TRUE(at_first_compile.status.contains(" Win32 · 0:0")) << at_first_compile.status.toStdString();
+  EXPECT_TRUE(at_first_compile.summary_hidden);
+  EXPECT_EQ(final.value, planned);
+  EXPECT_EQ(final.maximum, planned);
+  EXPECT_EQ(final.verdict, "1 package failed");
+  EXPECT_TRUE(final.verdict_above_log);
+  const QStringList summary = final.summary.split('\n');
+  EXPECT_TRUE(summary.contains("Failed packages:")) << final.summary.toStdString();
+  const QStringList failed = summary.filter("  RAD Studio 10.2 Win32 dxFlowChartRS25: ");
+  ASSERT_EQ(failed.size(), 1) << final.summary.toStdString();
+  EXPECT_TRUE(failed[0].contains("Fatal:")) << failed[0].toStdString();
+  EXPECT_TRUE(summary.contains("Log: below, in this window"));
+  // The log's own texts are as ever.
+  EXPECT_EQ(Log().back(), "Finished!");
+  EXPECT_EQ(Progress().ProgressTitle->text(), "Finished!");
+  // The taskbar button followed, turned to the failure's mark once the
+  // package failed, and keeps it at the end.
+  ASSERT_FALSE(taskbar.shown.empty());
+  EXPECT_EQ(taskbar.shown.front(), (TaskbarProgress{TaskbarState::Normal, 0, planned}));
+  EXPECT_EQ(taskbar.shown.back(), (TaskbarProgress{TaskbarState::Error, planned, planned}));
+}
+
+// An uninstall plans no compile: the bar is busy, and the final display says "Done".
+TEST_F(ProgressRunTest, AnUninstallShowsABusyBarAndEndsWithDone) {
+  TaskbarRecorder taskbar;
+  form_.PageFuns->setCurrentWidget(form_.tab_uninstall);
+  form_.IDEListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  int maximum_while_running = -1;
+  on_line_ = [&](const std::string&) { maximum_while_running = Progress().progress_bar->maximum(); };
+  QString verdict;
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok));  // the confirmation
+  answerer_.Then([&](QWidget* modal) {
+    verdict = Progress().summary_verdict->text();
+    modal->close();
+  });
+  form_.BtnRun->click();
+
+  EXPECT_EQ(maximum_while_running, 0);
+  EXPECT_EQ(verdict, "Done");
+  ASSERT_FALSE(taskbar.shown.empty());
+  EXPECT_EQ(taskbar.shown.front().state, TaskbarState::Indeterminate);
+  EXPECT_EQ(taskbar.shown.back(), TaskbarProgress{});
 }
 
 }  // namespace

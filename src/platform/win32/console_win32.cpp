@@ -10,6 +10,11 @@ bool StandardErrorIsTerminal() {
   return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
+bool StandardOutputIsTerminal() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 void UseUtf8ForConsoleOutput() { ::SetConsoleOutputCP(CP_UTF8); }
 
 }  // namespace quaystone

@@ -71,7 +71,13 @@ TEST_F(CliInstallTest, InstallAndUninstallRoundTrip) {
   const CliResult install = Cli({"install", "--dir", Vendor(), "--only", "ExpressCore Library", "--win64",
                                  "--cpp-builder", "--log", log_file});
   ASSERT_EQ(install.exit_code, ExitDone) << install.err;
-  EXPECT_EQ(install.err, "");
+  // Standard error, not a terminal here, holds plain progress lines, then the summary.
+  const std::vector<std::string> err_lines = SplitText(install.err);
+  const auto summary = std::find(err_lines.begin(), err_lines.end(), "Summary: done");
+  ASSERT_NE(summary, err_lines.end()) << install.err;
+  for (auto line = err_lines.begin(); line != summary; ++line)
+    EXPECT_TRUE(line->starts_with("Progress: ")) << *line;
+  EXPECT_NE(std::find(summary, err_lines.end(), "Log: " + log_file), err_lines.end()) << install.err;
   EXPECT_EQ(install.out_lines.back(), "Finished!");
   EXPECT_EQ(std::count(install.out_lines.begin(), install.out_lines.end(), "Error."), 0);
   EXPECT_EQ(ReadFile(log_file), JoinLines(LogLinesOf(install)));
@@ -200,6 +206,34 @@ TEST_F(CliInstallTest, AFailedPackageGoesOnByDefaultAndExitsWithOne) {
   EXPECT_EQ(InstallFolders(), (std::vector<std::string>{Vendor(), "", Vendor()}));
 }
 
+// With --json standard output holds the summary alone, as one document;
+// standard error still tells it as text.
+TEST_F(CliInstallTest, JsonPrintsTheSummaryOfTheRunAsOneDocument) {
+  MakePackageFail("ExpressCore Library", "dxCoreD7");
+  const CliResult result = Cli({"install", "--dir", Vendor(), "--ide", "d7", "--ide", "d25", "--only",
+                                "ExpressCore Library", "--json"});
+  EXPECT_EQ(result.exit_code, ExitPackageErrors) << result.err;
+  const nlohmann::json document = nlohmann::json::parse(result.out);
+  EXPECT_EQ(document["command"], "install");
+  EXPECT_EQ(document["result"], "package errors");
+  EXPECT_EQ(document["summary"], "1 package failed");
+  EXPECT_EQ(document["exit_code"], ExitPackageErrors);
+  EXPECT_TRUE(document["log_file"].is_null());
+  EXPECT_GE(document["elapsed_seconds"].get<double>(), 0.0);
+  EXPECT_EQ(document["compiles"], nlohmann::json::parse(R"([
+    {"ide": "Delphi 7", "platform": "Win32", "planned": 2, "compiled": 0, "failed": 1, "held_back": 1},
+    {"ide": "RAD Studio 10.2", "platform": "Win32", "planned": 2, "compiled": 2, "failed": 0, "held_back": 0}
+  ])"));
+  ASSERT_EQ(document["failed_packages"].size(), 1u);
+  const nlohmann::json& failed = document["failed_packages"][0];
+  EXPECT_EQ(failed["ide"], "Delphi 7");
+  EXPECT_EQ(failed["platform"], "Win32");
+  EXPECT_EQ(failed["package"], "dxCoreD7");
+  EXPECT_EQ(failed["first_error_line"], "dxCoreD7.dpk(2) Fatal: x");
+  EXPECT_NE(result.err.find("Summary: 1 package failed\n"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Log: not kept (no --log)\n"), std::string::npos) << result.err;
+}
+
 TEST_F(CliInstallTest, OnErrorStopEndsTheRunAtTheNextPackageStep) {
   MakePackageFail("ExpressCore Library", "dxCoreD7");
   const CliResult result = Cli({"install", "--dir", Vendor(), "--ide", "d7", "--ide", "d25", "--only",
@@ -207,7 +241,7 @@ TEST_F(CliInstallTest, OnErrorStopEndsTheRunAtTheNextPackageStep) {
   EXPECT_EQ(result.exit_code, ExitStoppedOrFailed);
   // Delphi 7 is named as the IDE left half done; the command to complete
   // the run repeats the options given, for both IDEs.
-  EXPECT_EQ(result.err,
+  EXPECT_EQ(RunMessages(result.err),
             "The run was stopped.\n"
             "Delphi 7 (d7) is left half-installed.\n"
             "Not reached: RAD Studio 10.2 (d25).\n"
@@ -215,6 +249,11 @@ TEST_F(CliInstallTest, OnErrorStopEndsTheRunAtTheNextPackageStep) {
                 Vendor() +
                 "\" --only \"ExpressCore Library\" --on-error stop --ide d7 --ide d25\n"
                 "To remove what it installed: quaystone-cli uninstall --ide d7\n");
+  // The summary counts the failure and names it with the compiler's line.
+  const std::string summary = RunSummaryText(result.err);
+  EXPECT_TRUE(summary.starts_with("Summary: stopped; 1 package failed\n")) << summary;
+  EXPECT_NE(summary.find("\n  Delphi 7 Win32 dxCoreD7: dxCoreD7.dpk(2) Fatal: x\n"), std::string::npos)
+      << summary;
   const std::vector<std::string> log = LogLinesOf(result);
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),

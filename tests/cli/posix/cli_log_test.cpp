@@ -60,10 +60,11 @@ TEST_F(CliLogTest, ALogThatCannotBeWrittenIsReportedAtOnceAndInTheExitCode) {
     const CliResult result = Cli({"uninstall", "--all", "--log", c.log_file});
     EXPECT_EQ(result.exit_code, ExitStoppedOrFailed);
     EXPECT_EQ(result.out_lines.back(), "Finished!");
-    EXPECT_EQ(result.err, "Cannot write the log file " + c.log_file +
-                              ": No space left on device; the log goes on on standard output only.\n"
-                              "The log file " +
-                              c.log_file + " is incomplete.\n");
+    EXPECT_EQ(RunMessages(result.err),
+              "Cannot write the log file " + c.log_file +
+                  ": No space left on device; the log goes on on standard output only.\n"
+                  "The log file " +
+                  c.log_file + " is incomplete.\n");
     if (c.log_file != "/dev/full") {
       std::vector<std::string> log;
       std::copy_if(result.out_lines.begin(), result.out_lines.end(), std::back_inserter(log),
