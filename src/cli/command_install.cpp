@@ -73,6 +73,8 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context) {
   settings.on_error = OnErrorArgument(parsed);
   settings.log_file = parsed.Value("--log");
   settings.json = parsed.Has("--json");
+  if (settings.json && parsed.Has("--dry-run"))
+    throw UsageError("install: --json does not go with --dry-run; the plan is text only");
   settings.install_arguments = RepeatArguments(parsed, dir);
   const int jobs = JobsArgument(parsed);
 

@@ -13,6 +13,8 @@ int RunUninstallCommand(std::span<const std::string> args, CliContext& context) 
   settings.kind = RunKind::Uninstall;
   settings.log_file = parsed.Value("--log");
   settings.json = parsed.Has("--json");
+  if (settings.json && parsed.Has("--dry-run"))
+    throw UsageError("uninstall: --json does not go with --dry-run; the plan is text only");
 
   CliSession session(context.environment);
   session.NoteWhenNoIDE(context.err);

@@ -16,7 +16,7 @@ TEST(CommandUsage, SynopsesShowRequiredOptionalRepeatedAndAlternativeOptions) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"ides", "Usage: quaystone-cli ides [--json]"},
       {"components", "Usage: quaystone-cli components --dir DIR [--ide SEL]... [--json]"},
-      {"uninstall", "Usage: quaystone-cli uninstall (--ide SEL... | --all) [--log FILE] [--dry-run]"},
+      {"uninstall", "Usage: quaystone-cli uninstall (--ide SEL... | --all) [--log FILE] [--dry-run] [--json]"},
       {"search-new-packages", "Usage: quaystone-cli search-new-packages --dir DIR [--json]"},
       {"profile", "Usage: quaystone-cli profile show|path|export [FILE]|delete [--json] [--force]"},
       {"status", "Usage: quaystone-cli status [--ide SEL]... [--json]"},
@@ -29,13 +29,13 @@ TEST(CommandUsage, SynopsesShowRequiredOptionalRepeatedAndAlternativeOptions) {
       FirstLines(CommandUsage("install"), 3),
       "Usage: quaystone-cli install --dir DIR [--ide SEL]... [--only NAME]... [--skip NAME]... [--win64]\n"
       "                     [--cpp-builder] [--ide64] [--no-browsing-path] [--no-native-look-and-feel]\n"
-      "                     [--on-error continue|stop] [--jobs N] [--log FILE] [--dry-run]");
+      "                     [--on-error continue|stop] [--jobs N] [--log FILE] [--dry-run] [--json]");
   EXPECT_EQ(CommandUsage("frobnicate"), "");
 }
 
 TEST(CommandUsage, OptionsStandInOneColumnWithRepeatsMarkedAndValuesExplainedOnce) {
   EXPECT_EQ(CommandUsage("uninstall"),
-            "Usage: quaystone-cli uninstall (--ide SEL... | --all) [--log FILE] [--dry-run]\n"
+            "Usage: quaystone-cli uninstall (--ide SEL... | --all) [--log FILE] [--dry-run] [--json]\n"
             "\n"
             "Removes what an install put into the IDEs.\n"
             "\n"
@@ -43,6 +43,7 @@ TEST(CommandUsage, OptionsStandInOneColumnWithRepeatsMarkedAndValuesExplainedOnc
             "  --all       every detected IDE\n"
             "  --log FILE  also write the log to FILE\n"
             "  --dry-run   print what the run would do, per IDE, and change nothing\n"
+            "  --json      print one JSON document\n"
             "  SEL is an IDE's index as `ides` lists it, its name or its version tag,\n"
             "  ignoring case.\n");
 }

@@ -46,6 +46,8 @@ TEST_F(CliUsageTest, BadCommandLinesExitWithTwoNamingTheProblemAndChangeNothing)
        "components: unknown option --dry-run (an option of install, uninstall)"},
       {{"status", "--dir", "$VENDOR"}, "status: unknown option --dir"},
       {{"profile", "path", "--json"}, "profile: --json goes with show only"},
+      {{"uninstall", "--all", "--dry-run", "--json"},
+       "uninstall: --json does not go with --dry-run; the plan is text only"},
       {{"install", "--dir", "$VENDOR", "--on-error", "maybe"},
        "--on-error takes continue or stop, not \"maybe\""},
       {{"install", "--dir", "$TEMP/nowhere"}, "not a folder: $TEMP/nowhere"},
