@@ -68,8 +68,10 @@ constexpr CliOption kOptions[] = {
      .value = "FILE",
      .accepted_by = Install | Uninstall,
      .help = "also write the log to FILE"},
-    {.name = "--json", .accepted_by = Ides | Components, .help = "print one JSON document"},
-    {.name = "--force", .accepted_by = Profile, .help = "let export overwrite a file that exists"},
+    {.name = "--json", .accepted_by = Ides | Components | History, .help = "print one JSON document"},
+    {.name = "--force",
+     .accepted_by = Profile | Restore,
+     .help = "profile export: overwrite a file that exists; restore: also put back settings changed since"},
 };
 
 }  // namespace

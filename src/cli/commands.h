@@ -31,5 +31,7 @@ int RunInstallCommand(std::span<const std::string> args, CliContext& context);
 int RunUninstallCommand(std::span<const std::string> args, CliContext& context);
 int RunSearchNewPackagesCommand(std::span<const std::string> args, CliContext& context);
 int RunProfileCommand(std::span<const std::string> args, CliContext& context);
+int RunRestoreCommand(std::span<const std::string> args, CliContext& context);
+int RunHistoryCommand(std::span<const std::string> args, CliContext& context);
 
 }  // namespace quaystone

@@ -42,7 +42,7 @@ TEST_F(CliUsageTest, BadCommandLinesExitWithTwoNamingTheProblemAndChangeNothing)
       {{"install", "--dir", "$VENDOR", "--all"}, "install: unknown option --all (an option of uninstall)"},
       {{"ides", "--ide", "0"}, "ides: unknown option --ide (an option of components, install, uninstall)"},
       {{"search-new-packages", "--dir", "$VENDOR", "--json"},
-       "search-new-packages: unknown option --json (an option of ides, components)"},
+       "search-new-packages: unknown option --json (an option of ides, components, history)"},
       {{"install", "--dir", "$VENDOR", "--on-error", "maybe"},
        "--on-error takes continue or stop, not \"maybe\""},
       {{"install", "--dir", "$TEMP/nowhere"}, "not a folder: $TEMP/nowhere"},
