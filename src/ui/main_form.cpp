@@ -35,6 +35,7 @@
 #include "ui/dx_images.h"
 #include "ui/dx_progress_form.h"
 #include "ui/dx_quantum_tree_list.h"
+#include "ui/run_history_box.h"
 #include "util/app_version.h"
 #include "util/messages.h"
 #include "util/resource_export.h"
@@ -363,10 +364,12 @@ QWidget* TMainForm::CreateToolsPage() {
   profile_layout->addLayout(button_row);
   profile_layout->addWidget(LblCustomProfile);
 
+  run_history = new RunHistoryBox(registry_, page);
+
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(packages);
   layout->addWidget(profile);
-  layout->addStretch(1);
+  layout->addWidget(run_history, 1);
   return page;
 }
 
