@@ -31,10 +31,10 @@ std::string ValueName(const JournalValue& value) {
 
 RunJournal LoadJournal(const Registry& registry, const std::string& run_id) {
   if (run_id.empty()) {
-    std::vector<RunJournal> journals = ReadRunJournals(registry);
-    if (journals.empty())
+    std::optional<RunJournal> last = ReadLastRunJournal(registry);
+    if (!last)
       throw Error("No run has been recorded in " + registry.JournalFolder() + ": nothing to restore");
-    return std::move(journals.back());
+    return std::move(*last);
   }
   const std::string file = RunJournalFile(registry, run_id);
   if (!FileExists(file)) {
@@ -188,13 +188,13 @@ RestoreReport RestoreRun(Registry& registry, const std::string& run_id, bool for
 }
 
 std::optional<RunJournal> UnfinishedRun(const Registry& registry) {
-  std::vector<RunJournal> journals = ReadRunJournals(registry);
-  if (journals.empty() || !journals.back().Open() || !journals.back().restored.empty()) return std::nullopt;
+  std::optional<RunJournal> last = ReadLastRunJournal(registry);
+  if (!last || !last->Open() || !last->restored.empty()) return std::nullopt;
   // A run that holds the lock is under way, not killed.
   if (!TryLockFileExclusively(registry.RunLockFile(), std::to_string(CurrentProcessId()) + "\n")) {
     return std::nullopt;
   }
-  return std::move(journals.back());
+  return last;
 }
 
 }  // namespace quaystone

@@ -205,13 +205,34 @@ void WriteRunJournal(const Registry& registry, const RunJournal& journal) {
   WriteFileAtomically(RunJournalFile(registry, journal.id), SerializeRunJournal(journal));
 }
 
-std::vector<RunJournal> ReadRunJournals(const Registry& registry) {
+namespace {
+
+std::vector<std::string> JournalFiles(const Registry& registry) {
   std::vector<std::string> files;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(registry.JournalFolder()), error)) {
     if (entry.path().extension() == kJournalExtension) files.push_back(FromFsPath(entry.path()));
   }
   std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+std::optional<RunJournal> ReadLastRunJournal(const Registry& registry) {
+  const std::vector<std::string> files = JournalFiles(registry);
+  for (auto file = files.rbegin(); file != files.rend(); ++file) {
+    try {
+      return ParseRunJournal(ReadFileBytes(*file), *file);
+    } catch (const Error&) {
+      // As in ReadRunJournals: not one that can be restored.
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<RunJournal> ReadRunJournals(const Registry& registry) {
+  const std::vector<std::string> files = JournalFiles(registry);
   std::vector<RunJournal> journals;
   for (const std::string& file : files) {
     try {

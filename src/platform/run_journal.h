@@ -79,6 +79,8 @@ void WriteRunJournal(const Registry& registry, const RunJournal& journal);
 // Every journal of the folder, oldest first; a file that cannot be read is
 // passed over (a journal is never needed for anything but a restore).
 std::vector<RunJournal> ReadRunJournals(const Registry& registry);
+// The newest of them, reading no other: what every start looks at.
+std::optional<RunJournal> ReadLastRunJournal(const Registry& registry);
 // A new run id from the present time and the process, such as
 // 20261221T085046.123Z-1234, that no journal of the folder has yet.
 std::string NewRunId(const Registry& registry);

@@ -92,7 +92,7 @@ TEST(RunJournalTest, ADamagedJournalIsNamedAndPassedOverInTheList) {
   WriteRunJournal(*registry, newer);
   WriteRunJournal(*registry, older);
   const std::string text = SerializeRunJournal(SampleJournal());
-  const std::string cut_file = registry->JournalFolder() + "/20261221T085000.000Z-1.json";
+  const std::string cut_file = registry->JournalFolder() + "/20261221T095000.000Z-1.json";
   WriteFile(cut_file, text.substr(0, text.size() / 2));
 
   try {
@@ -105,6 +105,10 @@ TEST(RunJournalTest, ADamagedJournalIsNamedAndPassedOverInTheList) {
   ASSERT_EQ(journals.size(), 2u);
   EXPECT_EQ(journals[0].id, older.id);
   EXPECT_EQ(journals[1].id, newer.id);
+  // The newest that can be read, past the one cut short.
+  const std::optional<RunJournal> last = ReadLastRunJournal(*registry);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->id, newer.id);
 }
 
 }  // namespace
