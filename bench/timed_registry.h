@@ -46,6 +46,9 @@ class TimedRegistry final : public Registry {
   void EndBatch() override;
   void WriteBatch() override;
   std::string RunLockFile() const override { return inner_.RunLockFile(); }
+  std::string JournalFolder() const override { return inner_.JournalFolder(); }
+  bool HoldsBatches() const override { return inner_.HoldsBatches(); }
+  void DiscardBatch() override { inner_.DiscardBatch(); }
 
  private:
   template <typename Call>

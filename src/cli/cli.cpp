@@ -11,6 +11,7 @@
 #include "cli/cli_usage.h"
 #include "cli/commands.h"
 #include "cli/did_you_mean.h"
+#include "cli/unfinished_run_note.h"
 #include "util/app_version.h"
 
 namespace quaystone {
@@ -34,6 +35,10 @@ CommandFunction CommandFunctionOf(CliCommand command) {
       return RunProfileCommand;
     case CliCommand::Status:
       return RunStatusCommand;
+    case CliCommand::Restore:
+      return RunRestoreCommand;
+    case CliCommand::History:
+      return RunHistoryCommand;
   }
   return nullptr;
 }
@@ -84,6 +89,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return ExitDone;
   }
   CliContext context{out, err, environment};
+  if (*found != CliCommand::Restore && *found != CliCommand::History) NoteUnfinishedRun(environment, err);
   try {
     return CommandFunctionOf(*found)(std::span<const std::string>(args).subspan(1), context);
   } catch (const UsageError& error) {

@@ -6,7 +6,7 @@
 namespace quaystone {
 namespace {
 
-constexpr std::array<CliCommandInfo, 7> kCommands = {{
+constexpr std::array<CliCommandInfo, 9> kCommands = {{
     {.command = CliCommand::Ides, .name = "ides", .summary = "the detected IDEs and what they can do"},
     {.command = CliCommand::Components,
      .name = "components",
@@ -36,6 +36,16 @@ constexpr std::array<CliCommandInfo, 7> kCommands = {{
               "  path           the custom profile's path\n"
               "  export [FILE]  write the built-in profile to FILE, by default the custom profile's path\n"
               "  delete         delete the custom profile\n"},
+    {.command = CliCommand::Restore,
+     .name = "restore",
+     .arguments = "[RUN]",
+     .max_positionals = 1,
+     .summary = "puts back the settings that a run changed",
+     .notes = "  RUN is a run's id as `history` lists it; by default the last run.\n"
+              "  A setting changed since the run is kept and listed, unless --force.\n"},
+    {.command = CliCommand::History,
+     .name = "history",
+     .summary = "the runs recorded on this machine, and whether each can be restored"},
 }};
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace quaystone {
 
-enum class CliCommand { Ides, Components, Install, Uninstall, SearchNewPackages, Profile, Status };
+enum class CliCommand { Ides, Components, Install, Uninstall, SearchNewPackages, Profile, Status, Restore, History };
 
 // Some of the commands, written as `CliCommand::Install | CliCommand::Components`.
 class CommandSet {

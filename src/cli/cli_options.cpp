@@ -72,9 +72,11 @@ constexpr CliOption kOptions[] = {
      .accepted_by = Install | Uninstall,
      .help = "print what the run would do, per IDE, and change nothing"},
     {.name = "--json",
-     .accepted_by = Ides | Components | Install | Uninstall | Status | SearchNewPackages | Profile,
+     .accepted_by = Ides | Components | Install | Uninstall | Status | SearchNewPackages | Profile | History,
      .help = "print one JSON document"},
-    {.name = "--force", .accepted_by = Profile, .help = "let export overwrite a file that exists"},
+    {.name = "--force",
+     .accepted_by = Profile | Restore,
+     .help = "profile export: overwrite a file that exists; restore: also put back settings changed since"},
 };
 
 }  // namespace

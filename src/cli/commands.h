@@ -37,5 +37,7 @@ int RunStatusCommand(std::span<const std::string> args, CliContext& context);
 
 // Writes the plan of a run (--dry-run) and answers ExitDone: nothing was changed.
 int WriteRunPlan(const std::vector<IdeRunPlan>& plans, CliContext& context);
+int RunRestoreCommand(std::span<const std::string> args, CliContext& context);
+int RunHistoryCommand(std::span<const std::string> args, CliContext& context);
 
 }  // namespace quaystone

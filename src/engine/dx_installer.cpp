@@ -7,6 +7,7 @@
 #include "engine/dx_component_factory.h"
 #include "engine/install_options.h"
 #include "engine/run_folders.h"
+#include "engine/run_journal_scope.h"
 #include "platform/paths.h"
 #include "platform/run_lock.h"
 
@@ -30,7 +31,9 @@ const char* StateText(TDxInstallerState state) {
 }  // namespace
 
 TDxInstaller::TDxInstaller(Registry& registry)
-    : registry_(registry), FIDEs(std::make_unique<TDxIDEs>(registry)) {
+    : journaling_registry_(std::make_unique<JournalingRegistry>(registry)),
+      registry_(*journaling_registry_),
+      FIDEs(std::make_unique<TDxIDEs>(registry_)) {
   for (int index = 0; index < FIDEs->Count(); ++index) {
     FIDEs->Installations(index)->SetOutputCallback(
         [this](const std::string& line) { UpdateProgressState(line); });
@@ -197,7 +200,7 @@ void TDxInstaller::CheckStopped() {
 }
 
 template <typename CheckIDE, typename PerIDE>
-void TDxInstaller::Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE per_ide) {
+void TDxInstaller::Run(const char* command, const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE per_ide) {
   // One run at a time on a machine: two runs interleaving their reads and
   // writes of the same settings lose registrations, or register a package
   // that the other deletes. Taken before anything changes, held to the end.
@@ -209,6 +212,8 @@ void TDxInstaller::Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE p
     std::atomic<std::thread::id>& thread;
     ~RunThreadReset() { thread = std::thread::id(); }
   } run_thread_reset{run_thread_};
+  // What each setting was before the run changed it, for a restore.
+  RunJournalScope journal(*journaling_registry_, command, IDEArray);
   SetState(dxisRunning);
   try {
     // Every IDE before the first change of any, so that a refused one leaves
@@ -227,21 +232,25 @@ void TDxInstaller::Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE p
         throw;
       }
       batch.Commit();
+      journal.BatchWritten();
     }
   } catch (const SilentAbort&) {
+    journal.End("stopped");
     throw;  // the stop check has already brought the state back with "Finished!"
   } catch (...) {
     // The run did not finish: back to normal without claiming it did, so that
     // the front end can report the error and a next run can start.
     FState = dxisNormal;
+    journal.EndWithError(std::current_exception());
     throw;
   }
+  journal.End("done");
   SetState(dxisNormal);
 }
 
 void TDxInstaller::Install(const TDxIDEArray& IDEArray) {
   Run(
-      IDEArray,
+      "install", IDEArray,
       [this](const TJclBorRADToolInstallation& IDE) {
         CheckInstallFolders(IDE, FInstallFileDir, GetOptions(&IDE).Contains(dxioCompileWin64Library));
       },
@@ -249,7 +258,8 @@ void TDxInstaller::Install(const TDxIDEArray& IDEArray) {
 }
 
 void TDxInstaller::Uninstall(const TDxIDEArray& IDEArray) {
-  Run(IDEArray, CheckUninstallFolders, [this](TJclBorRADToolInstallation* IDE) { UninstallIDE(IDE); });
+  Run("uninstall", IDEArray, CheckUninstallFolders,
+      [this](TJclBorRADToolInstallation* IDE) { UninstallIDE(IDE); });
 }
 
 void TDxInstaller::UpdateProgress(TJclBorRADToolInstallation* IDE, const TDxComponentProfile* Component,

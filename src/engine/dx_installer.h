@@ -12,6 +12,7 @@
 #include "engine/installer_types.h"
 #include "engine/run_plan.h"
 #include "ide/dx_ide.h"
+#include "platform/journaling_registry.h"
 #include "platform/registry.h"
 
 namespace quaystone {
@@ -133,7 +134,7 @@ class TDxInstaller {
                       const std::string& Task, const std::string& Target);
   void UpdateProgressState(const std::string& StateText);
   template <typename CheckIDE, typename PerIDE>
-  void Run(const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE per_ide);
+  void Run(const char* command, const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE per_ide);
 
   // Installing (dx_installer_install.cpp).
   void InstallIDE(TJclBorRADToolInstallation* IDE);
@@ -190,7 +191,9 @@ class TDxInstaller {
   };
   void PlanRemoval(TJclBorRADToolInstallation* IDE, IdeRunPlan& plan, RunFolderChanges& changes) const;
 
-  Registry& registry_;  // the machine's; its run lock guards each run
+  // The machine's registry, through which a run's journal notes each change.
+  std::unique_ptr<JournalingRegistry> journaling_registry_;
+  Registry& registry_;  // the journaling one; the machine's run lock guards each run
   std::unique_ptr<TDxIDEs> FIDEs;
   std::unique_ptr<TDxProfile> FProfile;
   std::string FInstallFileDir;

@@ -11,6 +11,7 @@
 #include "installations/option_file.h"
 #include "installations/path_list.h"
 #include "installations/settings_locations.h"
+#include "platform/change_journal.h"
 #include "platform/paths.h"
 
 namespace quaystone {
@@ -147,6 +148,11 @@ bool EditPathList(TJclBorRADToolInstallation& ide, IdeSetting setting, TJclBDSPl
                          file.options->RemoveProperty(location.properties.front(), platform_name, place);
     if (!dropped) file.options->SetProperty(location.properties.front(), platform_name, *list, place);
     file.content.text = file.options->Text();
+    if (ChangeJournal* journal = ActiveChangeJournal()) {
+      journal->NoteOptionProperty(file.path, location.properties.front(), platform_name,
+                                  place == NewOptionPlace::PlatformGroup);
+      journal->Flush();
+    }
     WriteOptionFile(file.path, file.content);
   }
   if (location.section.empty()) return true;

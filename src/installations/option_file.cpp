@@ -14,7 +14,9 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 
-std::string Encode(const OptionFileContent& content) {
+}  // namespace
+
+std::string EncodeOptionFile(const OptionFileContent& content) {
   switch (content.encoding) {
     case OptionFileEncoding::Utf8WithMark:
       return std::string(kUtf8Mark) + content.text;
@@ -26,10 +28,9 @@ std::string Encode(const OptionFileContent& content) {
   return content.text;
 }
 
-}  // namespace
+OptionFileContent ReadOptionFile(std::string_view path) { return DecodeOptionFile(ReadFileBytes(path)); }
 
-OptionFileContent ReadOptionFile(std::string_view path) {
-  const std::string bytes = ReadFileBytes(path);
+OptionFileContent DecodeOptionFile(std::string_view bytes) {
   const std::string_view view(bytes);
   if (view.starts_with(kUtf8Mark)) {
     return {std::string(view.substr(kUtf8Mark.size())), OptionFileEncoding::Utf8WithMark};
@@ -38,7 +39,7 @@ OptionFileContent ReadOptionFile(std::string_view path) {
     return {Utf16LeToUtf8(view.substr(kUtf16LeMark.size())), OptionFileEncoding::Utf16LeWithMark};
   }
   // XML without a byte-order mark or declaration is UTF-8.
-  return {bytes, OptionFileEncoding::Utf8};
+  return {std::string(bytes), OptionFileEncoding::Utf8};
 }
 
 void WriteOptionFile(std::string_view path, const OptionFileContent& content) {
@@ -55,7 +56,7 @@ void WriteOptionFile(std::string_view path, const OptionFileContent& content) {
                              std::filesystem::copy_options::overwrite_existing, error);
   if (error) throw Error("cannot back up " + file + " to " + backup + ": " + error.message());
   try {
-    WriteFileAtomically(file, Encode(content));
+    WriteFileAtomically(file, EncodeOptionFile(content));
   } catch (const Error&) {
     // The atomic write left the old content in place, so the copy is not needed.
     std::filesystem::remove(ToFsPath(backup), error);

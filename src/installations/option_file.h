@@ -14,6 +14,10 @@ struct OptionFileContent {
   OptionFileEncoding encoding = OptionFileEncoding::Utf8;
 };
 
+// The text of an option file's bytes, and back.
+OptionFileContent DecodeOptionFile(std::string_view bytes);
+std::string EncodeOptionFile(const OptionFileContent& content);
+
 // Reads the IDE option file; raises an Error naming the file when it cannot.
 OptionFileContent ReadOptionFile(std::string_view path);
 

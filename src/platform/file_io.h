@@ -22,8 +22,9 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes);
 bool CopyFileBytes(std::string_view source, std::string_view target, bool overwrite);
 
 // Tests make the next atomic write fail at one of its steps, to show that no
-// step leaves the target damaged. The failure fires once, then clears.
+// step leaves the target damaged. The failure fires once, then clears. With
+// only_file, the writes of other files pass.
 enum class AtomicWriteStep { None, CreateTemporary, WriteContent, FlushContent, ReplaceTarget };
-void FailNextAtomicWriteAt(AtomicWriteStep step);
+void FailNextAtomicWriteAt(AtomicWriteStep step, std::string_view only_file = {});
 
 }  // namespace quaystone

@@ -41,6 +41,15 @@ class Registry {
   // Writes the value, creating the key where needed.
   virtual void WriteValue(RegistryHive hive, std::string_view key, std::string_view name,
                           const RegistryValue& value) = 0;
+  // WriteValue, for a restore: where the registry keeps its values in order
+  // (a registry file), the value then stands just before the value next_name
+  // (last when next_name is empty), as it stood before a run moved or
+  // deleted it. The Windows registry keeps no order of its own.
+  virtual void WriteValueBefore(RegistryHive hive, std::string_view key, std::string_view name,
+                                const RegistryValue& value, std::string_view next_name) {
+    static_cast<void>(next_name);
+    WriteValue(hive, key, name, value);
+  }
   // Answer whether something was deleted; a missing key or value is no error.
   virtual bool DeleteValue(RegistryHive hive, std::string_view key, std::string_view name) = 0;
   // Deletes the key with all its subkeys and values.
@@ -51,6 +60,9 @@ class Registry {
   // application-data folder, as for the real registry; a registry file has
   // its own beside it, so that sandboxes stay apart.
   virtual std::string RunLockFile() const;
+  // The folder of the journals of the runs on this machine (run_journal.h):
+  // beside the run lock.
+  virtual std::string JournalFolder() const;
 
   // A batch holds the changes made until its end in memory and writes them at
   // once: reads in between see them, and a batch that ends early (a stop, an
@@ -63,6 +75,12 @@ class Registry {
   // deletes what a changed setting named: it must not go while the setting
   // on the machine still names it.
   virtual void WriteBatch() {}
+  // Whether a batch holds its changes until its end (a registry file); else
+  // every change reaches the machine at once.
+  virtual bool HoldsBatches() const { return false; }
+  // Drops the changes that the open batch holds, unwritten, and ends it with
+  // its outer ones: for a run that cannot record them in its journal first.
+  virtual void DiscardBatch() {}
 };
 
 // A batch of registry changes for the length of a scope. Commit ends it and

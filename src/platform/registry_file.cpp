@@ -575,6 +575,35 @@ bool RegistryFile::WriteValue(RegistryHive hive, std::string_view key, std::stri
   return true;
 }
 
+bool RegistryFile::WriteValueBefore(RegistryHive hive, std::string_view key, std::string_view name,
+                                    const RegistryValue& value, std::string_view next_name) {
+  bool changed = WriteValue(hive, key, name, value);
+  Key& target = *FindKey(hive, KeyPathArgument(file_name_, key));
+  auto index_of = [&](std::string_view value_name) -> std::optional<std::size_t> {
+    const Entry* entry = target.FindValue(value_name);
+    if (!entry) return std::nullopt;
+    return static_cast<std::size_t>(entry - target.entries.data());
+  };
+  const std::size_t from = *index_of(name);
+  std::size_t to = 0;
+  if (next_name.empty()) {
+    // It was the last value: after the last value, before the blank lines that end the section.
+    to = target.entries.size();
+    while (to > 0 && target.entries[to - 1].IsBlank()) --to;
+  } else if (const std::optional<std::size_t> next = index_of(next_name);
+             next && !SameText(next_name, name)) {
+    to = *next;
+  } else {
+    return changed;  // the value that followed it is gone: it stays where it is
+  }
+  if (to == from || to == from + 1) return changed;
+  Entry moved = std::move(target.entries[from]);
+  target.entries.erase(target.entries.begin() + static_cast<std::ptrdiff_t>(from));
+  if (to > from) --to;
+  target.entries.insert(target.entries.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+  return true;
+}
+
 bool RegistryFile::DeleteValue(RegistryHive hive, std::string_view key, std::string_view name) {
   Key* found = FindKey(hive, KeyPathArgument(file_name_, key));
   if (!found) return false;

@@ -51,6 +51,11 @@ class RegistryFile {
   bool CreateKey(RegistryHive hive, std::string_view key);
   bool WriteValue(RegistryHive hive, std::string_view key, std::string_view name, const RegistryValue& value);
   bool DeleteValue(RegistryHive hive, std::string_view key, std::string_view name);
+  // WriteValue, with the value then standing just before next_name (or last
+  // when next_name is empty), moved there when it stood elsewhere; where
+  // next_name is not in the key, it stays where WriteValue puts it.
+  bool WriteValueBefore(RegistryHive hive, std::string_view key, std::string_view name,
+                        const RegistryValue& value, std::string_view next_name);
   bool DeleteKey(RegistryHive hive, std::string_view key);
 
  private:

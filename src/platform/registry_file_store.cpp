@@ -88,6 +88,13 @@ class FileRegistry final : public Registry {
       return content.WriteValue(hive, key, name, value);
     });
   }
+  void WriteValueBefore(RegistryHive hive, std::string_view key, std::string_view name,
+                        const RegistryValue& value, std::string_view next_name) override {
+    Change([hive, key = std::string(key), name = std::string(name), value,
+            next_name = std::string(next_name)](RegistryFile& content) {
+      return content.WriteValueBefore(hive, key, name, value, next_name);
+    });
+  }
   bool DeleteValue(RegistryHive hive, std::string_view key, std::string_view name) override {
     return Change([hive, key = std::string(key), name = std::string(name)](RegistryFile& content) {
       return content.DeleteValue(hive, key, name);
@@ -107,7 +114,15 @@ class FileRegistry final : public Registry {
     if (!pending_.empty()) WritePending();
   }
 
+  bool HoldsBatches() const override { return true; }
+  void DiscardBatch() override {
+    batch_depth_ = 0;
+    pending_.clear();
+    stamp_.reset();  // the content in memory holds them: the next read takes the file as it is
+  }
+
   std::string RunLockFile() const override { return path_ + ".run.lock"; }
+  std::string JournalFolder() const override { return path_ + ".journal"; }
 
  private:
   // The stamp is taken before reading, so a change made while reading shows

@@ -33,6 +33,10 @@ std::string Registry::RunLockFile() const {
   return GetKnownFolder(KnownFolder::ApplicationData) + PathDelim + "Quaystone" + PathDelim + "run.lock";
 }
 
+std::string Registry::JournalFolder() const {
+  return GetKnownFolder(KnownFolder::ApplicationData) + PathDelim + "Quaystone" + PathDelim + "journal";
+}
+
 std::unique_ptr<FileLock> TakeRunLock(const Registry& registry) {
   const std::string path = registry.RunLockFile();
   if (auto lock = TryLockFileExclusively(path, std::to_string(CurrentProcessId()) + "\n")) return lock;

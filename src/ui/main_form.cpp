@@ -38,6 +38,7 @@
 #include "ui/dx_quantum_tree_list.h"
 #include "ui/plan_preview.h"
 #include "ui/uninstall_confirmation.h"
+#include "ui/run_history_box.h"
 #include "util/app_version.h"
 #include "util/messages.h"
 #include "util/resource_export.h"
@@ -385,10 +386,12 @@ QWidget* TMainForm::CreateToolsPage() {
   profile_layout->addLayout(button_row);
   profile_layout->addWidget(LblCustomProfile);
 
+  run_history = new RunHistoryBox(registry_, page);
+
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(packages);
   layout->addWidget(profile);
-  layout->addStretch(1);
+  layout->addWidget(run_history, 1);
   return page;
 }
 

@@ -23,6 +23,7 @@ class QPushButton;
 namespace quaystone {
 
 class ActionButton;
+class RunHistoryBox;
 class TDxProgressForm;
 class TDxQuantumTreeList;
 
@@ -66,6 +67,8 @@ class TMainForm : public TDxForm {
   ActionButton* BtnProfile;
   QLabel* lbl_profile_note;
   QLabel* LblCustomProfile;
+  // The runs recorded on this machine, each restorable from here.
+  RunHistoryBox* run_history;
   QLabel* LinkDownApp;
   QLabel* LinkDownDoc;
   QLabel* LinkEmail;

@@ -363,7 +363,8 @@ inline std::map<std::string, std::string> EngineTest::MachineSnapshot() const {
   const fs::path vendor = ToFsPath(sandbox_.vendor_folder);
   for (auto it = fs::recursive_directory_iterator(ToFsPath(sandbox_.root));
        it != fs::recursive_directory_iterator(); ++it) {
-    if (it->path() == vendor) {
+    // The journals of the runs record settings but are none.
+    if (it->path() == vendor || it->path().extension() == ".journal") {
       it.disable_recursion_pending();
       continue;
     }

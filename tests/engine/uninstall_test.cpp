@@ -295,27 +295,32 @@ TEST_F(UninstallTest, ASettingThatCannotBeWrittenEndsTheRunBeforeAnythingItNames
   struct Case {
     const char* name;
     std::size_t failing_after;  // the write after this many "Deleing DCP Files" lines fails
+    bool registry_write;        // the registry file's write fails, else the first write of the run's journal
     bool design_kept;           // dcldxCore is still registered, and its files are there
   };
-  // In this order: the first case leaves the machine as the install left it.
+  // In this order: the first cases leave the machine as the install left it.
   const Case cases[] = {
-      {"the first registered package (dcldxCore; dxCore is run-time, never registered)", 0, true},
-      {"the first path removal, after the last of the 3 packages", 3, false},
+      {"the journal of the changes to the first registered package", 0, false, true},
+      {"the first registered package (dcldxCore; dxCore is run-time, never registered)", 0, true, true},
+      {"the first path removal, after the last of the 3 packages", 3, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Recorder().Clear();
     std::size_t dcp_lines = 0;
-    if (c.failing_after == 0) FailNextAtomicWriteAt(AtomicWriteStep::ReplaceTarget);
+    const std::string failing_file = c.registry_write ? Machine().registry_file : std::string();
+    if (c.failing_after == 0) FailNextAtomicWriteAt(AtomicWriteStep::ReplaceTarget, failing_file);
     Recorder().on_state_text = [&](const std::string& text) {
       if (text.starts_with("Deleing DCP Files: ") && ++dcp_lines == c.failing_after)
-        FailNextAtomicWriteAt(AtomicWriteStep::ReplaceTarget);
+        FailNextAtomicWriteAt(AtomicWriteStep::ReplaceTarget, failing_file);
     };
     try {
       installer.Uninstall({d7});
       ADD_FAILURE() << "the uninstall ended without an error";
     } catch (const Error& error) {
-      EXPECT_NE(std::string(error.what()).find(Machine().registry_file), std::string::npos) << error.what();
+      const std::string named =
+          c.registry_write ? Machine().registry_file : Machine().registry_file + ".journal";
+      EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
     }
     Recorder().on_state_text = nullptr;
     FailNextAtomicWriteAt(AtomicWriteStep::None);

@@ -13,6 +13,8 @@
 #include "ide_settings.h"
 #include "killable_run.h"
 #include "platform/file_io.h"
+#include "platform/registry_file.h"
+#include "platform/run_journal.h"
 #include "sandbox/sandbox.h"
 #include "tree_snapshot.h"
 
@@ -77,6 +79,7 @@ class Campaign {
     Calibrate(out);
     int crash_runs = 0;
     int damaged = 0;
+    int restored_exactly = 0;
     int ended_first = 0;
     int with_leftovers = 0;
     // The leftovers' paths, the temporary files' numbers as "*".
@@ -85,12 +88,14 @@ class Campaign {
       std::vector<std::string> problems;
       std::vector<std::string> leftovers;
       std::string what;
-      const bool killed = CrashRun(run, problems, leftovers, what);
+      bool restored = false;
+      const bool killed = CrashRun(run, problems, leftovers, what, restored);
       if (!killed) {
         ++ended_first;
         continue;
       }
       ++crash_runs;
+      if (restored) ++restored_exactly;
       if (!leftovers.empty()) ++with_leftovers;
       for (const std::string& leftover : leftovers) {
         const auto temporary = leftover.find(".tmp-");
@@ -108,8 +113,10 @@ class Campaign {
     out << "crash runs that left a temporary file or .bak beside a settings file, or a .cfg set aside: "
         << with_leftovers << "\n";
     for (const std::string& kind : leftover_kinds) out << "  leftover: " << kind << "\n";
-    out << "crash runs: " << crash_runs << ", settings lost or damaged: " << damaged << std::endl;
-    return damaged;
+    out << "crash runs: " << crash_runs << ", settings lost or damaged: " << damaged;
+    if (options_.restore) out << ", restored exactly: " << restored_exactly << " of " << crash_runs;
+    out << std::endl;
+    return options_.restore ? damaged + (crash_runs - restored_exactly) : damaged;
   }
 
  private:
@@ -192,8 +199,10 @@ class Campaign {
   }
 
   // Returns whether the kill landed; problems gets what was lost or damaged.
+  // With --restore, restored_exactly tells whether the restore brought the settings
+  // files back byte for byte.
   bool CrashRun(int run, std::vector<std::string>& problems, std::vector<std::string>& leftovers,
-                std::string& what) {
+                std::string& what, bool& restored_exactly) {
     std::mt19937_64 random(options_.seed * 1000003u + static_cast<std::uint64_t>(run));
     const RunKind kind = std::bernoulli_distribution(0.5)(random) ? RunKind::Install : RunKind::Uninstall;
     const Seconds length = kind == RunKind::Install ? install_time_ : uninstall_time_;
@@ -202,6 +211,7 @@ class Campaign {
     const Machine machine = FreshMachine();
     if (kind == RunKind::Uninstall) RunThrough(machine, RunKind::Install);
     const TreeSnapshot before = SnapshotTree(machine_root_);
+    const std::map<std::string, std::string> settings_before = SettingsTexts(machine);
     const ChildOutcome outcome = RunChild(Command(machine, kind), delay);
     std::ostringstream description;
     description << "run " << run << ", " << (kind == RunKind::Install ? "install" : "uninstall")
@@ -225,6 +235,7 @@ class Campaign {
     TreeDifference changes = CompareTrees(before, after, allowed);
     problems.insert(problems.end(), changes.changes.begin(), changes.changes.end());
     leftovers = changes.leftovers;
+    if (options_.restore) restored_exactly = RestoreKilledRun(machine, settings_before, problems);
 
     for (const RunKind follow_up : {RunKind::Install, RunKind::Uninstall}) {
       const ChildOutcome result = RunChild(Command(machine, follow_up), std::nullopt);
@@ -245,6 +256,41 @@ class Campaign {
       problems.push_back("still beside a settings file after the next install and uninstall: " + leftover);
     }
     return true;
+  }
+
+  std::map<std::string, std::string> SettingsTexts(const Machine& machine) const {
+    std::map<std::string, std::string> texts;
+    for (const std::string& file : machine.allowance.settings_files) {
+      texts[file] = ReadFileBytes(machine_root_ + "/" + file);
+    }
+    return texts;
+  }
+
+  // Restores the run that the kill left open, as its journal names it (a run
+  // killed before its first change has none, and changed nothing), and
+  // answers whether the settings files are then as before it.
+  bool RestoreKilledRun(const Machine& machine, const std::map<std::string, std::string>& settings_before,
+                        std::vector<std::string>& problems) {
+    std::string killed_run;
+    for (const RunJournal& journal : ReadRunJournals(*OpenRegistryFile(machine.sandbox.registry_file))) {
+      if (journal.Open() && journal.restored.empty()) killed_run = journal.id;
+    }
+    if (!killed_run.empty()) {
+      ChildCommand command = Command(machine, RunKind::Install);
+      command.arguments = {"restore", killed_run};
+      const ChildOutcome result = RunChild(command, std::nullopt);
+      if (result.exit_code != 0) {
+        problems.push_back("the restore ended with exit code " + std::to_string(result.exit_code));
+        return false;
+      }
+    }
+    bool exact = true;
+    for (const auto& [file, text] : SettingsTexts(machine)) {
+      if (settings_before.at(file) == text) continue;
+      exact = false;
+      problems.push_back("not as before the killed run after its restore: " + file);
+    }
+    return exact;
   }
 
   // For a settings file named in change ("changed: P"), where its text first

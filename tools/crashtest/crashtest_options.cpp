@@ -44,6 +44,8 @@ CrashTestOptions ParseCrashTestArguments(const std::vector<std::string>& argumen
       options.work_folder = value();
     } else if (argument == "--keep") {
       options.keep_work_folder = true;
+    } else if (argument == "--restore") {
+      options.restore = true;
     } else if (argument == "--only") {
       options.components.push_back(value());
     } else {
@@ -55,8 +57,9 @@ CrashTestOptions ParseCrashTestArguments(const std::vector<std::string>& argumen
 }
 
 std::string CrashTestHelp() {
-  return "quaystone-crashtest [--seed N] [--runs N] [--first N] [--cli PATH] [--work DIR] [--keep] [--only "
-         "NAME]...\n"
+  return "quaystone-crashtest [--seed N] [--runs N] [--first N] [--cli PATH] [--work DIR] [--keep] "
+         "[--restore] "
+         "[--only NAME]...\n"
          "\n"
          "Builds a fresh sandbox machine for every run, starts an install or an uninstall\n"
          "through quaystone-cli and kills it with SIGKILL at a random moment (drawn from\n"
@@ -73,10 +76,14 @@ std::string CrashTestHelp() {
          "  --cli PATH   the quaystone-cli to test (default: the one built with this program)\n"
          "  --work DIR   folder for the machines (default: a new temporary folder)\n"
          "  --keep       keep the work folder\n"
+         "  --restore    follow every kill with quaystone-cli restore of the killed run, and\n"
+         "               check that the registry file and the option files are then byte for\n"
+         "               byte as before it\n"
          "  --only NAME  a component to install (repeatable; default \"ExpressCore Library\")\n"
          "\n"
-         "The last line reads \"crash runs: N, settings lost or damaged: M\"; the exit code\n"
-         "is 0 when M is 0, 1 otherwise, 2 for a bad command line or a failed set-up.\n";
+         "The last line reads \"crash runs: N, settings lost or damaged: M\" (with --restore\n"
+         "followed by \", restored exactly: R of N\"); the exit code is 0 when M is 0 (and R\n"
+         "is N), 1 otherwise, 2 for a bad command line or a failed set-up.\n";
 }
 
 }  // namespace quaystone::crashtest

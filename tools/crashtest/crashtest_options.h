@@ -20,6 +20,9 @@ struct CrashTestOptions {
   // Where the sandbox machines are built; a new temporary folder when empty.
   std::string work_folder;
   bool keep_work_folder = false;
+  // Every kill is followed by a restore of the killed run, and the settings
+  // files are compared with what they held before it.
+  bool restore = false;
   // The components that each install run ticks.
   std::vector<std::string> components;
 };

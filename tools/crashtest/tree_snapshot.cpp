@@ -38,7 +38,13 @@ std::string_view FileName(std::string_view path) {
 
 TreeSnapshot SnapshotTree(const std::string& root) {
   TreeSnapshot snapshot;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::directory_entry& entry = *it;
+    // The run journals beside the registry file record settings but hold none.
+    if (entry.is_directory() && !entry.is_symlink() && entry.path().extension() == ".journal") {
+      it.disable_recursion_pending();
+      continue;
+    }
     if (entry.is_directory() && !entry.is_symlink()) continue;
     // The registry's lock files hold no settings; they stay once a run has taken them.
     if (entry.path().extension() == ".lock") continue;

@@ -20,8 +20,8 @@ namespace quaystone {
 namespace {
 
 // True when a test asked this step to fail; fails it as the system would.
-bool InjectedFailure(AtomicWriteStep step) {
-  if (!TakeAtomicWriteFault(step)) return false;
+bool InjectedFailure(AtomicWriteStep step, const std::string& target) {
+  if (!TakeAtomicWriteFault(step, target)) return false;
   errno = EIO;
   return true;
 }
@@ -147,7 +147,7 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
     throw Error("cannot write " + target + ": " + doing + ": " + SystemReason(error_number));
   };
 
-  if (InjectedFailure(AtomicWriteStep::CreateTemporary)) fail("creating a temporary file beside it");
+  if (InjectedFailure(AtomicWriteStep::CreateTemporary, target)) fail("creating a temporary file beside it");
   FileDescriptor file(CreateTemporaryBeside(target, temporary));
   if (file.get() < 0) fail("creating a temporary file beside it");
 
@@ -158,19 +158,21 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
     fail(doing);
   };
 
-  if (InjectedFailure(AtomicWriteStep::WriteContent) || !WriteAll(file.get(), bytes)) {
+  if (InjectedFailure(AtomicWriteStep::WriteContent, target) || !WriteAll(file.get(), bytes)) {
     fail_and_remove("writing the temporary file");
   }
   // Rather no write than one that takes the file from its owner.
   if (!TakeOverOwnership(file.get(), ownership)) {
     fail_and_remove("giving the temporary file the owner, group and permissions of the file it replaces");
   }
-  if (InjectedFailure(AtomicWriteStep::FlushContent) || ::fsync(file.get()) != 0 || file.Close() != 0) {
+  if (InjectedFailure(AtomicWriteStep::FlushContent, target) || ::fsync(file.get()) != 0 ||
+      file.Close() != 0) {
     fail_and_remove("flushing the temporary file to disk");
   }
   // rename() replaces a link at the target as a link: what it pointed at keeps
   // its bytes, and the file stands where the link stood, with the new content.
-  if (InjectedFailure(AtomicWriteStep::ReplaceTarget) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+  if (InjectedFailure(AtomicWriteStep::ReplaceTarget, target) ||
+      ::rename(temporary.c_str(), target.c_str()) != 0) {
     fail_and_remove("renaming the temporary file over it");
   }
   FlushFolder(folder);

@@ -12,8 +12,8 @@ namespace quaystone {
 namespace {
 
 // True when a test asked this step to fail; fails it as the system would.
-bool InjectedFailure(AtomicWriteStep step) {
-  if (!TakeAtomicWriteFault(step)) return false;
+bool InjectedFailure(AtomicWriteStep step, const std::string& target) {
+  if (!TakeAtomicWriteFault(step, target)) return false;
   ::SetLastError(ERROR_WRITE_FAULT);
   return true;
 }
@@ -90,7 +90,7 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
     throw Error("cannot write " + target + ": " + doing + ": " + win32::ErrorMessage(error));
   };
 
-  if (InjectedFailure(AtomicWriteStep::CreateTemporary))
+  if (InjectedFailure(AtomicWriteStep::CreateTemporary, target))
     fail("creating a temporary file beside it", ::GetLastError());
   win32::Handle file = CreateTemporaryBeside(target, temporary);
   if (!file.valid()) fail("creating a temporary file beside it", ::GetLastError());
@@ -102,15 +102,15 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
     fail(doing, error);
   };
 
-  if (InjectedFailure(AtomicWriteStep::WriteContent) || !WriteAll(file.get(), bytes)) {
+  if (InjectedFailure(AtomicWriteStep::WriteContent, target) || !WriteAll(file.get(), bytes)) {
     fail_and_remove("writing the temporary file");
   }
-  if (InjectedFailure(AtomicWriteStep::FlushContent) || !::FlushFileBuffers(file.get())) {
+  if (InjectedFailure(AtomicWriteStep::FlushContent, target) || !::FlushFileBuffers(file.get())) {
     fail_and_remove("flushing the temporary file to disk");
   }
   file.Close();
   // A read-only target refuses to be replaced, as it should: the caller sees why.
-  if (InjectedFailure(AtomicWriteStep::ReplaceTarget) || !ReplaceKeepingSecurity(target, temporary)) {
+  if (InjectedFailure(AtomicWriteStep::ReplaceTarget, target) || !ReplaceKeepingSecurity(target, temporary)) {
     fail_and_remove("renaming the temporary file over it");
   }
   RemoveLeftoverTemporaries(target);

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/cli_sandbox.h"
+#include "platform/registry_file.h"
+#include "platform/run_journal.h"
+
+namespace quaystone::testing {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kDelphi7Variables = "SOFTWARE\\Borland\\Delphi\\7.0\\Environment Variables";
+
+// The settings that a restore must bring back: the registry file and the
+// IDEs' option files, byte for byte.
+using Settings = std::map<std::string, std::string>;
+
+class CliRestoreTest : public CliSandboxTest {
+ protected:
+  Settings CurrentSettings() const {
+    Settings settings{{sandbox_.registry_file, RegistryText()}};
+    for (const char* version : {"9.0", "19.0"}) {
+      const std::string file = sandbox_.app_data_folder + "/Embarcadero/BDS/" + version + "/EnvOptions.proj";
+      settings[file] = ReadFile(file);
+    }
+    return settings;
+  }
+
+  json History() const {
+    const CliResult history = Cli({"history", "--json"});
+    EXPECT_EQ(history.exit_code, ExitDone) << history.err;
+    return json::parse(history.out);
+  }
+
+  std::unique_ptr<Registry> MachineRegistry() const { return OpenRegistryFile(sandbox_.registry_file); }
+};
+
+void ExpectSameSettings(const Settings& actual, const Settings& expected) {
+  for (const auto& [file, bytes] : expected) EXPECT_EQ(actual.at(file), bytes) << file;
+}
+
+struct RestoreCase {
+  const char* what;
+  std::vector<std::vector<std::string>> before;  // runs that make the machine the run starts from
+  std::vector<std::string> run;
+  int run_exit_code;
+  std::string failing_package;  // in ExpressCore Library
+};
+
+TEST_F(CliRestoreTest, RestoreBringsTheSettingsBackByteForByte) {
+  const std::vector<std::string> install = {"install", "--dir",        "", "--only", "ExpressBars",
+                                            "--win64", "--cpp-builder"};
+  const std::vector<RestoreCase> cases = {
+      {"an install on a fresh machine", {}, install, ExitDone, ""},
+      {"an install over an earlier one",
+       {install},
+       {"install", "--dir", "", "--only", "ExpressCore Library"},
+       ExitDone,
+       ""},
+      {"an uninstall", {install}, {"uninstall", "--all"}, ExitDone, ""},
+      {"a stopped install",
+       {install},
+       {"install", "--dir", "", "--on-error", "stop"},
+       ExitStoppedOrFailed,
+       "dxCoreRS25"},
+  };
+  for (const RestoreCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildMachine();
+    auto with_vendor = [&](std::vector<std::string> args) {
+      for (std::string& arg : args)
+        if (arg.empty()) arg = Vendor();
+      return args;
+    };
+    for (const auto& args : c.before) ASSERT_EQ(Cli(with_vendor(args)).exit_code, ExitDone);
+    if (!c.failing_package.empty()) MakePackageFail("ExpressCore Library", c.failing_package);
+    const Settings before = CurrentSettings();
+
+    const CliResult run = Cli(with_vendor(c.run));
+    ASSERT_EQ(run.exit_code, c.run_exit_code) << run.err;
+    ASSERT_NE(CurrentSettings(), before);
+
+    const CliResult restore = Cli({"restore"});
+    ASSERT_EQ(restore.exit_code, ExitDone) << restore.err;
+    EXPECT_NE(restore.out.find("put back"), std::string::npos) << restore.out;
+    ExpectSameSettings(CurrentSettings(), before);
+
+    // Restored once: the journal says so, and a second restore is refused.
+    EXPECT_FALSE(History()["runs"].back()["restorable"].get<bool>());
+    const CliResult again = Cli({"restore"});
+    EXPECT_EQ(again.exit_code, ExitBadUsage);
+    EXPECT_NE(again.err.find("restored already"), std::string::npos) << again.err;
+  }
+}
+
+TEST_F(CliRestoreTest, TheKeysThatARunCreatedGoWithItsRestore) {
+  // A machine whose IDEs have no variables yet and no C++ paths.
+  const std::vector<std::string> missing_keys = {kDelphi7Variables, "SOFTWARE\\Embarcadero\\BDS\\19.0\\C++"};
+  for (const std::string& key : missing_keys)
+    ASSERT_TRUE(MachineRegistry()->DeleteKey(RegistryHive::CurrentUser, key));
+  const Settings before = CurrentSettings();
+  ASSERT_EQ(Cli({"install", "--dir", Vendor(), "--only", "ExpressCore Library", "--win64", "--cpp-builder"})
+                .exit_code,
+            ExitDone);
+  ASSERT_EQ(Cli({"uninstall", "--all"}).exit_code, ExitDone);
+  // The uninstall leaves the keys that the install made, empty; restoring
+  // both runs, the last first, removes them.
+  for (const std::string& key : missing_keys)
+    EXPECT_TRUE(MachineRegistry()->KeyExists(RegistryHive::CurrentUser, key));
+  const json runs = History()["runs"];
+  ASSERT_EQ(runs.size(), 2u);
+  ASSERT_EQ(Cli({"restore", runs[1]["id"]}).exit_code, ExitDone);
+  const CliResult restore = Cli({"restore", runs[0]["id"]});
+  ASSERT_EQ(restore.exit_code, ExitDone) << restore.err;
+  EXPECT_NE(restore.out.find("removed (the run created it)"), std::string::npos) << restore.out;
+  ExpectSameSettings(CurrentSettings(), before);
+}
+
+TEST_F(CliRestoreTest, ASettingChangedSinceTheRunIsKeptAndListedUnlessForced) {
+  const Settings before = CurrentSettings();
+  ASSERT_EQ(Cli({"install", "--dir", Vendor(), "--only", "ExpressCore Library"}).exit_code, ExitDone);
+  const RegistryValue users_value{RegistryValueType::String, "/somewhere/else", 0};
+  MachineRegistry()->WriteValue(RegistryHive::CurrentUser, kDelphi7Variables, "DXVCL", users_value);
+
+  const CliResult restore = Cli({"restore"});
+  ASSERT_EQ(restore.exit_code, ExitDone) << restore.err;
+  EXPECT_NE(restore.out.find("Kept, because they changed after the run"), std::string::npos) << restore.out;
+  EXPECT_NE(restore.out.find(std::string(kDelphi7Variables) + " \"DXVCL\": changed since the run, kept"),
+            std::string::npos)
+      << restore.out;
+  const auto kept = MachineRegistry()->ReadValue(RegistryHive::CurrentUser, kDelphi7Variables, "DXVCL");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->text, "/somewhere/else");
+  // The rest went back; the option files hold nothing of the run.
+  for (const auto& [file, bytes] : before) {
+    if (file != sandbox_.registry_file) {
+      EXPECT_EQ(CurrentSettings().at(file), bytes) << file;
+    }
+  }
+  // Not wholly restored: still restorable, and --force puts the value back too.
+  EXPECT_TRUE(History()["runs"].back()["restorable"].get<bool>());
+  const CliResult forced = Cli({"restore", "--force"});
+  ASSERT_EQ(forced.exit_code, ExitDone) << forced.err;
+  ExpectSameSettings(CurrentSettings(), before);
+}
+
+TEST_F(CliRestoreTest, AnOptionFileRewrittenSinceTheRunGetsBackOnlyWhatTheRunChanged) {
+  const std::string option_file = sandbox_.app_data_folder + "/Embarcadero/BDS/19.0/EnvOptions.proj";
+  const std::string before = ReadFile(option_file);
+  ASSERT_EQ(Cli({"install", "--dir", Vendor(), "--ide", "d25", "--only", "ExpressCore Library"}).exit_code,
+            ExitDone);
+  // The IDE rewrites its option file when it closes: a comment of its own now leads.
+  const std::string marker = "<!-- written by the IDE -->";
+  std::string text = ReadFile(option_file);
+  text.insert(text.find("<Project"), marker + "\n");
+  WriteFile(option_file, text);
+
+  ASSERT_EQ(Cli({"restore"}).exit_code, ExitDone);
+  std::string expected = before;
+  expected.insert(expected.find("<Project"), marker + "\n");
+  EXPECT_EQ(ReadFile(option_file), expected);
+}
+
+TEST_F(CliRestoreTest, HistoryListsEachRunWithItsOutcome) {
+  ASSERT_EQ(Cli({"install", "--dir", Vendor(), "--ide", "d7", "--only", "ExpressCore Library"}).exit_code,
+            ExitDone);
+  ASSERT_EQ(Cli({"uninstall", "--ide", "d7"}).exit_code, ExitDone);
+  ASSERT_EQ(Cli({"restore"}).exit_code, ExitDone);
+  const json runs = History()["runs"];
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0]["command"], "install");
+  EXPECT_EQ(runs[0]["ides"], json::array({"Delphi 7"}));
+  EXPECT_EQ(runs[0]["outcome"], "done");
+  EXPECT_TRUE(runs[0]["restorable"].get<bool>());
+  EXPECT_EQ(runs[0]["restored"], "");
+  EXPECT_EQ(runs[1]["command"], "uninstall");
+  EXPECT_FALSE(runs[1]["restorable"].get<bool>());
+  EXPECT_NE(runs[1]["restored"], "");
+  EXPECT_LT(runs[0]["id"].get<std::string>(), runs[1]["id"].get<std::string>());
+
+  const CliResult table = Cli({"history"});
+  ASSERT_EQ(table.out_lines.size(), 3u) << table.out;
+  EXPECT_NE(table.out_lines[1].find(runs[0]["id"].get<std::string>()), std::string::npos);
+}
+
+TEST_F(CliRestoreTest, ARunThatDidNotEndIsNamedAtTheNextStartAndRestores) {
+  const Settings before = CurrentSettings();
+  ASSERT_EQ(Cli({"install", "--dir", Vendor(), "--only", "ExpressCore Library"}).exit_code, ExitDone);
+  // As a kill leaves it: the journal as written before the last change, with
+  // no outcome and without the states that the run left.
+  const std::unique_ptr<Registry> registry = MachineRegistry();
+  RunJournal journal = ReadRunJournals(*registry).back();
+  journal.outcome.clear();
+  for (JournalValue& value : journal.values) value.after_known = false;
+  for (JournalFile& file : journal.files) file.after_bytes.reset();
+  WriteRunJournal(*registry, journal);
+
+  const CliResult ides = Cli({"ides"});
+  EXPECT_EQ(ides.exit_code, ExitDone);
+  EXPECT_NE(ides.err.find("did not end"), std::string::npos) << ides.err;
+  EXPECT_NE(ides.err.find("quaystone-cli restore " + journal.id), std::string::npos) << ides.err;
+  EXPECT_EQ(History()["runs"].back()["outcome"], "unfinished");
+
+  ASSERT_EQ(Cli({"restore", journal.id}).exit_code, ExitDone);
+  ExpectSameSettings(CurrentSettings(), before);
+  EXPECT_EQ(Cli({"ides"}).err, "");
+}
+
+TEST_F(CliRestoreTest, AnUnknownRunIsNamed) {
+  const CliResult restore = Cli({"restore", "20200101T000000.000Z-1"});
+  EXPECT_EQ(restore.exit_code, ExitBadUsage);
+  EXPECT_NE(restore.err.find("There is no run 20200101T000000.000Z-1"), std::string::npos) << restore.err;
+}
+
+}  // namespace
+}  // namespace quaystone::testing
