@@ -2,10 +2,11 @@
 // IDEs' tools. The machines it runs on are shared and noisy, so each figure
 // compares two things measured in the same run and reports their ratio.
 //
-//   quaystone-bench [--work-dir DIR] [--keep]
+//   quaystone-bench [--work-dir DIR] [--keep] [--only load|install|parallel]...
 //
 // It builds its sandboxes in DIR (empty or missing), else in a fresh
 // temporary folder, and removes them at the end unless --keep is given.
+// --only runs the parts named (for a profiler); without it, all three.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -25,9 +26,18 @@ namespace {
 constexpr int kLoadRounds = 20;
 constexpr int kInstallRounds = 3;
 
+constexpr const char* kUsage =
+    "usage: quaystone-bench [--work-dir DIR] [--keep] [--only load|install|parallel]...";
+constexpr const char* kParts[] = {"load", "install", "parallel"};
+
 struct BenchOptions {
   std::string work_dir;
   bool keep = false;
+  std::vector<std::string> only;  // empty: every part
+
+  bool Runs(const std::string& part) const {
+    return only.empty() || std::find(only.begin(), only.end(), part) != only.end();
+  }
 };
 
 BenchOptions ParseOptions(const std::vector<std::string>& arguments) {
@@ -37,9 +47,13 @@ BenchOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.keep = true;
     } else if (arguments[index] == "--work-dir" && index + 1 < arguments.size()) {
       options.work_dir = arguments[++index];
+    } else if (arguments[index] == "--only" && index + 1 < arguments.size()) {
+      const std::string& part = arguments[++index];
+      if (std::find(std::begin(kParts), std::end(kParts), part) == std::end(kParts))
+        throw Error("Unknown part '" + part + "' after --only; " + kUsage);
+      options.only.push_back(part);
     } else {
-      throw Error("Unknown argument '" + arguments[index] +
-                  "'; usage: quaystone-bench [--work-dir DIR] [--keep]");
+      throw Error("Unknown argument '" + arguments[index] + "'; " + kUsage);
     }
   }
   return options;
@@ -124,9 +138,9 @@ int Run(const std::vector<std::string>& arguments) {
   const BenchOptions options = ParseOptions(arguments);
   const WorkFolder work(options.work_dir, options.keep);
   if (options.keep) std::cout << "work folder: " << work.Path() << "\n";
-  PrintLoad(RunLoadBenchmark(work, kLoadRounds));
-  PrintInstall(RunInstallBenchmark(work, kInstallRounds));
-  PrintParallel(RunParallelBenchmark(work));
+  if (options.Runs("load")) PrintLoad(RunLoadBenchmark(work, kLoadRounds));
+  if (options.Runs("install")) PrintInstall(RunInstallBenchmark(work, kInstallRounds));
+  if (options.Runs("parallel")) PrintParallel(RunParallelBenchmark(work));
   return 0;
 }
 

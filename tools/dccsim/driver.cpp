@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "base/text.h"
 #include "compile_error.h"
@@ -86,6 +87,25 @@ std::optional<RunStart> StartRun(const std::string& program_path, const std::vec
   return start;
 }
 
+// Empty files hold nothing that a crash could cut in half: plain writes,
+// without the flush to disk that would cost more than the launch. Nothing is
+// written unless every folder exists; false after the compiler's message.
+bool WriteEmptyFiles(const std::vector<std::string>& paths, const PrintLine& print) {
+  for (const std::string& path : paths) {
+    if (!DirectoryExists(ExtractFilePath(path))) {
+      print("Fatal: F1039 Could not create output file '" + path + "'");
+      return false;
+    }
+  }
+  for (const std::string& path : paths) {
+    if (!std::ofstream(ToFsPath(path), std::ios::binary | std::ios::trunc)) {
+      print("Fatal: F1039 Could not create output file '" + path + "'");
+      return false;
+    }
+  }
+  return true;
+}
+
 PrintLine PrintTo(std::ostream& out) {
   return [&out](const std::string& line) { out << line << '\n'; };
 }
@@ -113,10 +133,7 @@ int RunWithoutWork(const std::string& program_path, const std::vector<std::strin
     const LibSuffix declared = ParseLibSuffix(ReadPackageSourceText(*source), symbols);
     const std::string lib_suffix = declared.automatic ? start->identity.package_version : declared.text;
     const PackageFilePaths paths = PlanPackageFilePaths(*source, lib_suffix, command_line);
-    WriteOutputs({{paths.dcp, ""}, {paths.bpl, ""}});
-  } catch (const CompileError& error) {
-    print(error.what());
-    return kExitCompileFailure;
+    if (!WriteEmptyFiles({paths.dcp, paths.bpl}, print)) return kExitCompileFailure;
   } catch (const Error& error) {
     print(std::string("Fatal: ") + error.what());
     return kExitCompileFailure;
