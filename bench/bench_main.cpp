@@ -83,7 +83,7 @@ void PrintLoad(const LoadFigures& load) {
 double MedianRatio(const std::vector<InstallRound>& rounds) {
   std::vector<double> ratios;
   for (const InstallRound& round : rounds) {
-    if (round.bare_seconds > 0) ratios.push_back(round.install_seconds / round.bare_seconds);
+    if (round.launch_seconds > 0) ratios.push_back(round.install_seconds / round.launch_seconds);
   }
   if (ratios.empty()) return 0;
   std::sort(ratios.begin(), ratios.end());
@@ -98,10 +98,9 @@ void PrintInstall(const InstallFigures& install) {
     std::cout << "install round " << index + 1 << ": " << install.ide_name << ", Win32 and Win64, "
               << round.compiles << " compiler runs, " << round.errors
               << " errors: " << Fixed(round.install_seconds, 3) << " s (tool's own processor time "
-              << Fixed(round.install_cpu_seconds, 3) << " s); " << round.compiles
-              << " bare compiler launches: " << Fixed(round.bare_seconds, 3) << " s ("
-              << Fixed(round.bare_cpu_seconds, 3) << " s); ratio "
-              << Ratio(round.install_seconds, round.bare_seconds) << "\n";
+              << Fixed(round.install_cpu_seconds, 3) << " s), of which compiler launches "
+              << Fixed(round.launch_seconds, 3) << " s (" << Fixed(round.launch_cpu_seconds, 3)
+              << " s); ratio " << Ratio(round.install_seconds, round.launch_seconds) << "\n";
     for (const PhaseTime& phase : round.phases) AddPhaseTime(phases, phase);
     registry.reads += round.registry.reads;
     registry.read_seconds += round.registry.read_seconds;
