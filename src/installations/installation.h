@@ -14,6 +14,7 @@
 #include "installations/env_options.h"
 #include "installations/file_content_cache.h"
 #include "installations/installation_types.h"
+#include "installations/option_file.h"
 #include "installations/package_compile.h"
 #include "installations/pascal_conditionals.h"
 #include "installations/variables.h"
@@ -210,6 +211,21 @@ class TJclBDSInstallation : public TJclBorRADToolInstallation {
   // naming the file when it cannot be read or holds no option file.
   const EnvOptionsText& ReadEnvOptions() const;
 
+  // Changes to the option file (installation_option_file.cpp). Between
+  // HoldOptionFileChanges and WriteOptionFileChanges the edits of the path
+  // operations stay in memory, read back by every query, and the file is
+  // written once at the end instead of once per edit; outside that, each
+  // edit is written at once. WriteOptionFileChanges is the one place that
+  // writes the file: only when the edits changed its text, through a backup
+  // (option_file.h); a failure raises an Error naming the file and keeps
+  // nothing held.
+  void HoldOptionFileChanges();
+  void WriteOptionFileChanges();
+  // The option file as the next edit changes it, and the call that says it
+  // was changed (written at once unless held).
+  EnvOptionsText& OptionFileForEdit();
+  void OptionFileEdited();
+
   // Also needs EnvOptions.proj and bin/rsvars.bat for versions above 4.
   bool IsValid() const override;
 
@@ -232,6 +248,33 @@ class TJclBDSInstallation : public TJclBorRADToolInstallation {
   mutable FileContentCache<std::vector<std::pair<std::string, std::string>>> rsvars_;
   // Each output folder that a package step asks for is read from the option file.
   mutable FileContentCache<std::unique_ptr<EnvOptionsText>> env_options_;
+  // The option file being edited: its content as read and its text as edited.
+  struct EditedOptionFile {
+    std::string path;
+    OptionFileContent content;
+    std::unique_ptr<EnvOptionsText> options;
+    bool changed = false;
+  };
+  std::optional<EditedOptionFile> edited_option_file_;
+  bool holding_option_file_ = false;
+};
+
+// Holds an IDE's option-file changes for the length of a scope (see
+// HoldOptionFileChanges); Commit writes them and raises what the write
+// raised. A scope left without Commit (an exception on its way out) still
+// writes them, and a failure then gives way to the exception under way.
+// An IDE without an option file makes it do nothing.
+class OptionFileChanges {
+ public:
+  explicit OptionFileChanges(TJclBorRADToolInstallation& ide);
+  ~OptionFileChanges();
+  OptionFileChanges(const OptionFileChanges&) = delete;
+  OptionFileChanges& operator=(const OptionFileChanges&) = delete;
+
+  void Commit();
+
+ private:
+  TJclBDSInstallation* ide_;  // null once committed, or for an IDE without option file
 };
 
 // The file name of a command-line tool in the IDE's bin folder.

@@ -41,25 +41,15 @@ SettingLocation Locate(const TJclBorRADToolInstallation& ide, IdeSetting setting
   return LocateSetting(setting, ide.RadToolKind(), ide.IDEVersionNumber(), platform);
 }
 
-// The IDE's option file, read and parsed; only the RAD Studio family has one.
-struct LoadedOptionFile {
-  std::string path;
-  OptionFileContent content;
-  std::unique_ptr<EnvOptionsText> options;
-};
-
 const TJclBDSInstallation& WithOptionFile(const TJclBorRADToolInstallation& ide) {
   const auto* bds = dynamic_cast<const TJclBDSInstallation*>(&ide);
   if (!bds) throw Error(ide.Name() + " keeps no IDE option file");
   return *bds;
 }
 
-LoadedOptionFile LoadOptionFile(const TJclBorRADToolInstallation& ide) {
-  LoadedOptionFile file;
-  file.path = WithOptionFile(ide).EnvOptionsFileName();
-  file.content = ReadOptionFile(file.path);
-  file.options = std::make_unique<EnvOptionsText>(file.content.text, file.path);
-  return file;
+TJclBDSInstallation& WithOptionFile(TJclBorRADToolInstallation& ide) {
+  return const_cast<TJclBDSInstallation&>(
+      WithOptionFile(static_cast<const TJclBorRADToolInstallation&>(ide)));
 }
 
 std::string DefaultProjectsFolder(const TJclBorRADToolInstallation& ide, const Registry& registry) {
@@ -124,25 +114,24 @@ bool EditPathList(TJclBorRADToolInstallation& ide, IdeSetting setting, TJclBDSPl
   if (!location.Exists()) return false;
   const char* platform_name = kPlatformNames[platform];
 
-  LoadedOptionFile file;
+  EnvOptionsText* options = nullptr;
   std::optional<std::string> list;
   if (!location.properties.empty()) {
-    file = LoadOptionFile(ide);
-    list = file.options->Property(location.properties.front(), platform_name);
+    options = &WithOptionFile(ide).OptionFileForEdit();
+    list = options->Property(location.properties.front(), platform_name);
   }
   // An option file that does not define the setting leaves the registry's value current.
   if (!list) list = ide.ConfigData().ReadString(location.section, location.value_name);
   if (!edit(*list)) return false;
 
-  if (file.options) {
+  if (options) {
     const NewOptionPlace place = OptionFileIsPerPlatform(ide.RadToolKind(), ide.IDEVersionNumber())
                                      ? NewOptionPlace::PlatformGroup
                                      : NewOptionPlace::FirstUnconditionalGroup;
     const bool dropped = drop_empty && list->empty() &&
-                         file.options->RemoveProperty(location.properties.front(), platform_name, place);
-    if (!dropped) file.options->SetProperty(location.properties.front(), platform_name, *list, place);
-    file.content.text = file.options->Text();
-    WriteOptionFile(file.path, file.content);
+                         options->RemoveProperty(location.properties.front(), platform_name, place);
+    if (!dropped) options->SetProperty(location.properties.front(), platform_name, *list, place);
+    WithOptionFile(ide).OptionFileEdited();
   }
   if (location.section.empty()) return true;
   if (drop_empty && list->empty()) {
@@ -169,6 +158,8 @@ bool RemovePath(TJclBorRADToolInstallation& ide, IdeSetting setting, const std::
 }  // namespace
 
 const EnvOptionsText& TJclBDSInstallation::ReadEnvOptions() const {
+  // Held edits are what the file will hold.
+  if (edited_option_file_ && holding_option_file_) return *edited_option_file_->options;
   const std::string path = EnvOptionsFileName();
   return *env_options_.Get(path, ReadOptionFile(path).text, [&](const std::string& text) {
     return std::make_unique<EnvOptionsText>(text, path);
