@@ -37,12 +37,14 @@ LibSuffix CachedPackageSource::Suffix(const CompilerSymbols& symbols) const {
 
 std::shared_ptr<const CachedPackageSource> ReadCachedPackageSource(const std::string& path) {
   static StampedFileCache<CachedPackageSource> cache;
-  return cache.Get(path, [](const std::string& bytes) { return DecodeSourceText(bytes); });
+  return cache.Get(path, [](const std::string& bytes) {
+    return std::make_shared<const CachedPackageSource>(DecodeSourceText(bytes));
+  });
 }
 
 std::shared_ptr<const std::string> ReadCachedText(const std::string& path) {
   static StampedFileCache<std::string> cache;
-  return cache.Get(path, [](const std::string& bytes) { return bytes; });
+  return cache.Get(path, [](const std::string& bytes) { return std::make_shared<const std::string>(bytes); });
 }
 
 }  // namespace quaystone

@@ -12,11 +12,11 @@
 #include "installations/compiler_versions.h"
 #include "installations/config_data.h"
 #include "installations/env_options.h"
-#include "installations/file_content_cache.h"
 #include "installations/installation_types.h"
 #include "installations/option_file.h"
 #include "installations/package_compile.h"
 #include "installations/pascal_conditionals.h"
+#include "installations/stamped_file_cache.h"
 #include "installations/variables.h"
 #include "platform/registry.h"
 
@@ -206,8 +206,8 @@ class TJclBDSInstallation : public TJclBorRADToolInstallation {
   std::string EnvOptionsFileName() const;
   // bin/rsvars.bat of the root folder.
   std::string RsVarsFileName() const;
-  // The option file as parsed, for reading (installation_paths.cpp): read on
-  // every call, parsed again only when its content changed. Raises an Error
+  // The option file as parsed, for reading (installation_paths.cpp): opened
+  // on every call, read and parsed again only when it may have changed. Raises an Error
   // naming the file when it cannot be read or holds no option file.
   const EnvOptionsText& ReadEnvOptions() const;
 
@@ -244,10 +244,12 @@ class TJclBDSInstallation : public TJclBorRADToolInstallation {
 
  private:
   // Every path that the IDE's settings give is expanded with rsvars.bat's
-  // variables: the file is read each time, parsed only when it changed.
-  mutable FileContentCache<std::vector<std::pair<std::string, std::string>>> rsvars_;
-  // Each output folder that a package step asks for is read from the option file.
-  mutable FileContentCache<std::unique_ptr<EnvOptionsText>> env_options_;
+  // variables, and each output folder that a package step asks for is read
+  // from the option file: each is opened every time, read again only when
+  // its stamp may have changed, parsed again only when its content did.
+  mutable StampedFileCache<std::vector<std::pair<std::string, std::string>>> rsvars_;
+  mutable StampedFileCache<EnvOptionsText> env_options_;
+  mutable std::shared_ptr<const EnvOptionsText> env_options_read_;
   // The option file being edited: its content as read and its text as edited.
   struct EditedOptionFile {
     std::string path;

@@ -161,9 +161,11 @@ const EnvOptionsText& TJclBDSInstallation::ReadEnvOptions() const {
   // Held edits are what the file will hold.
   if (edited_option_file_ && holding_option_file_) return *edited_option_file_->options;
   const std::string path = EnvOptionsFileName();
-  return *env_options_.Get(path, ReadOptionFile(path).text, [&](const std::string& text) {
-    return std::make_unique<EnvOptionsText>(text, path);
+  env_options_read_ = env_options_.Get(path, [&](const std::string& bytes) {
+    return std::make_shared<const EnvOptionsText>(DecodeOptionFile(bytes).text, path);
   });
+  if (!env_options_read_) throw Error("cannot read " + path + ": there is no such file");
+  return *env_options_read_;
 }
 
 std::string TJclBorRADToolInstallation::GetBPLOutputPath(TJclBDSPlatform Platform) const {

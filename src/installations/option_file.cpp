@@ -36,8 +36,9 @@ void RemoveBackup(const std::string& backup) {
 
 }  // namespace
 
-OptionFileContent ReadOptionFile(std::string_view path) {
-  const std::string bytes = ReadFileBytes(path);
+OptionFileContent ReadOptionFile(std::string_view path) { return DecodeOptionFile(ReadFileBytes(path)); }
+
+OptionFileContent DecodeOptionFile(std::string_view bytes) {
   const std::string_view view(bytes);
   if (view.starts_with(kUtf8Mark)) {
     return {std::string(view.substr(kUtf8Mark.size())), OptionFileEncoding::Utf8WithMark};
@@ -46,7 +47,7 @@ OptionFileContent ReadOptionFile(std::string_view path) {
     return {Utf16LeToUtf8(view.substr(kUtf16LeMark.size())), OptionFileEncoding::Utf16LeWithMark};
   }
   // XML without a byte-order mark or declaration is UTF-8.
-  return {bytes, OptionFileEncoding::Utf8};
+  return {std::string(bytes), OptionFileEncoding::Utf8};
 }
 
 void WriteOptionFile(std::string_view path, const OptionFileContent& content) {

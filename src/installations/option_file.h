@@ -14,6 +14,9 @@ struct OptionFileContent {
   OptionFileEncoding encoding = OptionFileEncoding::Utf8;
 };
 
+// The content of an option file's bytes: a byte-order mark decides the encoding.
+OptionFileContent DecodeOptionFile(std::string_view bytes);
+
 // Reads the IDE option file; raises an Error naming the file when it cannot.
 OptionFileContent ReadOptionFile(std::string_view path);
 

@@ -18,8 +18,8 @@ namespace quaystone {
 template <typename Parsed>
 class StampedFileCache {
  public:
-  // The parse of the file's content, Parsed made from what parse(content)
-  // answers; null when
+  // The parse of the file's content, parse(content) making it (as a shared
+  // pointer); null when
   // there is no file of that name. A file that cannot be read raises an Error
   // naming it; so does parse, and the cache then keeps nothing for the file.
   template <typename Parse>
@@ -37,7 +37,7 @@ class StampedFileCache {
       return entry->parsed;
     }
     if (entry) entries_.erase(found);
-    auto parsed = std::make_shared<const Parsed>(parse(*file->bytes));
+    std::shared_ptr<const Parsed> parsed = parse(*file->bytes);
     entries_[path] = Entry{file->stamp, std::move(*file->bytes), parsed};
     return parsed;
   }
