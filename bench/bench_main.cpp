@@ -2,10 +2,11 @@
 // IDEs' tools. The machines it runs on are shared and noisy, so each figure
 // compares two things measured in the same run and reports their ratio.
 //
-//   quaystone-bench [--work-dir DIR] [--keep]
+//   quaystone-bench [--work-dir DIR] [--keep] [--only load|install|parallel]...
 //
 // It builds its sandboxes in DIR (empty or missing), else in a fresh
 // temporary folder, and removes them at the end unless --keep is given.
+// --only runs the parts named (for a profiler); without it, all three.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -29,15 +30,19 @@ constexpr int kInstallRounds = 3;
 const std::vector<std::size_t> kCatalogueSizes = {10000, 20000};
 constexpr std::size_t kLargeRegistryBytes = 50u << 20;
 
+constexpr const char* kUsage =
+    "usage: quaystone-bench [--work-dir DIR] [--keep] [--only load|install|catalogue|registry|parallel]...";
+constexpr const char* kParts[] = {"load", "install", "catalogue", "registry", "parallel"};
+
 struct BenchOptions {
   std::string work_dir;
   bool keep = false;
-  // The one benchmark to run; all of them when empty.
-  std::string only;
-};
+  std::vector<std::string> only;  // empty: every part
 
-constexpr const char* kUsage =
-    "usage: quaystone-bench [--work-dir DIR] [--keep] [--only load|install|parallel|catalogue|registry]";
+  bool Runs(const std::string& part) const {
+    return only.empty() || std::find(only.begin(), only.end(), part) != only.end();
+  }
+};
 
 BenchOptions ParseOptions(const std::vector<std::string>& arguments) {
   BenchOptions options;
@@ -47,11 +52,10 @@ BenchOptions ParseOptions(const std::vector<std::string>& arguments) {
     } else if (arguments[index] == "--work-dir" && index + 1 < arguments.size()) {
       options.work_dir = arguments[++index];
     } else if (arguments[index] == "--only" && index + 1 < arguments.size()) {
-      options.only = arguments[++index];
-      if (options.only != "load" && options.only != "install" && options.only != "parallel" &&
-          options.only != "catalogue" && options.only != "registry") {
-        throw Error("Unknown benchmark '" + options.only + "'; " + kUsage);
-      }
+      const std::string& part = arguments[++index];
+      if (std::find(std::begin(kParts), std::end(kParts), part) == std::end(kParts))
+        throw Error("Unknown part '" + part + "' after --only; " + kUsage);
+      options.only.push_back(part);
     } else {
       throw Error("Unknown argument '" + arguments[index] + "'; " + kUsage);
     }
@@ -83,7 +87,7 @@ void PrintLoad(const LoadFigures& load) {
 double MedianRatio(const std::vector<InstallRound>& rounds) {
   std::vector<double> ratios;
   for (const InstallRound& round : rounds) {
-    if (round.bare_seconds > 0) ratios.push_back(round.install_seconds / round.bare_seconds);
+    if (round.launch_seconds > 0) ratios.push_back(round.install_seconds / round.launch_seconds);
   }
   if (ratios.empty()) return 0;
   std::sort(ratios.begin(), ratios.end());
@@ -98,10 +102,9 @@ void PrintInstall(const InstallFigures& install) {
     std::cout << "install round " << index + 1 << ": " << install.ide_name << ", Win32 and Win64, "
               << round.compiles << " compiler runs, " << round.errors
               << " errors: " << Fixed(round.install_seconds, 3) << " s (tool's own processor time "
-              << Fixed(round.install_cpu_seconds, 3) << " s); " << round.compiles
-              << " bare compiler launches: " << Fixed(round.bare_seconds, 3) << " s ("
-              << Fixed(round.bare_cpu_seconds, 3) << " s); ratio "
-              << Ratio(round.install_seconds, round.bare_seconds) << "\n";
+              << Fixed(round.install_cpu_seconds, 3) << " s), of which compiler launches "
+              << Fixed(round.launch_seconds, 3) << " s (" << Fixed(round.launch_cpu_seconds, 3)
+              << " s); ratio " << Ratio(round.install_seconds, round.launch_seconds) << "\n";
     for (const PhaseTime& phase : round.phases) AddPhaseTime(phases, phase);
     registry.reads += round.registry.reads;
     registry.read_seconds += round.registry.read_seconds;
@@ -171,12 +174,12 @@ int Run(const std::vector<std::string>& arguments) {
   const BenchOptions options = ParseOptions(arguments);
   const WorkFolder work(options.work_dir, options.keep);
   if (options.keep) std::cout << "work folder: " << work.Path() << "\n";
-  const auto wanted = [&](const char* name) { return options.only.empty() || options.only == name; };
-  if (wanted("load")) PrintLoad(RunLoadBenchmark(work, kLoadRounds));
-  if (wanted("install")) PrintInstall(RunInstallBenchmark(work, kInstallRounds));
-  if (wanted("parallel")) PrintParallel(RunParallelBenchmark(work));
-  if (wanted("catalogue")) PrintCatalogue(RunCatalogueBenchmark(work, kCatalogueSizes));
-  if (wanted("registry")) PrintRegistrySize(RunRegistrySizeBenchmark(work, kLargeRegistryBytes));
+  if (options.Runs("load")) PrintLoad(RunLoadBenchmark(work, kLoadRounds));
+  if (options.Runs("install")) PrintInstall(RunInstallBenchmark(work, kInstallRounds));
+  if (options.Runs("catalogue")) PrintCatalogue(RunCatalogueBenchmark(work, kCatalogueSizes));
+  if (options.Runs("registry")) PrintRegistrySize(RunRegistrySizeBenchmark(work, kLargeRegistryBytes));
+  // Last, so that its figure is the last line.
+  if (options.Runs("parallel")) PrintParallel(RunParallelBenchmark(work));
   return 0;
 }
 

@@ -3,11 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
-#include "compiler_invocations.h"
 #include "engine/dx_installer.h"
 #include "phase_clock.h"
-#include "platform/process.h"
 #include "process_variable.h"
 #include "sandbox_machine.h"
 #include "stopwatch.h"
@@ -16,34 +13,16 @@
 namespace quaystone::bench {
 namespace {
 
-constexpr const char* kCompilerRuns = "compiler runs (CompileDelphiPackage)";
+constexpr const char* kCompilerRuns = "compiler launches: from the command line to the result";
+constexpr const char* kPreparing = "making a compile ready: folders, options, project file, command line";
 
 // The phase that a progress step begins.
 std::string PhaseOfTask(const std::string& task) {
   if (task == "Unistall Package") return "uninstall: unregistering, deleting package files";
   if (task == "Deleting") return "uninstall: folders, paths, DXVCL";
   if (task == "Copying") return "copying sources";
-  if (task == "Install Package") return "around the compiler runs: options, registration; paths at the end";
+  if (task == "Install Package") return "after a compile: registration; the paths at the end";
   return task;
-}
-
-// The compiler runs launched one after the other as the install launched
-// them, each line of output collected as the install's log collects it.
-void LaunchBare(const std::vector<ProcessCommand>& commands, InstallRound& figures) {
-  std::vector<std::string> output;
-  const Stopwatch launches;
-  const CpuStopwatch cpu;
-  for (const ProcessCommand& command : commands) {
-    const ProcessResult result =
-        RunProcess(command, [&](const std::string& line, ProcessStream) { output.push_back(line); });
-    if (!result.Succeeded()) {
-      throw Error(
-          "The bare launch of " + command.program + " in " + command.working_folder + " failed: " +
-          (result.message.empty() ? "exit code " + std::to_string(result.exit_code) : result.message));
-    }
-  }
-  figures.bare_seconds = launches.Seconds();
-  figures.bare_cpu_seconds = cpu.Seconds();
 }
 
 InstallRound RunInstallRound(const WorkFolder& work, int round, std::string& ide_name) {
@@ -65,9 +44,18 @@ InstallRound RunInstallRound(const WorkFolder& work, int round, std::string& ide
   installer.SetOnUpdateProgress([&](TJclBorRADToolInstallation*, const TDxComponentProfile*,
                                     const std::string& task,
                                     const std::string&) { phases.Enter(PhaseOfTask(task)); });
+  // The command line comes right before the compiler starts and the result
+  // right after it ended: what lies between is the launch, the rest the
+  // tool's own work.
+  bool command_line_next = false;
   installer.SetOnUpdateProgressState([&](const std::string& line) {
-    if (line.starts_with("Compiling package ")) {
+    if (command_line_next) {
+      command_line_next = false;
       phases.Enter(kCompilerRuns);
+    } else if (line.starts_with("Compiling package ")) {
+      ++figures.compiles;
+      phases.Enter(kPreparing);
+      command_line_next = true;
     } else if (line == "Compilation success" || line == "Compilation failure") {
       phases.Enter(PhaseOfTask("Install Package"));
     } else if (line == "Error.") {
@@ -76,26 +64,23 @@ InstallRound RunInstallRound(const WorkFolder& work, int round, std::string& ide
   });
 
   const ScopedProcessVariable no_work("DCCSIM_NO_WORK", "1");
-  const std::string install_log = work.Below(name + "-compiler-runs.log");
-  {
-    const ScopedProcessVariable log("DCCSIM_LOG", install_log);
-    const Stopwatch install;
-    const CpuStopwatch cpu;
-    phases.Enter(PhaseOfTask("Unistall Package"));
-    registry.ResetUse();
-    installer.Install({ide});
-    figures.registry = registry.Use();
-    figures.install_seconds = install.Seconds();
-    figures.install_cpu_seconds = cpu.Seconds();
-    figures.phases = phases.Finish();
+  const Stopwatch install;
+  const CpuStopwatch cpu;
+  phases.Enter(PhaseOfTask("Unistall Package"));
+  registry.ResetUse();
+  installer.Install({ide});
+  figures.registry = registry.Use();
+  figures.install_seconds = install.Seconds();
+  figures.install_cpu_seconds = cpu.Seconds();
+  figures.phases = phases.Finish();
+  for (const PhaseTime& phase : figures.phases) {
+    if (phase.name == kCompilerRuns) {
+      figures.launch_seconds = phase.seconds;
+      figures.launch_cpu_seconds = phase.cpu_seconds;
+    }
   }
   installer.SetOnUpdateProgress({});
   installer.SetOnUpdateProgressState({});
-
-  const std::vector<ProcessCommand> commands = ReadCompilerInvocations(install_log);
-  figures.compiles = static_cast<int>(commands.size());
-  const ScopedProcessVariable log("DCCSIM_LOG", work.Below(name + "-bare-launches.log"));
-  LaunchBare(commands, figures);
   return figures;
 }
 

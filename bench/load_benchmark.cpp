@@ -1,7 +1,9 @@
 #include "load_benchmark.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/dx_installer.h"
@@ -11,6 +13,8 @@
 
 namespace quaystone::bench {
 namespace {
+
+constexpr auto kSettleTime = std::chrono::milliseconds(2100);
 
 // One sandbox with its installer.
 struct LoadedMachine {
@@ -60,6 +64,10 @@ LoadFigures RunLoadBenchmark(const WorkFolder& work, int rounds) {
     for (std::string& file : ExistingPackageFiles(*loaded.installer)) files.push_back(std::move(file));
   }
   figures.package_files = files.size();
+  // A vendor's sources lie on the disk long before a load reads them; the
+  // sandbox's are new, and the load reads a file again while its time stamp
+  // is too young to tell a later change from it.
+  std::this_thread::sleep_for(kSettleTime);
 
   // The two sides take turns, so that a change in the machine's load falls on both.
   std::size_t bytes_read = 0;

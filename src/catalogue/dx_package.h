@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,12 @@ class TDxPackage {
   // exist.
   TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
              const CompilerSymbols& symbols = {});
+  // The same, with the symbols asked for only where the source exists (they
+  // come from files beside it); the package keeps Symbols for reading its
+  // contains clause later.
+  using SymbolsOfSource = std::function<CompilerSymbols()>;
+  TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
+             const SymbolsOfSource& symbols);
   TDxPackage(const TDxPackage&) = delete;
   TDxPackage& operator=(const TDxPackage&) = delete;
 
@@ -40,7 +48,8 @@ class TDxPackage {
   // conditional branches evaluated, entries up to the ";".
   const std::vector<std::string>& Requires() const { return requires_; }
   // The units of the contains clause, read as the requires clause is.
-  const std::vector<std::string>& ContainedUnits() const { return contains_; }
+  // Read from the source on first use.
+  const std::vector<std::string>& ContainedUnits() const;
   bool Exists() const { return exists_; }
   // From the component's required packages (true) or its optional ones.
   bool Required() const { return required_; }
@@ -50,7 +59,7 @@ class TDxPackage {
   const std::vector<TDxComponent*>& DependentComponents() const { return dependent_components_; }
 
  private:
-  void ReadPackageInfo(const CompilerSymbols& symbols);
+  void ReadPackageInfo(const SymbolsOfSource& symbols);
 
   std::string full_file_name_;
   std::string name_;
@@ -59,7 +68,8 @@ class TDxPackage {
   std::string description_;
   TDxPackageUsage usage_ = dxpuDesigntimeAndRuntime;
   std::vector<std::string> requires_;
-  std::vector<std::string> contains_;
+  SymbolsOfSource symbols_;  // what the source is read with
+  mutable std::optional<std::vector<std::string>> contains_;
   bool exists_ = false;
   bool required_ = true;
   std::vector<TDxComponent*> dependent_components_;

@@ -102,7 +102,8 @@ void TDxComponentFactory::BuildPackageList(TDxComponent& Component, const TJclBo
     // every package is compiled for Win32.
     auto package = std::make_unique<TDxPackage>(
         file_name, base_name, IsSafeComponentName(component_name) && IsSafePackageBaseName(base_name),
-        IDE.PackageCompileSymbols(file_name, bpWin32));
+        TDxPackage::SymbolsOfSource(
+            [&IDE, file_name] { return IDE.PackageCompileSymbols(file_name, bpWin32); }));
     package->SetRequired(IsRequired);
     Component.Packages().push_back(std::move(package));
   }

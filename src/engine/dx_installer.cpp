@@ -225,12 +225,16 @@ void TDxInstaller::Run(const char* command, const TDxIDEArray& IDEArray, CheckID
       // error writes what was done so far, and a failure to write then is the
       // error that the run reports.
       RegistryBatch batch(registry_);
+      // Its option file likewise, written before the registry.
+      OptionFileChanges option_file(*IDE);
       try {
         per_ide(IDE);
       } catch (...) {
+        option_file.Commit();
         batch.Commit();
         throw;
       }
+      option_file.Commit();
       batch.Commit();
       journal.BatchWritten();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/error.h"
 #include "base/text.h"
 #include "installations/default_projects_folder.h"
 #include "installations/ide_names.h"
@@ -240,8 +241,16 @@ std::vector<std::pair<std::string, std::string>> TJclBDSInstallation::OwnVariabl
 }
 
 std::vector<std::pair<std::string, std::string>> TJclBDSInstallation::RsVars() const {
-  const std::string file_name = RsVarsFileName();
-  return rsvars_.Get(file_name, ReadRsVarsBytes(file_name), ParseRsVarsBytes);
+  using Variables = std::vector<std::pair<std::string, std::string>>;
+  std::shared_ptr<const Variables> variables;
+  try {
+    variables = rsvars_.Get(RsVarsFileName(), [](const std::string& bytes) {
+      return std::make_shared<const Variables>(ParseRsVarsBytes(bytes));
+    });
+  } catch (const Error&) {
+    return {};  // an unreadable file only adds nothing to the IDE's own settings
+  }
+  return variables ? *variables : Variables();
 }
 
 }  // namespace quaystone

@@ -12,11 +12,12 @@
 #include "installations/compiler_versions.h"
 #include "installations/config_data.h"
 #include "installations/env_options.h"
-#include "installations/file_content_cache.h"
 #include "installations/installation_types.h"
+#include "installations/option_file.h"
 #include "installations/package_compile.h"
 #include "installations/pascal_conditionals.h"
 #include "installations/settings_locations.h"
+#include "installations/stamped_file_cache.h"
 #include "installations/variables.h"
 #include "platform/registry.h"
 
@@ -212,10 +213,25 @@ class TJclBDSInstallation : public TJclBorRADToolInstallation {
   std::string EnvOptionsFileName() const;
   // bin/rsvars.bat of the root folder.
   std::string RsVarsFileName() const;
-  // The option file as parsed, for reading (installation_paths.cpp): read on
-  // every call, parsed again only when its content changed. Raises an Error
+  // The option file as parsed, for reading (installation_paths.cpp): opened
+  // on every call, read and parsed again only when it may have changed. Raises an Error
   // naming the file when it cannot be read or holds no option file.
   const EnvOptionsText& ReadEnvOptions() const;
+
+  // Changes to the option file (installation_option_file.cpp). Between
+  // HoldOptionFileChanges and WriteOptionFileChanges the edits of the path
+  // operations stay in memory, read back by every query, and the file is
+  // written once at the end instead of once per edit; outside that, each
+  // edit is written at once. WriteOptionFileChanges is the one place that
+  // writes the file: only when the edits changed its text, through a backup
+  // (option_file.h); a failure raises an Error naming the file and keeps
+  // nothing held.
+  void HoldOptionFileChanges();
+  void WriteOptionFileChanges();
+  // The option file as the next edit changes it, and the call that says it
+  // was changed (written at once unless held).
+  EnvOptionsText& OptionFileForEdit();
+  void OptionFileEdited();
 
   // Also needs EnvOptions.proj and bin/rsvars.bat for versions above 4.
   bool IsValid() const override;
@@ -235,10 +251,39 @@ class TJclBDSInstallation : public TJclBorRADToolInstallation {
 
  private:
   // Every path that the IDE's settings give is expanded with rsvars.bat's
-  // variables: the file is read each time, parsed only when it changed.
-  mutable FileContentCache<std::vector<std::pair<std::string, std::string>>> rsvars_;
-  // Each output folder that a package step asks for is read from the option file.
-  mutable FileContentCache<std::unique_ptr<EnvOptionsText>> env_options_;
+  // variables, and each output folder that a package step asks for is read
+  // from the option file: each is opened every time, read again only when
+  // its stamp may have changed, parsed again only when its content did.
+  mutable StampedFileCache<std::vector<std::pair<std::string, std::string>>> rsvars_;
+  mutable StampedFileCache<EnvOptionsText> env_options_;
+  mutable std::shared_ptr<const EnvOptionsText> env_options_read_;
+  // The option file being edited: its content as read and its text as edited.
+  struct EditedOptionFile {
+    std::string path;
+    OptionFileContent content;
+    std::unique_ptr<EnvOptionsText> options;
+    bool changed = false;
+  };
+  std::optional<EditedOptionFile> edited_option_file_;
+  bool holding_option_file_ = false;
+};
+
+// Holds an IDE's option-file changes for the length of a scope (see
+// HoldOptionFileChanges); Commit writes them and raises what the write
+// raised. A scope left without Commit (an exception on its way out) still
+// writes them, and a failure then gives way to the exception under way.
+// An IDE without an option file makes it do nothing.
+class OptionFileChanges {
+ public:
+  explicit OptionFileChanges(TJclBorRADToolInstallation& ide);
+  ~OptionFileChanges();
+  OptionFileChanges(const OptionFileChanges&) = delete;
+  OptionFileChanges& operator=(const OptionFileChanges&) = delete;
+
+  void Commit();
+
+ private:
+  TJclBDSInstallation* ide_;  // null once committed, or for an IDE without option file
 };
 
 // The file name of a command-line tool in the IDE's bin folder.

@@ -1,5 +1,6 @@
 #include "base/error.h"
 #include "base/text.h"
+#include "installations/cached_package_source.h"
 #include "installations/config_set_aside.h"
 #include "installations/dproj_options.h"
 #include "installations/installation.h"
@@ -66,9 +67,9 @@ PackageCompile TJclBorRADToolInstallation::PrepareDelphiPackageCompile(const std
   std::vector<std::string> arguments = {QuotedSwitch("", PackageName),
                                         QuotedSwitch("-U", RuntimeLibraryFolder(compiler.platform))};
   const std::string project_file = ChangeFileExt(PackageName, ".dproj");
-  if (FileExists(project_file)) {
-    const DprojOptions options =
-        ReadDprojOptions(project_file, kPlatformNames[compiler.platform], Variables(compiler.platform));
+  if (const std::shared_ptr<const std::string> project = ReadCachedText(project_file)) {
+    const DprojOptions options = ParseDprojOptions(*project, kPlatformNames[compiler.platform],
+                                                   Variables(compiler.platform), project_file);
     if (!options.unit_search_path.empty())
       arguments.push_back(QuotedSwitch("-U", JoinList(options.unit_search_path)));
     if (!options.defines.empty()) arguments.push_back(QuotedSwitch("-D", JoinList(options.defines)));

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "installations/cached_package_source.h"
 #include "installations/dproj_options.h"
 #include "installations/installation.h"
 #include "installations/package_source.h"
@@ -31,9 +32,9 @@ CompilerSymbols TJclBorRADToolInstallation::PackageCompileSymbols(const std::str
     symbols.compiler_version = release->CompilerVersionNumber();
   }
   const std::string project_file = ChangeFileExt(PackageName, ".dproj");
-  if (FileExists(project_file)) {
+  if (const std::shared_ptr<const std::string> project = ReadCachedText(project_file)) {
     const DprojOptions options =
-        ReadDprojOptions(project_file, kPlatformNames[Platform], Variables(Platform));
+        ParseDprojOptions(*project, kPlatformNames[Platform], Variables(Platform), project_file);
     symbols.defines.insert(symbols.defines.end(), options.defines.begin(), options.defines.end());
   }
   const auto extra = extra_defines_.find(CompileKey(Platform, PackageName));
@@ -47,9 +48,8 @@ std::string TJclBorRADToolInstallation::PackageBinaryFileName(const std::string&
                                                               const std::string& BPLPath,
                                                               TJclBDSPlatform Platform) const {
   std::string suffix;
-  if (FileExists(PackageName)) {
-    const LibSuffix declared =
-        ParseLibSuffix(ReadPackageSourceText(PackageName), PackageCompileSymbols(PackageName, Platform));
+  if (const std::shared_ptr<const CachedPackageSource> source = ReadCachedPackageSource(PackageName)) {
+    const LibSuffix declared = source->Suffix(PackageCompileSymbols(PackageName, Platform));
     const std::optional<CompilerRelease> release = DelphiCompilerRelease();
     suffix = !declared.automatic ? declared.text : release ? release->package_version : std::string();
   }

@@ -40,25 +40,15 @@ SettingLocation Locate(const TJclBorRADToolInstallation& ide, IdeSetting setting
   return LocateSetting(setting, ide.RadToolKind(), ide.IDEVersionNumber(), platform);
 }
 
-// The IDE's option file, read and parsed; only the RAD Studio family has one.
-struct LoadedOptionFile {
-  std::string path;
-  OptionFileContent content;
-  std::unique_ptr<EnvOptionsText> options;
-};
-
 const TJclBDSInstallation& WithOptionFile(const TJclBorRADToolInstallation& ide) {
   const auto* bds = dynamic_cast<const TJclBDSInstallation*>(&ide);
   if (!bds) throw Error(ide.Name() + " keeps no IDE option file");
   return *bds;
 }
 
-LoadedOptionFile LoadOptionFile(const TJclBorRADToolInstallation& ide) {
-  LoadedOptionFile file;
-  file.path = WithOptionFile(ide).EnvOptionsFileName();
-  file.content = ReadOptionFile(file.path);
-  file.options = std::make_unique<EnvOptionsText>(file.content.text, file.path);
-  return file;
+TJclBDSInstallation& WithOptionFile(TJclBorRADToolInstallation& ide) {
+  return const_cast<TJclBDSInstallation&>(
+      WithOptionFile(static_cast<const TJclBorRADToolInstallation&>(ide)));
 }
 
 std::string ReadOutputFolder(const TJclBorRADToolInstallation& ide, const Registry& registry,
@@ -117,14 +107,12 @@ using ListEdit = std::function<bool(std::string& list)>;
 // With drop_empty (the C++ path lists), a list that the edit leaves empty is taken out of each
 // place instead: the definition of the option file and the registry value,
 // as they were before an install added its entry to a list that did not exist.
-// The list as the IDE reads it, with the option file loaded where it keeps the setting.
+// The list as the IDE reads it (with a run's held option-file edits).
 std::string CurrentPathList(const TJclBorRADToolInstallation& ide, const SettingLocation& location,
-                            TJclBDSPlatform platform, LoadedOptionFile& file) {
+                            TJclBDSPlatform platform) {
   std::optional<std::string> list;
-  if (!location.properties.empty()) {
-    file = LoadOptionFile(ide);
-    list = file.options->Property(location.properties.front(), kPlatformNames[platform]);
-  }
+  if (!location.properties.empty())
+    list = WithOptionFile(ide).ReadEnvOptions().Property(location.properties.front(), kPlatformNames[platform]);
   // An option file that does not define the setting leaves the registry's value current.
   if (!list) list = ide.ConfigData().ReadString(location.section, location.value_name);
   return *list;
@@ -136,24 +124,28 @@ bool EditPathList(TJclBorRADToolInstallation& ide, IdeSetting setting, TJclBDSPl
   if (!location.Exists()) return false;
   const char* platform_name = kPlatformNames[platform];
 
-  LoadedOptionFile file;
-  std::optional<std::string> list = CurrentPathList(ide, location, platform, file);
+  EnvOptionsText* options = nullptr;
+  std::optional<std::string> list;
+  if (!location.properties.empty()) {
+    options = &WithOptionFile(ide).OptionFileForEdit();
+    list = options->Property(location.properties.front(), platform_name);
+  }
+  // An option file that does not define the setting leaves the registry's value current.
+  if (!list) list = ide.ConfigData().ReadString(location.section, location.value_name);
   if (!edit(*list)) return false;
 
-  if (file.options) {
+  if (options) {
     const NewOptionPlace place = OptionFileIsPerPlatform(ide.RadToolKind(), ide.IDEVersionNumber())
                                      ? NewOptionPlace::PlatformGroup
                                      : NewOptionPlace::FirstUnconditionalGroup;
     const bool dropped = drop_empty && list->empty() &&
-                         file.options->RemoveProperty(location.properties.front(), platform_name, place);
-    if (!dropped) file.options->SetProperty(location.properties.front(), platform_name, *list, place);
-    file.content.text = file.options->Text();
+                         options->RemoveProperty(location.properties.front(), platform_name, place);
+    if (!dropped) options->SetProperty(location.properties.front(), platform_name, *list, place);
     if (ChangeJournal* journal = ActiveChangeJournal()) {
-      journal->NoteOptionProperty(file.path, location.properties.front(), platform_name,
-                                  place == NewOptionPlace::PlatformGroup);
-      journal->Flush();
+      journal->NoteOptionProperty(WithOptionFile(ide).EnvOptionsFileName(), location.properties.front(),
+                                  platform_name, place == NewOptionPlace::PlatformGroup);
     }
-    WriteOptionFile(file.path, file.content);
+    WithOptionFile(ide).OptionFileEdited();
   }
   if (location.section.empty()) return true;
   if (drop_empty && list->empty()) {
@@ -180,10 +172,14 @@ bool RemovePath(TJclBorRADToolInstallation& ide, IdeSetting setting, const std::
 }  // namespace
 
 const EnvOptionsText& TJclBDSInstallation::ReadEnvOptions() const {
+  // Held edits are what the file will hold.
+  if (edited_option_file_ && holding_option_file_) return *edited_option_file_->options;
   const std::string path = EnvOptionsFileName();
-  return *env_options_.Get(path, ReadOptionFile(path).text, [&](const std::string& text) {
-    return std::make_unique<EnvOptionsText>(text, path);
+  env_options_read_ = env_options_.Get(path, [&](const std::string& bytes) {
+    return std::make_shared<const EnvOptionsText>(DecodeOptionFile(bytes).text, path);
   });
+  if (!env_options_read_) throw Error("cannot read " + path + ": there is no such file");
+  return *env_options_read_;
 }
 
 std::string TJclBorRADToolInstallation::GetBPLOutputPath(TJclBDSPlatform Platform) const {
@@ -202,8 +198,7 @@ std::string TJclBorRADToolInstallation::ReadPathList(IdeSetting setting, TJclBDS
   }
   const SettingLocation location = Locate(*this, setting, Platform);
   if (!location.Exists()) return std::string();
-  LoadedOptionFile file;
-  return CurrentPathList(*this, location, Platform, file);
+  return CurrentPathList(*this, location, Platform);
 }
 
 bool TJclBorRADToolInstallation::AddToLibrarySearchPath(const std::string& Path, TJclBDSPlatform Platform) {

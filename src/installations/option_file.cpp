@@ -28,6 +28,18 @@ std::string EncodeOptionFile(const OptionFileContent& content) {
   return content.text;
 }
 
+namespace {
+
+// Removed as a link where it is one, instead of a copy writing into what it
+// points at; a folder of that name stays.
+void RemoveBackup(const std::string& backup) {
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(ToFsPath(backup), ignored)))
+    std::filesystem::remove(ToFsPath(backup), ignored);
+}
+
+}  // namespace
+
 OptionFileContent ReadOptionFile(std::string_view path) { return DecodeOptionFile(ReadFileBytes(path)); }
 
 OptionFileContent DecodeOptionFile(std::string_view bytes) {
@@ -46,15 +58,17 @@ void WriteOptionFile(std::string_view path, const OptionFileContent& content) {
   const std::string file(path);
   const std::string backup = file + ".bak";
   std::error_code error;
-  // An earlier backup goes first, so that a link in its place is removed as a
-  // link instead of the copy writing into what it points at. A folder of that
-  // name stays, and the copy then fails on it.
-  if (!std::filesystem::is_directory(std::filesystem::symlink_status(ToFsPath(backup), error))) {
-    std::filesystem::remove(ToFsPath(backup), error);
-  }
+  // An earlier backup goes first; a folder of that name stays, and the copy
+  // then fails on it.
+  RemoveBackup(backup);
   std::filesystem::copy_file(ToFsPath(file), ToFsPath(backup),
                              std::filesystem::copy_options::overwrite_existing, error);
-  if (error) throw Error("cannot back up " + file + " to " + backup + ": " + error.message());
+  if (error) {
+    // A copy cut short (a full disk) leaves part of a file, or an empty one:
+    // no backup of anything, and in the way of the next.
+    RemoveBackup(backup);
+    throw Error("cannot back up " + file + " to " + backup + ": " + error.message());
+  }
   try {
     WriteFileAtomically(file, EncodeOptionFile(content));
   } catch (const Error&) {

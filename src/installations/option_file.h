@@ -14,7 +14,7 @@ struct OptionFileContent {
   OptionFileEncoding encoding = OptionFileEncoding::Utf8;
 };
 
-// The text of an option file's bytes, and back.
+// The content of an option file's bytes: a byte-order mark decides the encoding.
 OptionFileContent DecodeOptionFile(std::string_view bytes);
 std::string EncodeOptionFile(const OptionFileContent& content);
 

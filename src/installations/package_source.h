@@ -33,13 +33,23 @@ std::vector<std::string> ParseRequiresClause(std::string_view source_text, const
 // not part of its name.
 std::vector<std::string> ParseContainsClause(std::string_view source_text, const CompilerSymbols& symbols);
 
-// Both clauses, the source read once: what ParseRequiresClause and
-// ParseContainsClause give.
-struct PackageClauses {
-  std::vector<std::string> requires_names;
-  std::vector<std::string> contains_names;
+enum class PackageSourceUsage { DesigntimeAndRuntime, DesigntimeOnly, RuntimeOnly };
+
+// What a package source says about itself before its contains clause.
+struct PackageHeader {
+  std::string description;
+  PackageSourceUsage usage = PackageSourceUsage::DesigntimeAndRuntime;
+  std::vector<std::string> requires_clause;
 };
-PackageClauses ParsePackageClauses(std::string_view source_text, const CompilerSymbols& symbols);
+
+// Read no further than the requires clause: its names as
+// ParseRequiresClause reads them, and the directives of the lines before
+// the line that opens it, as the IDE writes them, each line exactly as read:
+// a line holding "{$DESCRIPTION '" gives the description (the line without
+// its first 15 and last 2 characters; empty when it has 17 or fewer), else
+// one holding "{$DESIGNONLY" or "{$RUNONLY" the usage; a later line overrides
+// an earlier one. The line that, trimmed, is "requires" ends the lines read.
+PackageHeader ParsePackageHeader(std::string_view source_text, const CompilerSymbols& symbols);
 
 // A package source's text as the compiler reads its encoding; one that cannot
 // be read raises an Error naming it.

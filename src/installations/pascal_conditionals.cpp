@@ -75,13 +75,18 @@ void PascalConditionals::CloseTo(std::size_t count) {
   if (open_.size() > count) open_.resize(count);
 }
 
-std::vector<PascalToken> ActivePascalTokens(std::string_view text, const CompilerSymbols& symbols) {
-  PascalConditionals conditionals(symbols);
-  std::vector<PascalToken> active;
-  for (PascalToken& token : ReadPascalTokens(text).tokens) {
-    if (token.kind == PascalToken::Kind::Directive && conditionals.Apply(token)) continue;
-    if (conditionals.Active()) active.push_back(std::move(token));
+bool ActivePascalTokenReader::Next(PascalToken& token) {
+  while (tokens_.Next(token)) {
+    if (token.kind == PascalToken::Kind::Directive && conditionals_.Apply(token)) continue;
+    if (conditionals_.Active()) return true;
   }
+  return false;
+}
+
+std::vector<PascalToken> ActivePascalTokens(std::string_view text, const CompilerSymbols& symbols) {
+  ActivePascalTokenReader reader(text, symbols);
+  std::vector<PascalToken> active;
+  for (PascalToken token; reader.Next(token);) active.push_back(std::move(token));
   return active;
 }
 

@@ -58,6 +58,18 @@ class PascalConditionals {
   std::vector<Open> open_;
 };
 
+// The tokens that ActivePascalTokens gives, one at a time.
+class ActivePascalTokenReader {
+ public:
+  ActivePascalTokenReader(std::string_view text, const CompilerSymbols& symbols)
+      : tokens_(text), conditionals_(symbols) {}
+  bool Next(PascalToken& token);
+
+ private:
+  PascalTokenReader tokens_;
+  PascalConditionals conditionals_;
+};
+
 // The tokens of a source that the compiler reads with these symbols: those
 // in active branches, with the conditional directives themselves left out.
 // Included files ({$I}) are not followed.

@@ -14,7 +14,9 @@ bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || std::isdigit(stat
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
-class Tokenizer {
+}  // namespace
+
+class PascalTokenReader::Tokenizer {
  public:
   explicit Tokenizer(std::string_view text) : text_(text) {}
 
@@ -22,6 +24,16 @@ class Tokenizer {
     while (position_ < text_.size() && !result_.unterminated_comment_line) Step();
     return std::move(result_);
   }
+
+  // The next token, read no further than it ends.
+  bool Next(PascalToken& token) {
+    while (result_.tokens.empty() && position_ < text_.size() && !result_.unterminated_comment_line) Step();
+    if (result_.tokens.empty()) return false;
+    token = std::move(result_.tokens.back());
+    result_.tokens.clear();
+    return true;
+  }
+  std::optional<int> UnterminatedCommentLine() const { return result_.unterminated_comment_line; }
 
  private:
   char At(std::size_t index) const { return index < text_.size() ? text_[index] : '\0'; }
@@ -120,9 +132,14 @@ class Tokenizer {
   PascalTokens result_;
 };
 
-}  // namespace
+PascalTokenReader::PascalTokenReader(std::string_view text) : tokenizer_(std::make_unique<Tokenizer>(text)) {}
+PascalTokenReader::~PascalTokenReader() = default;
+bool PascalTokenReader::Next(PascalToken& token) { return tokenizer_->Next(token); }
+std::optional<int> PascalTokenReader::UnterminatedCommentLine() const {
+  return tokenizer_->UnterminatedCommentLine();
+}
 
-PascalTokens ReadPascalTokens(std::string_view text) { return Tokenizer(text).Read(); }
+PascalTokens ReadPascalTokens(std::string_view text) { return PascalTokenReader::Tokenizer(text).Read(); }
 
 std::string DirectiveText(std::string_view text) {
   const std::string trimmed = Trim(text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,25 @@ struct PascalTokens {
   // The line of a comment that the text ended before it was closed; the
   // tokens stop there.
   std::optional<int> unterminated_comment_line;
+};
+
+// Reads the tokens of a text one at a time, as ReadPascalTokens splits it, so
+// that a reader that has what it wants stops there.
+class PascalTokenReader {
+ public:
+  explicit PascalTokenReader(std::string_view text);
+  ~PascalTokenReader();
+  PascalTokenReader(const PascalTokenReader&) = delete;
+  PascalTokenReader& operator=(const PascalTokenReader&) = delete;
+
+  // False at the end of the text or at a comment that it ends before closing.
+  bool Next(PascalToken& token);
+  std::optional<int> UnterminatedCommentLine() const;
+
+  class Tokenizer;
+
+ private:
+  std::unique_ptr<Tokenizer> tokenizer_;
 };
 
 // Splits a Pascal source text into tokens as the compiler reads it: comments

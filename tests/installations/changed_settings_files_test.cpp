@@ -1,6 +1,6 @@
 // The IDE object keeps what it parsed from its option file and rsvars.bat only
 // while their content stays the same: an edit is seen at the next call, even
-// one that keeps the file's size and time stamp.
+// one that keeps the file's size and a time stamp too young to be trusted.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>

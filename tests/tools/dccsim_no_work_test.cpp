@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,17 +19,6 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-struct NoWorkCase {
-  const char* name;
-  const char* no_work;  // the variable's value
-  std::vector<std::string> extra_arguments;
-  int exit_code;
-  bool banner_only;
-};
-void PrintTo(const NoWorkCase& no_work, std::ostream* out) { *out << no_work.name; }
-
-class DccsimNoWorkTest : public ::testing::TestWithParam<NoWorkCase> {};
-
 // A package that no compile gets through: a fatal message, a required
 // package that does not exist and a unit without a source.
 constexpr const char* kFailingPackage =
@@ -37,7 +27,29 @@ constexpr const char* kFailingPackage =
     "requires\r\n  NoSuchPackage;\r\n"
     "contains\r\n  NoSuchUnit;\r\nend.\r\n";
 
-TEST_P(DccsimNoWorkTest, ParsesTheArgumentsAndPrintsTheBannerOnly) {
+struct NoWorkCase {
+  const char* name;
+  const char* no_work;  // the variable's value
+  std::string source;   // of Broken.dpk
+  std::vector<std::string> extra_arguments;
+  int exit_code;
+  bool banner_only;
+  // The files of the output folder afterwards, each with its content.
+  std::map<std::string, std::string> outputs;
+};
+void PrintTo(const NoWorkCase& no_work, std::ostream* out) { *out << no_work.name; }
+
+class DccsimNoWorkTest : public ::testing::TestWithParam<NoWorkCase> {};
+
+std::map<std::string, std::string> FilesIn(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder))) {
+    files[FromFsPath(entry.path().filename())] = ReadFile(FromFsPath(entry.path()));
+  }
+  return files;
+}
+
+TEST_P(DccsimNoWorkTest, WritesThePackageFilesEmptyAndPrintsTheBannerOnly) {
   const NoWorkCase& test_case = GetParam();
   TempDir temp;
   const std::string root = temp / "Studio/19.0";
@@ -46,7 +58,7 @@ TEST_P(DccsimNoWorkTest, ParsesTheArgumentsAndPrintsTheBannerOnly) {
   std::filesystem::copy_file(QUAYSTONE_DCCSIM, ToFsPath(compiler));
   const std::string packages = temp / "pkgs";
   const std::string outputs = temp / "out";
-  WriteFile(packages + PathDelim + "Broken.dpk", kFailingPackage);
+  WriteFile(packages + PathDelim + "Broken.dpk", test_case.source);
   std::filesystem::create_directories(ToFsPath(outputs));
   const std::string log = temp / "dccsim.log";
 
@@ -72,15 +84,39 @@ TEST_P(DccsimNoWorkTest, ParsesTheArgumentsAndPrintsTheBannerOnly) {
   } else {
     EXPECT_NE(lines, banner);
   }
-  EXPECT_TRUE(std::filesystem::is_empty(ToFsPath(outputs)));
+  EXPECT_EQ(FilesIn(outputs), test_case.outputs);
   EXPECT_EQ(SplitLines(ReadFile(log)).size(), 1u) << "the invocation is logged either way";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DccsimNoWorkTest,
-    ::testing::Values(NoWorkCase{"SetToOne", "1", {}, 0, true},
-                      NoWorkCase{"SetToOneWithABadPlatform", "1", {"--dccsim-platform=Win16"}, 2, false},
-                      NoWorkCase{"AnyOtherValueCompiles", "0", {}, 1, false}),
+    ::testing::Values(
+        NoWorkCase{"SetToOne", "1", kFailingPackage, {}, 0, true, {{"Broken.bpl", ""}, {"Broken.dcp", ""}}},
+        NoWorkCase{"TheBinaryCarriesTheAutomaticSuffix",
+                   "1",
+                   "package Broken;\r\n{$LIBSUFFIX AUTO}\r\nrequires\r\n  rtl;\r\nend.\r\n",
+                   {},
+                   0,
+                   true,
+                   {{"Broken250.bpl", ""}, {"Broken.dcp", ""}}},
+        NoWorkCase{"TheSuffixOfTheBranchThatTheDefinesSelect",
+                   "1",
+                   "package Broken;\r\n{$IFDEF LEGACY}{$LIBSUFFIX 'Old'}{$ELSE}{$LIBSUFFIX 'New'}{$ENDIF}\r\n"
+                   "requires\r\n  rtl;\r\nend.\r\n",
+                   {"-DLEGACY"},
+                   0,
+                   true,
+                   {{"BrokenOld.bpl", ""}, {"Broken.dcp", ""}}},
+        NoWorkCase{"AMissingOutputFolderFailsAsACompileWould",
+                   "1",
+                   kFailingPackage,
+                   {"-LE" + std::string("no-such-folder")},
+                   1,
+                   false,
+                   {}},
+        NoWorkCase{
+            "SetToOneWithABadPlatform", "1", kFailingPackage, {"--dccsim-platform=Win16"}, 2, false, {}},
+        NoWorkCase{"AnyOtherValueCompiles", "0", kFailingPackage, {}, 1, false, {}}),
     [](const ::testing::TestParamInfo<NoWorkCase>& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace

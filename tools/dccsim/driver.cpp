@@ -1,13 +1,17 @@
 #include "driver.h"
 
 #include <filesystem>
+#include <fstream>
 
+#include "base/text.h"
 #include "compile_error.h"
 #include "compile_project.h"
 #include "compiler_identity.h"
 #include "compiler_options.h"
 #include "config_file.h"
 #include "file_lookup.h"
+#include "installations/package_source.h"
+#include "output_writer.h"
 #include "platform/paths.h"
 
 namespace quaystone::dccsim {
@@ -83,6 +87,25 @@ std::optional<RunStart> StartRun(const std::string& program_path, const std::vec
   return start;
 }
 
+// Empty files hold nothing that a crash could cut in half: plain writes,
+// without the flush to disk that would cost more than the launch. Nothing is
+// written unless every folder exists; false after the compiler's message.
+bool WriteEmptyFiles(const std::vector<std::string>& paths, const PrintLine& print) {
+  for (const std::string& path : paths) {
+    if (!DirectoryExists(ExtractFilePath(path))) {
+      print("Fatal: F1039 Could not create output file '" + path + "'");
+      return false;
+    }
+  }
+  for (const std::string& path : paths) {
+    if (!std::ofstream(ToFsPath(path), std::ios::binary | std::ios::trunc)) {
+      print("Fatal: F1039 Could not create output file '" + path + "'");
+      return false;
+    }
+  }
+  return true;
+}
+
 PrintLine PrintTo(std::ostream& out) {
   return [&out](const std::string& line) { out << line << '\n'; };
 }
@@ -91,7 +114,31 @@ PrintLine PrintTo(std::ostream& out) {
 
 int RunWithoutWork(const std::string& program_path, const std::vector<std::string>& arguments,
                    std::ostream& out) {
-  return StartRun(program_path, arguments, PrintTo(out)) ? kExitSuccess : kExitBadUsage;
+  const PrintLine print = PrintTo(out);
+  const std::optional<RunStart> start = StartRun(program_path, arguments, print);
+  if (!start) return kExitBadUsage;
+  const CompilerOptions& command_line = start->command_line;
+  if (command_line.sources.size() != 1) return kExitSuccess;
+  const std::optional<std::string> source = LocateSource(command_line.sources[0]);
+  if (!source) {
+    print("Fatal: F1026 File not found: '" + command_line.sources[0] + "'");
+    return kExitCompileFailure;
+  }
+  if (!SameText(ExtractFileExt(*source), ".dpk")) return kExitSuccess;
+  try {
+    // The binary's name carries the library suffix, which an install reads
+    // from the source as the compiler does before it registers the binary.
+    CompilerSymbols symbols{start->identity.predefined_symbols, start->identity.compiler_version_number};
+    symbols.defines.insert(symbols.defines.end(), command_line.defines.begin(), command_line.defines.end());
+    const LibSuffix declared = ParseLibSuffix(ReadPackageSourceText(*source), symbols);
+    const std::string lib_suffix = declared.automatic ? start->identity.package_version : declared.text;
+    const PackageFilePaths paths = PlanPackageFilePaths(*source, lib_suffix, command_line);
+    if (!WriteEmptyFiles({paths.dcp, paths.bpl}, print)) return kExitCompileFailure;
+  } catch (const Error& error) {
+    print(std::string("Fatal: ") + error.what());
+    return kExitCompileFailure;
+  }
+  return kExitSuccess;
 }
 
 int RunCompiler(const std::string& program_path, const std::vector<std::string>& arguments,

@@ -22,10 +22,15 @@ inline constexpr int kExitBadUsage = 2;
 int RunCompiler(const std::string& program_path, const std::vector<std::string>& arguments,
                 std::ostream& out);
 
-// A run that does no work (DCCSIM_NO_WORK=1): the arguments are parsed and the
-// banner printed, nothing is read or written, and the exit code is 0 (2 when
-// --dccsim-platform names no platform, as then there is no banner to print).
-// Benchmarks time it to tell the launch of a compiler from what a compile does.
+// A run that does no work (DCCSIM_NO_WORK=1): the arguments are parsed, the
+// banner printed, and a package source's .dcp and .bpl (named with the
+// library suffix that the source declares) written empty where -LN and -LE
+// say, so that an install finds the binary it registers. Nothing else is
+// read, checked or written: no configuration file, required package or unit.
+// Exit code 0; 1 when the source is missing or an output cannot be written
+// (the compiler's message printed); 2 when --dccsim-platform names no
+// platform, as then there is no banner to print. Benchmarks time it to tell
+// the launch of a compiler from what a compile does.
 int RunWithoutWork(const std::string& program_path, const std::vector<std::string>& arguments,
                    std::ostream& out);
 

@@ -4,9 +4,9 @@
 // does.
 //
 // With the environment variable DCCSIM_NO_WORK=1 it only parses its arguments,
-// prints the banner and exits with 0, reading no source and writing no
-// output (DCCSIM_LOG is still appended to), so that benchmarks can time the
-// bare launch of a compiler.
+// prints the banner and writes a package's .dcp and .bpl empty (DCCSIM_LOG is
+// still appended to), so that benchmarks can time the bare launch of a
+// compiler while an install still finds the binaries it registers.
 //
 // DCCSIM_DELAY_MS (and DCCSIM_DELAY_FILE, times per package) make each run
 // take a given time first, as a real compile does.

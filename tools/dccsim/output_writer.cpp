@@ -47,6 +47,14 @@ RecordFields UnitFields(const FoundUnit& unit, const BuiltProject& built, const 
 
 }  // namespace
 
+PackageFilePaths PlanPackageFilePaths(const std::string& source_path, const std::string& lib_suffix,
+                                      const CompilerOptions& options) {
+  const std::string source_folder = ExcludeTrailingPathDelimiter(ExtractFilePath(source_path));
+  const std::string name = ChangeFileExt(ExtractFileName(source_path), "");
+  return {CombinePath(OutputFolder(options.dcp_output, source_folder), name + ".dcp"),
+          CombinePath(OutputFolder(options.bpl_output, source_folder), name + lib_suffix + ".bpl")};
+}
+
 std::vector<OutputFile> PlanOutputs(const BuiltProject& built, const CompilerOptions& options,
                                     const CompilerIdentity& identity) {
   const std::string source_folder = ExcludeTrailingPathDelimiter(ExtractFilePath(built.source_path));
@@ -82,17 +90,16 @@ std::vector<OutputFile> PlanOutputs(const BuiltProject& built, const CompilerOpt
   }
 
   const RecordFields fields = PackageFields(built, identity);
-  const std::string dcp_folder = OutputFolder(options.dcp_output, source_folder);
+  const PackageFilePaths package_files = PlanPackageFilePaths(built.source_path, built.lib_suffix, options);
   if (options.package_cpp_outputs) {
-    const std::string bpi_folder = OutputFolder(options.bpi_output, dcp_folder);
+    const std::string bpi_folder =
+        OutputFolder(options.bpi_output, ExcludeTrailingPathDelimiter(ExtractFilePath(package_files.dcp)));
     files.push_back({CombinePath(bpi_folder, name + ".bpi"), RecordText("dccsim package import", fields)});
     files.push_back({CombinePath(bpi_folder, name + (identity.win64 ? ".a" : ".lib")),
                      RecordText("dccsim import library", fields)});
   }
-  files.push_back({CombinePath(dcp_folder, name + ".dcp"), RecordText("dccsim package symbols", fields)});
-  files.push_back(
-      {CombinePath(OutputFolder(options.bpl_output, source_folder), name + built.lib_suffix + ".bpl"),
-       RecordText("dccsim package binary", fields)});
+  files.push_back({package_files.dcp, RecordText("dccsim package symbols", fields)});
+  files.push_back({package_files.bpl, RecordText("dccsim package binary", fields)});
   return files;
 }
 

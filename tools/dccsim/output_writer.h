@@ -23,6 +23,15 @@ struct BuiltProject {
   const std::vector<FoundUnit>& units;
 };
 
+// Where a package's symbol file (name + ".dcp", in -LN) and binary (name +
+// LIBSUFFIX + ".bpl", in -LE) go; both folders default to the source's.
+struct PackageFilePaths {
+  std::string dcp;
+  std::string bpl;
+};
+PackageFilePaths PlanPackageFilePaths(const std::string& source_path, const std::string& lib_suffix,
+                                      const CompilerOptions& options);
+
 // The files that a successful compile writes, where the switches say:
 // - a package: the binary (file name + LIBSUFFIX + ".bpl") in -LE, the
 //   symbol file (.dcp) in -LN, both by default in the source's folder;

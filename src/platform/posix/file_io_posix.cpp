@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -48,6 +49,21 @@ class FileDescriptor {
  private:
   int fd_;
 };
+
+std::string ReadToEnd(int fd, const std::string& name) {
+  std::string bytes;
+  char buffer[65536];
+  while (true) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw Error("cannot read " + name + ": " + SystemReason(errno));
+    }
+    if (count == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -122,18 +138,31 @@ std::string ReadFileBytes(std::string_view path) {
   const std::string name(path);
   FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) throw Error("cannot read " + name + ": " + SystemReason(errno));
-  std::string bytes;
-  char buffer[65536];
-  while (true) {
-    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      throw Error("cannot read " + name + ": " + SystemReason(errno));
-    }
-    if (count == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(count));
+  return ReadToEnd(file.get(), name);
+}
+
+std::optional<StampedFile> ReadFileUnlessStamped(std::string_view path, const FileStamp* known) {
+  const std::string name(path);
+  FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    throw Error("cannot read " + name + ": " + SystemReason(errno));
   }
-  return bytes;
+  struct stat status;
+  if (::fstat(file.get(), &status) != 0) throw Error("cannot read " + name + ": " + SystemReason(errno));
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  StampedFile stamped;
+  stamped.stamp.identity =
+      static_cast<std::uint64_t>(status.st_ino) ^ (static_cast<std::uint64_t>(status.st_dev) << 32);
+  stamped.stamp.size = static_cast<std::uint64_t>(status.st_size);
+  stamped.stamp.modified =
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  stamped.stamp.settled = now.tv_sec - status.st_mtim.tv_sec >= 2;
+  if (known && known->settled && known->SameAs(stamped.stamp)) return stamped;
+  stamped.bytes = ReadToEnd(file.get(), name);
+  return stamped;
 }
 
 void WriteFileAtomically(std::string_view path, std::string_view bytes) {

@@ -61,6 +61,20 @@ bool ReplaceKeepingSecurity(const std::string& target, const std::string& tempor
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+std::string ReadToEnd(HANDLE file, const std::string& name) {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    DWORD count = 0;
+    if (!::ReadFile(file, buffer, sizeof buffer, &count, nullptr)) {
+      throw Error("cannot read " + name + ": " + win32::ErrorMessage(::GetLastError()));
+    }
+    if (count == 0) break;
+    bytes.append(buffer, count);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::string ReadFileBytes(std::string_view path) {
@@ -69,17 +83,44 @@ std::string ReadFileBytes(std::string_view path) {
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.valid()) throw Error("cannot read " + name + ": " + win32::ErrorMessage(::GetLastError()));
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    DWORD count = 0;
-    if (!::ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr)) {
-      throw Error("cannot read " + name + ": " + win32::ErrorMessage(::GetLastError()));
+  return ReadToEnd(file.get(), name);
+}
+
+std::optional<StampedFile> ReadFileUnlessStamped(std::string_view path, const FileStamp* known) {
+  const std::string name(path);
+  win32::Handle file(::CreateFileW(win32::FilePath(name).c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS.
+    const DWORD attributes = ::GetFileAttributesW(win32::FilePath(name).c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return std::nullopt;
     }
-    if (count == 0) break;
-    bytes.append(buffer, count);
+    throw Error("cannot read " + name + ": " + win32::ErrorMessage(error));
   }
-  return bytes;
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!::GetFileInformationByHandle(file.get(), &information))
+    throw Error("cannot read " + name + ": " + win32::ErrorMessage(::GetLastError()));
+  StampedFile stamped;
+  stamped.stamp.identity =
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  stamped.stamp.size =
+      (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+  stamped.stamp.modified = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
+      information.ftLastWriteTime.dwLowDateTime);
+  FILETIME now_time;
+  ::GetSystemTimeAsFileTime(&now_time);
+  const std::int64_t now = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(now_time.dwHighDateTime) << 32) | now_time.dwLowDateTime);
+  stamped.stamp.settled = now - stamped.stamp.modified >= 2 * 10000000LL;  // 100 ns units
+  if (known && known->settled && known->SameAs(stamped.stamp)) return stamped;
+  stamped.bytes = ReadToEnd(file.get(), name);
+  return stamped;
 }
 
 void WriteFileAtomically(std::string_view path, std::string_view bytes) {

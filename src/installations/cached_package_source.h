@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "installations/package_source.h"
+#include "installations/pascal_conditionals.h"
+
+namespace quaystone {
+
+// A package source's text with what was read from it, per set of symbols,
+// kept for the next reader of the same content.
+class CachedPackageSource {
+ public:
+  explicit CachedPackageSource(std::string text) : text_(std::move(text)) {}
+
+  const std::string& Text() const { return text_; }
+  PackageHeader Header(const CompilerSymbols& symbols) const;
+  std::vector<std::string> ContainedUnits(const CompilerSymbols& symbols) const;
+  LibSuffix Suffix(const CompilerSymbols& symbols) const;
+
+ private:
+  using SymbolsKey = std::pair<std::vector<std::string>, double>;
+
+  std::string text_;
+  mutable std::mutex mutex_;
+  mutable std::map<SymbolsKey, PackageHeader> headers_;
+  mutable std::map<SymbolsKey, std::vector<std::string>> contained_units_;
+  mutable std::map<SymbolsKey, LibSuffix> suffixes_;
+};
+
+// The package source at path, decoded as the compiler reads it, from a cache
+// of the process that opens the file each time and reads it only when it
+// changed (stamped_file_cache.h). Null when there is no such file; a file
+// that cannot be read raises an Error naming it.
+std::shared_ptr<const CachedPackageSource> ReadCachedPackageSource(const std::string& path);
+
+// The text of a file other than a package source (a project file beside
+// it), from a cache of the same kind; null when there is no such file.
+std::shared_ptr<const std::string> ReadCachedText(const std::string& path);
+
+}  // namespace quaystone
