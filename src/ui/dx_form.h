@@ -22,6 +22,7 @@ inline constexpr const char* kSansSerifStandIns[] = {"Arial",       "Liberation 
                                                      "DejaVu Sans", "Noto Sans",       "FreeSans"};
 
 // The first of preferred that is installed, else the first installed stand-in,
+// else an installed family that its name shows to be a sans-serif text face,
 // else the last of preferred (Qt's own matching then follows the font's
 // sans-serif style hint).
 QString GetSansSerifFontName(const QStringList& preferred, const QStringList& installed_families);

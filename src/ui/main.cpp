@@ -4,10 +4,12 @@
 #include <memory>
 
 #include "platform/registry.h"
+#include "ui/application_font.h"
 #include "ui/main_form.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  quaystone::UseInstalledSystemFonts();
   // Every top-level window of the program, the main window first, has its own
   // taskbar entry.
   QApplication::setApplicationDisplayName("Quaystone");
