@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <utility>
 #include <vector>
 
@@ -9,13 +10,24 @@
 
 namespace quaystone {
 
-QFont GetInstalledSystemFont(const QFont& system_font, const QStringList& installed_families) {
-  if (installed_families.contains(system_font.family(), Qt::CaseInsensitive)) return system_font;
+QFont GetInstalledSystemFont(const QFont& system_font, const QString& resolved_family,
+                             const QStringList& installed_families) {
+  const bool resolves_to_itself = resolved_family.compare(system_font.family(), Qt::CaseInsensitive) == 0 &&
+                                  installed_families.contains(resolved_family, Qt::CaseInsensitive);
+  if (resolves_to_itself || IsSansSerifFamily(resolved_family)) return system_font;
   QFont font = system_font;
-  font.setFamily(GetSansSerifFontName({system_font.family()}, installed_families));
+  font.setFamily(GetFormFontName(installed_families));
   font.setStyleHint(QFont::SansSerif);
   return font;
 }
+
+namespace {
+
+QFont InstalledSystemFont(const QFont& system_font, const QStringList& installed_families) {
+  return GetInstalledSystemFont(system_font, QFontInfo(system_font).family(), installed_families);
+}
+
+}  // namespace
 
 void UseInstalledSystemFonts() {
   const QStringList installed = QFontDatabase::families();
@@ -29,9 +41,9 @@ void UseInstalledSystemFonts() {
     const QFont font = QApplication::font(class_name);
     if (font != application_font) own_fonts.emplace_back(class_name, font);
   }
-  QApplication::setFont(GetInstalledSystemFont(application_font, installed));
+  QApplication::setFont(InstalledSystemFont(application_font, installed));
   for (const auto& [class_name, font] : own_fonts)
-    QApplication::setFont(GetInstalledSystemFont(font, installed), class_name);
+    QApplication::setFont(InstalledSystemFont(font, installed), class_name);
 }
 
 }  // namespace quaystone

@@ -6,10 +6,13 @@
 namespace quaystone {
 
 // The font for windows that the program does not design itself (message
-// boxes, the folder picker): the system's font, unless its family is not
-// installed (Wine names Tahoma and has none); then the same size in the
-// family GetSansSerifFontName chooses, with the sans-serif style hint.
-QFont GetInstalledSystemFont(const QFont& system_font, const QStringList& installed_families);
+// boxes, the folder picker): the system's font, given the family it resolves
+// to. It stays when it resolves to itself or to a sans-serif face; otherwise
+// (Wine names "MS Shell Dlg", which stands for the Tahoma it lacks, and so
+// resolves to whatever face comes first) the same size in the family that
+// GetFormFontName chooses, with the sans-serif style hint.
+QFont GetInstalledSystemFont(const QFont& system_font, const QString& resolved_family,
+                             const QStringList& installed_families);
 
 // Applies GetInstalledSystemFont to the application's font and to the fonts
 // the system gives particular kinds of widget (message boxes, menus, tips).

@@ -28,6 +28,14 @@ int SansSerifNameRank(const QString& family) {
 
 }  // namespace
 
+bool IsSansSerifFamily(const QString& family) {
+  for (const char* known : {kFormFontName, kFormFallbackFontName})
+    if (family.compare(known, Qt::CaseInsensitive) == 0) return true;
+  for (const char* known : kSansSerifStandIns)
+    if (family.compare(known, Qt::CaseInsensitive) == 0) return true;
+  return SansSerifNameRank(family) >= 0;
+}
+
 QString GetSansSerifFontName(const QStringList& preferred, const QStringList& installed_families) {
   for (const QString& family : preferred)
     if (installed_families.contains(family, Qt::CaseInsensitive)) return family;

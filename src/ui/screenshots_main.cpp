@@ -7,6 +7,7 @@
 // with exit code 2, naming the step it reached, instead of waiting for ever.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -54,6 +55,17 @@ class Screenshots {
 
   void Reached(std::string step) { watchdog_.Progress(std::move(step)); }
 
+  // Under Wine, Qt's Windows platform plugin at times drops the close of a
+  // modal window that has been answered: the window stays shown and its modal
+  // loop waits for ever. Hiding it ends the loop with the answer just the same
+  // (a dialog that refused the answer keeps waiting for the next one).
+  static void LetAnsweredWindowGo(QWidget& modal) {
+    if (!modal.isVisible()) return;
+    if (auto* dialog = qobject_cast<QDialog*>(&modal); dialog && dialog->result() == QDialog::Rejected)
+      return;
+    modal.hide();
+  }
+
   // Answers the modal windows as they come: the folder picker gets Folder,
   // the error question is pictured and answered with OK, the final display
   // is pictured and closed.
@@ -75,6 +87,7 @@ class Screenshots {
         Save(*progress, "progress-finished.png");
         progress->close();
       }
+      LetAnsweredWindowGo(*modal);
       if (QApplication::activeModalWidget() != modal) last_ = nullptr;
     });
     timer_.start();

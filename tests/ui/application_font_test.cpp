@@ -7,47 +7,64 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "ui/dx_form.h"
+
 namespace quaystone {
 namespace {
 
-TEST(InstalledSystemFont, KeepsAnInstalledFamilyAndReplacesAMissingOneAtTheSameSize) {
+TEST(InstalledSystemFont, KeepsAFaceThatResolvesToItselfOrToSansSerifAndReplacesOthersAtTheSameSize) {
   const struct {
+    const char* system;
+    const char* resolved;
     QStringList installed;
     const char* expected;
-  } cases[] = {{{"Tahoma", "Liberation Sans"}, "Tahoma"},
-               {{"tahoma"}, "Tahoma"},
-               // Wine: no Tahoma, and a serif face first in the list.
-               {{"DejaVu Serif", "Liberation Sans"}, "Liberation Sans"},
-               {{"DejaVu Serif", "Noto Sans"}, "Noto Sans"}};
+  } cases[] = {{"Tahoma", "Tahoma", {"Tahoma", "Liberation Sans"}, "Tahoma"},
+               // Windows: an alias that stands for a sans-serif face.
+               {"MS Shell Dlg 2", "Tahoma", {"MS Shell Dlg 2", "Tahoma"}, "MS Shell Dlg 2"},
+               // A face of the system's language, whatever its name.
+               {"Yu Gothic UI", "Yu Gothic UI", {"Yu Gothic UI", "Segoe UI"}, "Yu Gothic UI"},
+               // Wine: the alias stands for the missing Tahoma and resolves to the first face.
+               {"MS Shell Dlg",
+                "DejaVu Math TeX Gyre",
+                {"DejaVu Math TeX Gyre", "DejaVu Sans", "Liberation Sans", "MS Shell Dlg"},
+                "Liberation Sans"},
+               {"Tahoma", "DejaVu Serif", {"DejaVu Serif", "Noto Sans"}, "Noto Sans"}};
   for (const auto& c : cases) {
-    const QFont font = GetInstalledSystemFont(QFont("Tahoma", 8), c.installed);
-    EXPECT_EQ(font.family(), c.expected) << c.installed.join(",").toStdString();
-    EXPECT_EQ(font.pointSize(), 8) << c.installed.join(",").toStdString();
+    const QFont font = GetInstalledSystemFont(QFont(c.system, 8), c.resolved, c.installed);
+    EXPECT_EQ(font.family(), c.expected) << c.system << " as " << c.resolved;
+    EXPECT_EQ(font.pointSize(), 8) << c.system << " as " << c.resolved;
   }
-  EXPECT_EQ(GetInstalledSystemFont(QFont("Tahoma", 8), {"Liberation Sans"}).styleHint(), QFont::SansSerif);
+  EXPECT_EQ(GetInstalledSystemFont(QFont("Tahoma", 8), "DejaVu Serif", {"Liberation Sans"}).styleHint(),
+            QFont::SansSerif);
 }
 
-// The system names a family that is not installed, for the application and
-// for message boxes: a message box and a plain label get an installed one.
-class MissingSystemFont : public ::testing::Test {
+// The system's font, for the application and for message boxes, is an alias
+// that resolves to a serif face (as Wine's "MS Shell Dlg" does): a message box
+// and a plain label get a sans-serif face.
+class SerifSystemFont : public ::testing::Test {
  protected:
-  MissingSystemFont()
-      : application_font_(QApplication::font()), box_font_(QApplication::font("QMessageBox")) {
-    QApplication::setFont(QFont(kMissing, 8));
-    QApplication::setFont(QFont(kMissing, 9), "QMessageBox");
+  SerifSystemFont() : application_font_(QApplication::font()), box_font_(QApplication::font("QMessageBox")) {
+    for (const char* family : {"DejaVu Serif", "Liberation Serif"})
+      if (QFontDatabase::families().contains(family)) serif_ = family;
+    QFont::insertSubstitution(kAlias, serif_);
+    QApplication::setFont(QFont(kAlias, 8));
+    QApplication::setFont(QFont(kAlias, 9), "QMessageBox");
   }
-  ~MissingSystemFont() override {
+  ~SerifSystemFont() override {
+    QFont::removeSubstitutions(kAlias);
     QApplication::setFont(application_font_);
     QApplication::setFont(box_font_, "QMessageBox");
   }
-  static constexpr const char* kMissing = "Quaystone No Such Family";
+  static constexpr const char* kAlias = "Quaystone Shell Dlg";
+  QString serif_;
 
  private:
   const QFont application_font_;
   const QFont box_font_;
 };
 
-TEST_F(MissingSystemFont, MessageBoxesAndPlainWidgetsGetAnInstalledFamily) {
+TEST_F(SerifSystemFont, MessageBoxesAndPlainWidgetsGetASansSerifFace) {
+  if (serif_.isEmpty()) GTEST_SKIP() << "no serif face of DejaVu or Liberation installed";
   UseInstalledSystemFonts();
   const QStringList installed = QFontDatabase::families();
   QMessageBox box(QMessageBox::Question, "Confirmation", "Continue?");
@@ -56,8 +73,10 @@ TEST_F(MissingSystemFont, MessageBoxesAndPlainWidgetsGetAnInstalledFamily) {
   box.ensurePolished();
   label.ensurePolished();
   EXPECT_TRUE(installed.contains(box.font().family())) << box.font().family().toStdString();
+  EXPECT_TRUE(IsSansSerifFamily(box.font().family())) << box.font().family().toStdString();
   EXPECT_EQ(box.font().pointSize(), 9);
   EXPECT_TRUE(installed.contains(label.font().family())) << label.font().family().toStdString();
+  EXPECT_TRUE(IsSansSerifFamily(label.font().family())) << label.font().family().toStdString();
   EXPECT_EQ(label.font().pointSize(), 8);
 }
 
