@@ -105,7 +105,10 @@ class Screenshots {
 // with it, on a machine that quaystone-sandbox built in that folder and whose
 // IDEs are in the system's registry (Wine's, say), with the user's own
 // application-data folder.
-int Run(const std::filesystem::path& output, const std::string& machine_folder, StallWatchdog& watchdog) {
+int Run(const std::filesystem::path& output_folder, const std::string& machine_folder,
+        StallWatchdog& watchdog) {
+  // The folder picker takes a relative name as one inside the folder it shows.
+  const std::filesystem::path output = std::filesystem::absolute(output_folder);
   std::filesystem::create_directories(output);
   const std::filesystem::path machine = output / "sandbox";
   std::filesystem::remove_all(machine);
