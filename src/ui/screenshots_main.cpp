@@ -38,6 +38,9 @@ namespace {
 // packages, which takes seconds even under Wine on a busy machine.
 constexpr std::chrono::seconds kStepLimit{180};
 
+// The IDE of the short install, whose theme manager package fails to compile.
+constexpr const char* kFailingIde = "RAD Studio 10.2";
+
 class Screenshots {
  public:
   Screenshots(std::filesystem::path output, StallWatchdog& watchdog)
@@ -160,7 +163,12 @@ int Run(const std::filesystem::path& output_folder, const std::string& machine_f
     TJclBorRADToolInstallation* ide = installer.IDEs().Installations(i);
     for (auto& component : *installer.GetComponents(ide)) component->SetState(dxcsNotInstall);
   }
-  TJclBorRADToolInstallation* last = installer.IDEs().Installations(installer.IDEs().Count() - 1);
+  // Found by its name: the system's registry lists the IDEs in its own order
+  // (Wine puts BDS\9.0 after BDS\19.0).
+  TJclBorRADToolInstallation* last = nullptr;
+  for (int i = 0; i < installer.IDEs().Count(); ++i)
+    if (installer.IDEs().Installations(i)->Name() == kFailingIde) last = installer.IDEs().Installations(i);
+  if (last == nullptr) throw std::runtime_error(std::string("The machine has no ") + kFailingIde);
   for (auto& component : *installer.GetComponents(last)) {
     if (component->Profile().ComponentName() == "ExpressLibrary") component->SetState(dxcsInstall);
   }
