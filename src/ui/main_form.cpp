@@ -341,9 +341,6 @@ QWidget* TMainForm::CreateToolsPage() {
   compile_jobs_edit = new QSpinBox(packages);
   compile_jobs_edit->setRange(0, 64);
   compile_jobs_edit->setSpecialValueText("Automatic");  // one per logical processor
-  // Windows' style sizes the box a few pixels short of its text, which it then clips.
-  compile_jobs_edit->setMinimumWidth(compile_jobs_edit->sizeHint().width() +
-                                     compile_jobs_edit->fontMetrics().horizontalAdvance("  "));
   jobs_label->setBuddy(compile_jobs_edit);
   packages_layout->addWidget(jobs_label);
   packages_layout->addWidget(compile_jobs_edit);
