@@ -5,15 +5,54 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 
 namespace quaystone {
+
+namespace {
+
+// How well a family's name says it is a sans-serif text face: 0 for a plain
+// one ("Noto Sans", "Open Sans", "Verdana"), 1 for a variant or a face for one
+// script ("Source Sans Pro", "Noto Sans Adlam"), -1 for no such face (serif,
+// monospace, narrow ones).
+int SansSerifNameRank(const QString& family) {
+  static const QRegularExpression not_text("\\b(mono|narrow|condensed|symbols?)\\b",
+                                           QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression plain_sans("(sans|^verdana|^helvetica|^arimo|^calibri|^carlito)$",
+                                             QRegularExpression::CaseInsensitiveOption);
+  if (not_text.match(family).hasMatch()) return -1;
+  if (plain_sans.match(family).hasMatch()) return 0;
+  return family.contains("sans", Qt::CaseInsensitive) ? 1 : -1;
+}
+
+}  // namespace
+
+bool IsSansSerifFamily(const QString& family) {
+  for (const char* known : {kFormFontName, kFormFallbackFontName})
+    if (family.compare(known, Qt::CaseInsensitive) == 0) return true;
+  for (const char* known : kSansSerifStandIns)
+    if (family.compare(known, Qt::CaseInsensitive) == 0) return true;
+  return SansSerifNameRank(family) >= 0;
+}
 
 QString GetSansSerifFontName(const QStringList& preferred, const QStringList& installed_families) {
   for (const QString& family : preferred)
     if (installed_families.contains(family, Qt::CaseInsensitive)) return family;
   for (const char* family : kSansSerifStandIns)
     if (installed_families.contains(family, Qt::CaseInsensitive)) return family;
+  // Qt's own fallback for a missing family follows the system's font mapping,
+  // which on Wine ends at a serif face: any installed sans-serif face is better.
+  QString best;
+  int best_rank = -1;
+  for (const QString& family : installed_families) {
+    const int rank = SansSerifNameRank(family);
+    if (rank >= 0 && (best_rank < 0 || rank < best_rank)) {
+      best = family;
+      best_rank = rank;
+    }
+  }
+  if (!best.isEmpty()) return best;
   return preferred.isEmpty() ? QString() : preferred.last();
 }
 

@@ -21,7 +21,12 @@ inline constexpr int kFormFontPointSize = 9;
 inline constexpr const char* kSansSerifStandIns[] = {"Arial",       "Liberation Sans", "Microsoft Sans Serif",
                                                      "DejaVu Sans", "Noto Sans",       "FreeSans"};
 
+// Whether a family is one of the designed fonts or their stand-ins, or its
+// name shows it to be a sans-serif text face.
+bool IsSansSerifFamily(const QString& family);
+
 // The first of preferred that is installed, else the first installed stand-in,
+// else an installed family that its name shows to be a sans-serif text face,
 // else the last of preferred (Qt's own matching then follows the font's
 // sans-serif style hint).
 QString GetSansSerifFontName(const QStringList& preferred, const QStringList& installed_families);

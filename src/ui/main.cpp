@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/registry.h"
+#include "ui/application_font.h"
 #include "ui/application_start.h"
 #include "ui/dx_form.h"
 #include "ui/main_form.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  quaystone::UseInstalledSystemFonts();
   // Every top-level window of the program, the main window first, has its own
   // taskbar entry.
   quaystone::InitialApplication();

@@ -5,15 +5,18 @@
 //   quaystone-screenshots OUTPUT_FOLDER [--machine FOLDER]
 // (--machine: on a sandbox registered in the system's registry, see Run).
 // It runs offscreen unless QT_QPA_PLATFORM names a platform; QT_SCALE_FACTOR
-// renders at a higher scale.
+// renders at a higher scale. A run that makes no progress for kStepLimit ends
+// with exit code 2, naming the step it reached, instead of waiting for ever.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -24,17 +27,27 @@
 #include "platform/registry.h"
 #include "platform/registry_file.h"
 #include "sandbox/sandbox.h"
+#include "ui/application_font.h"
 #include "ui/application_start.h"
 #include "ui/dx_progress_form.h"
 #include "ui/dx_quantum_tree_list.h"
 #include "ui/main_form.h"
+#include "ui/stall_watchdog.h"
 
 namespace quaystone {
 namespace {
 
+// The longest time between two steps: the install step compiles a few
+// packages, which takes seconds even under Wine on a busy machine.
+constexpr std::chrono::seconds kStepLimit{180};
+
+// The IDE of the short install, whose theme manager package fails to compile.
+constexpr const char* kFailingIde = "RAD Studio 10.2";
+
 class Screenshots {
  public:
-  explicit Screenshots(std::filesystem::path output) : output_(std::move(output)) {}
+  Screenshots(std::filesystem::path output, StallWatchdog& watchdog)
+      : output_(std::move(output)), watchdog_(watchdog) {}
 
   void Save(QWidget& window, const char* Name) {
     QApplication::processEvents();
@@ -42,7 +55,21 @@ class Screenshots {
     if (!window.grab().save(QString::fromStdString(file.string()))) {
       throw std::runtime_error("Cannot write " + file.string());
     }
-    std::cout << file.string() << "\n";
+    std::cout << file.string() << std::endl;
+    Reached(std::string("the picture ") + Name);
+  }
+
+  void Reached(std::string step) { watchdog_.Progress(std::move(step)); }
+
+  // Under Wine, Qt's Windows platform plugin at times drops the close of a
+  // modal window that has been answered: the window stays shown and its modal
+  // loop waits for ever. Hiding it ends the loop with the answer just the same
+  // (a dialog that refused the answer keeps waiting for the next one).
+  static void LetAnsweredWindowGo(QWidget& modal) {
+    if (!modal.isVisible()) return;
+    if (auto* dialog = qobject_cast<QDialog*>(&modal); dialog && dialog->result() == QDialog::Rejected)
+      return;
+    modal.hide();
   }
 
   // Answers the modal windows as they come: the folder picker gets Folder,
@@ -55,6 +82,7 @@ class Screenshots {
       if (!modal || modal == last_) return;
       last_ = modal;
       if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        Reached("the folder picker shown");
         dialog->selectFile(QString::fromStdString(folder));
         QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -65,6 +93,7 @@ class Screenshots {
         Save(*progress, "progress-finished.png");
         progress->close();
       }
+      LetAnsweredWindowGo(*modal);
       if (QApplication::activeModalWidget() != modal) last_ = nullptr;
     });
     timer_.start();
@@ -72,6 +101,7 @@ class Screenshots {
 
  private:
   std::filesystem::path output_;
+  StallWatchdog& watchdog_;
   QTimer timer_;
   QWidget* last_ = nullptr;
   bool question_saved_ = false;
@@ -81,7 +111,10 @@ class Screenshots {
 // with it, on a machine that quaystone-sandbox built in that folder and whose
 // IDEs are in the system's registry (Wine's, say), with the user's own
 // application-data folder.
-int Run(const std::filesystem::path& output, const std::string& machine_folder) {
+int Run(const std::filesystem::path& output_folder, const std::string& machine_folder,
+        StallWatchdog& watchdog) {
+  // The folder picker takes a relative name as one inside the folder it shows.
+  const std::filesystem::path output = std::filesystem::absolute(output_folder);
   std::filesystem::create_directories(output);
   const std::filesystem::path machine = output / "sandbox";
   std::filesystem::remove_all(machine);
@@ -102,11 +135,14 @@ int Run(const std::filesystem::path& output, const std::string& machine_folder) 
     registry = OpenMachineRegistry();
     vendor_folder = (std::filesystem::path(machine_folder) / "DevExpress VCL").string();
   }
-  Screenshots shots(output);
+  Screenshots shots(output, watchdog);
   shots.AnswerModals(vendor_folder);
+  shots.Reached("the machine read");
   TMainForm form(*registry);
   form.show();
+  shots.Reached("the main window shown");
   form.edit_install_file_dir_right_button->trigger();
+  shots.Reached("the folder chosen");
   // Two components unticked in the first IDE, so that the picture shows
   // every kind of cell.
   TDxInstaller& installer = form.Installer();
@@ -130,7 +166,12 @@ int Run(const std::filesystem::path& output, const std::string& machine_folder) 
     TJclBorRADToolInstallation* ide = installer.IDEs().Installations(i);
     for (auto& component : *installer.GetComponents(ide)) component->SetState(dxcsNotInstall);
   }
-  TJclBorRADToolInstallation* last = installer.IDEs().Installations(installer.IDEs().Count() - 1);
+  // Found by its name: the system's registry lists the IDEs in its own order
+  // (Wine puts BDS\9.0 after BDS\19.0).
+  TJclBorRADToolInstallation* last = nullptr;
+  for (int i = 0; i < installer.IDEs().Count(); ++i)
+    if (installer.IDEs().Installations(i)->Name() == kFailingIde) last = installer.IDEs().Installations(i);
+  if (last == nullptr) throw std::runtime_error(std::string("The machine has no ") + kFailingIde);
   for (auto& component : *installer.GetComponents(last)) {
     if (component->Profile().ComponentName() == "ExpressLibrary") component->SetState(dxcsInstall);
   }
@@ -148,7 +189,9 @@ int Run(const std::filesystem::path& output, const std::string& machine_folder) 
     running_saved = true;
     shots.Save(form.ProgressForm(), "progress-running.png");
   });
+  shots.Reached("the install started");
   form.Install->trigger();
+  shots.Reached("the windows closed");
   return 0;
 }
 
@@ -161,11 +204,15 @@ int main(int argc, char** argv) {
   quaystone::EndProgramOnErrorBoxes();
   // It answers the folder picker itself, which a system dialog would not let it.
   QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  quaystone::StallWatchdog watchdog(
+      quaystone::kStepLimit, "the start",
+      quaystone::EndProgramOnStall("quaystone-screenshots", quaystone::kStepLimit));
   QApplication application(argc, argv);
   quaystone::InitialApplication();
+  quaystone::UseInstalledSystemFonts();
   try {
     return quaystone::Run(argc > 1 ? argv[1] : "screenshots",
-                          argc > 3 && std::string(argv[2]) == "--machine" ? argv[3] : "");
+                          argc > 3 && std::string(argv[2]) == "--machine" ? argv[3] : "", watchdog);
   } catch (const std::exception& error) {
     std::cerr << "quaystone-screenshots: " << error.what() << "\n";
     return 1;

@@ -63,7 +63,14 @@ TEST(FormFont, FallsBackToTahomaThenToASansSerifStandIn) {
                // The stand-ins' own order counts, not the order they are installed in.
                {{"DejaVu Sans", "Liberation Sans"}, "Liberation Sans"},
                {{"DejaVu Serif", "dejavu sans"}, "DejaVu Sans"},
+               // No stand-in: an installed face whose name says sans-serif, a plain
+               // one before one for a script, never a monospace, narrow or symbol one.
+               {{"Times New Roman", "Open Sans"}, "Open Sans"},
+               {{"Georgia", "Verdana"}, "Verdana"},
+               {{"Noto Sans Adlam", "Noto Sans", "Noto Serif"}, "Noto Sans"},
+               {{"Source Sans Pro", "Times New Roman"}, "Source Sans Pro"},
                // Nothing known: the name stays, and the style hint decides.
+               {{"DejaVu Sans Mono", "Liberation Sans Narrow", "Noto Sans Symbols", "Noto Serif"}, "Tahoma"},
                {{"Times New Roman"}, "Tahoma"},
                {{}, "Tahoma"}};
   for (const auto& c : cases)
