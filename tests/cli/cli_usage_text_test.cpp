@@ -16,7 +16,8 @@ TEST(CommandUsage, SynopsesShowRequiredOptionalRepeatedAndAlternativeOptions) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"ides", "Usage: quaystone-cli ides [--json]"},
       {"components", "Usage: quaystone-cli components --dir DIR [--ide SEL]... [--json]"},
-      {"uninstall", "Usage: quaystone-cli uninstall (--ide SEL... | --all) [--log FILE] [--dry-run] [--json]"},
+      {"uninstall",
+       "Usage: quaystone-cli uninstall (--ide SEL... | --all) [--log FILE] [--dry-run] [--json]"},
       {"search-new-packages", "Usage: quaystone-cli search-new-packages --dir DIR [--json]"},
       {"profile", "Usage: quaystone-cli profile show|path|export [FILE]|delete [--json] [--force]"},
       {"status", "Usage: quaystone-cli status [--ide SEL]... [--json]"},
