@@ -112,7 +112,8 @@ std::string CurrentPathList(const TJclBorRADToolInstallation& ide, const Setting
                             TJclBDSPlatform platform) {
   std::optional<std::string> list;
   if (!location.properties.empty())
-    list = WithOptionFile(ide).ReadEnvOptions().Property(location.properties.front(), kPlatformNames[platform]);
+    list =
+        WithOptionFile(ide).ReadEnvOptions().Property(location.properties.front(), kPlatformNames[platform]);
   // An option file that does not define the setting leaves the registry's value current.
   if (!list) list = ide.ConfigData().ReadString(location.section, location.value_name);
   return *list;
