@@ -7,7 +7,17 @@
 
 namespace quaystone {
 
-enum class CliCommand { Ides, Components, Install, Uninstall, SearchNewPackages, Profile, Status, Restore, History };
+enum class CliCommand {
+  Ides,
+  Components,
+  Install,
+  Uninstall,
+  SearchNewPackages,
+  Profile,
+  Status,
+  Restore,
+  History
+};
 
 // Some of the commands, written as `CliCommand::Install | CliCommand::Components`.
 class CommandSet {
