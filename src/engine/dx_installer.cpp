@@ -8,6 +8,7 @@
 #include "engine/install_options.h"
 #include "engine/run_folders.h"
 #include "engine/run_journal_scope.h"
+#include "engine/run_summary.h"
 #include "platform/paths.h"
 #include "platform/run_lock.h"
 
@@ -207,6 +208,7 @@ void TDxInstaller::Run(const char* command, const TDxIDEArray& IDEArray, CheckID
   const std::unique_ptr<FileLock> run_lock = TakeRunLock(registry_);
   // A stop asked for outside a run does not carry over into this one.
   stop_requested_ = false;
+  packages_failed_ = 0;
   run_thread_ = std::this_thread::get_id();
   struct RunThreadReset {
     std::atomic<std::thread::id>& thread;
@@ -248,7 +250,7 @@ void TDxInstaller::Run(const char* command, const TDxIDEArray& IDEArray, CheckID
     journal.EndWithError(std::current_exception());
     throw;
   }
-  journal.End("done");
+  journal.End(packages_failed_ == 0 ? "done" : "done; " + PackagesFailedText(packages_failed_));
   SetState(dxisNormal);
 }
 

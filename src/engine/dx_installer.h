@@ -204,6 +204,8 @@ class TDxInstaller {
   std::atomic<TDxInstallerState> FState = dxisNormal;
   std::atomic<std::thread::id> run_thread_;  // the thread of the current run; none outside a run
   std::atomic<bool> stop_requested_ = false;
+  // The packages of the run under way that failed, for its journal's outcome.
+  std::atomic<int> packages_failed_ = 0;
   const TJclBorRADToolInstallation* run_ide_ = nullptr;
   TDxUpdateProgressEvent FOnUpdateProgress;
   TDxUpdateProgressStateEvent FOnUpdateProgressState;

@@ -126,6 +126,7 @@ void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const InstallS
 
 void TDxInstaller::ReportPackageDone(TJclBorRADToolInstallation* IDE, const InstallStep& step,
                                      PackageOutcome outcome) {
+  if (outcome == PackageOutcome::Failed) ++packages_failed_;
   if (on_package_done_) on_package_done_(IDE, step.package->Name(), step.platform, outcome);
 }
 

@@ -38,9 +38,11 @@ void TDxInstaller::PlanRemoval(TJclBorRADToolInstallation* IDE, IdeRunPlan& plan
         planned.registered = IDE->PackageRegistered(removal.bpl_file);
         planned.registered_x64 = platform == bpWin64 && IDEHas64BitIDE(*IDE) &&
                                  IDE->PackageRegistered(removal.bpl_file, IdeBitness::Ide64);
+        // Where the two output folders are one (Delphi 7), both masks match each file.
         for (const std::string& mask : {removal.bpl_mask, removal.dcp_mask}) {
           for (const std::string& file : FilesDeletedBy(mask)) {
-            if (!Contains(changes.deleted_files, file)) planned.files.push_back(file);
+            if (!Contains(changes.deleted_files, file) && !Contains(planned.files, file))
+              planned.files.push_back(file);
           }
         }
         for (const std::string& file : ObjectFilesOf(IDE, platform, removal)) planned.files.push_back(file);

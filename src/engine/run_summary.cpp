@@ -8,10 +8,6 @@
 namespace quaystone {
 namespace {
 
-std::string PackagesFailedText(int count) {
-  return std::to_string(count) + (count == 1 ? " package failed" : " packages failed");
-}
-
 std::string PaddedRight(const std::string& text, std::size_t width) {
   return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
 }
@@ -21,6 +17,10 @@ std::string PaddedLeft(const std::string& text, std::size_t width) {
 }
 
 }  // namespace
+
+std::string PackagesFailedText(int count) {
+  return std::to_string(count) + (count == 1 ? " package failed" : " packages failed");
+}
 
 int RunSummary::FailedCount() const {
   int count = 0;

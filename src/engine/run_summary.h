@@ -8,6 +8,9 @@
 
 namespace quaystone {
 
+// "1 package failed", "3 packages failed".
+std::string PackagesFailedText(int count);
+
 // The planned compiles of one IDE and platform in a run, and how they came out.
 struct PlatformTally {
   std::string ide;  // the IDE's name

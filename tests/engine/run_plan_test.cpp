@@ -136,6 +136,31 @@ TEST_F(RunPlanTest, TheUninstallPlanNamesWhatTheUninstallRemoves) {
   EXPECT_EQ(plan.new_install_dir, "");
 }
 
+// Delphi 7 keeps its packages and their symbol files in one folder, which
+// both masks of a package match: each file is planned once, as it is deleted once.
+TEST_F(RunPlanTest, AFileThatBothMasksMatchIsPlannedOnce) {
+  SetUpMachine();
+  Installer().Install({d7_});
+  ASSERT_EQ(d7_->GetBPLOutputPath(bpWin32), d7_->GetDCPOutputPath(bpWin32));
+  const std::vector<IdeRunPlan> plans = Installer().PlanUninstall({d7_});
+  ASSERT_EQ(plans.size(), 1u);
+  std::vector<std::string> planned_files;
+  for (const PlannedPackageRemoval& removal : plans.front().removals)
+    planned_files.insert(planned_files.end(), removal.files.begin(), removal.files.end());
+  std::vector<std::string> outputs;
+  for (const auto& [file, bytes] : FolderSnapshot(d7_->GetBPLOutputPath(bpWin32))) outputs.push_back(file);
+
+  Installer().Uninstall({d7_});
+
+  std::vector<std::string> left;
+  for (const auto& [file, bytes] : FolderSnapshot(d7_->GetBPLOutputPath(bpWin32))) left.push_back(file);
+  std::vector<std::string> deleted;
+  std::set_difference(outputs.begin(), outputs.end(), left.begin(), left.end(), std::back_inserter(deleted));
+  std::sort(planned_files.begin(), planned_files.end());
+  EXPECT_FALSE(deleted.empty());
+  EXPECT_EQ(planned_files, deleted);
+}
+
 // Two IDEs uninstalled in one run from the same folder: the first keeps the
 // sources (the second's library folder is beside them), the second, planned
 // as the machine will be by then, takes them.

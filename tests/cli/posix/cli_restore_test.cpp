@@ -189,6 +189,13 @@ TEST_F(CliRestoreTest, HistoryListsEachRunWithItsOutcome) {
   EXPECT_NE(table.out_lines[1].find(runs[0]["id"].get<std::string>()), std::string::npos);
 }
 
+TEST_F(CliRestoreTest, ARunWhosePackagesFailedSaysSoInTheHistory) {
+  MakePackageFail("ExpressCore Library", "dxCoreD7");
+  ASSERT_EQ(Cli({"install", "--dir", Vendor(), "--ide", "d7", "--only", "ExpressCore Library"}).exit_code,
+            ExitPackageErrors);
+  EXPECT_EQ(History()["runs"].back()["outcome"], "done; 1 package failed");
+}
+
 TEST_F(CliRestoreTest, ARunThatDidNotEndIsNamedAtTheNextStartAndRestores) {
   const Settings before = CurrentSettings();
   ASSERT_EQ(Cli({"install", "--dir", Vendor(), "--only", "ExpressCore Library"}).exit_code, ExitDone);
