@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "base/error.h"
 #include "ide_settings.h"
 #include "killable_run.h"
+#include "killed_run.h"
 #include "platform/file_io.h"
 #include "platform/registry_file.h"
 #include "platform/run_journal.h"
@@ -212,6 +214,7 @@ class Campaign {
     if (kind == RunKind::Uninstall) RunThrough(machine, RunKind::Install);
     const TreeSnapshot before = SnapshotTree(machine_root_);
     const std::map<std::string, std::string> settings_before = SettingsTexts(machine);
+    const std::set<std::string> journals_before = JournalIds(Journals(machine));
     const ChildOutcome outcome = RunChild(Command(machine, kind), delay);
     std::ostringstream description;
     description << "run " << run << ", " << (kind == RunKind::Install ? "install" : "uninstall")
@@ -235,7 +238,8 @@ class Campaign {
     TreeDifference changes = CompareTrees(before, after, allowed);
     problems.insert(problems.end(), changes.changes.begin(), changes.changes.end());
     leftovers = changes.leftovers;
-    if (options_.restore) restored_exactly = RestoreKilledRun(machine, settings_before, problems);
+    if (options_.restore)
+      restored_exactly = RestoreKilledRun(machine, settings_before, journals_before, problems);
 
     for (const RunKind follow_up : {RunKind::Install, RunKind::Uninstall}) {
       const ChildOutcome result = RunChild(Command(machine, follow_up), std::nullopt);
@@ -266,18 +270,19 @@ class Campaign {
     return texts;
   }
 
-  // Restores the run that the kill left open, as its journal names it (a run
-  // killed before its first change has none, and changed nothing), and
-  // answers whether the settings files are then as before it.
+  std::vector<RunJournal> Journals(const Machine& machine) const {
+    return ReadRunJournals(*OpenRegistryFile(machine.sandbox.registry_file));
+  }
+
+  // Restores the killed run, as its journal names it (a run killed before its
+  // first change has none, and changed nothing), and answers whether the
+  // settings files are then as before it.
   bool RestoreKilledRun(const Machine& machine, const std::map<std::string, std::string>& settings_before,
-                        std::vector<std::string>& problems) {
-    std::string killed_run;
-    for (const RunJournal& journal : ReadRunJournals(*OpenRegistryFile(machine.sandbox.registry_file))) {
-      if (journal.Open() && journal.restored.empty()) killed_run = journal.id;
-    }
-    if (!killed_run.empty()) {
+                        const std::set<std::string>& journals_before, std::vector<std::string>& problems) {
+    const std::optional<std::string> killed_run = KilledRunJournal(Journals(machine), journals_before);
+    if (killed_run) {
       ChildCommand command = Command(machine, RunKind::Install);
-      command.arguments = {"restore", killed_run};
+      command.arguments = {"restore", *killed_run};
       const ChildOutcome result = RunChild(command, std::nullopt);
       if (result.exit_code != 0) {
         problems.push_back("the restore ended with exit code " + std::to_string(result.exit_code));
