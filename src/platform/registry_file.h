@@ -84,7 +84,8 @@ class RegistryFile {
 // one or the new one. A change is first made on the content as last read,
 // which costs a look at the file's stamp only: one that leaves the content as
 // it was reads and writes nothing. Reads pick up what another process wrote to
-// the file since (with the batch's changes made again on it); a write always
+// the file since (with the batch's changes made again on it), but inside a
+// batch only the first read looks at the file: the others answer from memory; a write always
 // starts from the file's current content, and holds the lock file path +
 // ".lock" from reading it to writing it, so that changes of two processes
 // never write over each other. A file that held keys and has since become

@@ -105,7 +105,9 @@ class FileRegistry final : public Registry {
         [hive, key = std::string(key)](RegistryFile& content) { return content.DeleteKey(hive, key); });
   }
 
-  void BeginBatch() override { ++batch_depth_; }
+  void BeginBatch() override {
+    if (batch_depth_++ == 0) batch_looked_ = false;
+  }
   void EndBatch() override {
     if (batch_depth_ == 0) return;
     if (--batch_depth_ == 0) WriteBatch();
@@ -148,8 +150,14 @@ class FileRegistry final : public Registry {
     stamp_too_recent_ = TooRecentToTell(stamp);
   }
 
+  // Inside a batch, after a first look at the file, the content in memory
+  // answers: a run holds the machine's run lock, so no other run changes the
+  // settings meanwhile, and the write at the batch's end starts from the
+  // file as it is then.
   const RegistryFile& Current() const {
+    if (stamp_ && batch_depth_ > 0 && batch_looked_) return content_;
     if (!stamp_ || stamp_too_recent_ || StampOf(fs_path_) != *stamp_) Load();
+    batch_looked_ = batch_depth_ > 0;
     return content_;
   }
 
@@ -225,6 +233,8 @@ class FileRegistry final : public Registry {
   using PendingChange = std::function<bool(RegistryFile&)>;
   std::vector<PendingChange> pending_;
   int batch_depth_ = 0;
+  // The open batch has looked at the file once.
+  mutable bool batch_looked_ = false;
 };
 
 }  // namespace

@@ -600,6 +600,30 @@ TEST(RegistryFileStore, ABatchWritesItsChangesOnceAtItsEndAndReadsSeeThemMeanwhi
   EXPECT_EQ(Shown(OpenRegistryFile(path)->ReadValue(kMachine, "SOFTWARE\\Q", "T")), Shown(Text("x")));
 }
 
+TEST(RegistryFileStore, InsideABatchOnlyTheFirstReadLooksAtTheFile) {
+  TempDir dir;
+  const std::string path = dir / "registry.reg";
+  const std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n";
+  WriteFile(path, std::string(kHeader) + key + "\"N\"=\"1\"\r\n\r\n");
+  const auto registry = OpenRegistryFile(path);
+  EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("1")));
+  // Written before the batch: its first read sees it.
+  WriteFile(path, std::string(kHeader) + key + "\"N\"=\"22\"\r\n\r\n");
+  {
+    RegistryBatch batch(*registry);
+    EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("22")));
+    // Unparsable, and of another size: a read that looked at the file would fail.
+    WriteFile(path, std::string(kHeader) + key + "\"N\"=\"cut");
+    EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("22")));
+    registry->WriteValue(kMachine, "SOFTWARE\\Q", "M", Text("3"));
+    EXPECT_TRUE(registry->KeyExists(kMachine, "SOFTWARE\\Q"));
+    // The write at the end starts from the file as it is, and refuses what it cannot parse.
+    EXPECT_NE(ErrorMessageOf([&] { batch.Commit(); }).find(path), std::string::npos);
+  }
+  WriteFile(path, std::string(kHeader) + key + "\"N\"=\"4\"\r\n\r\n");
+  EXPECT_EQ(Shown(registry->ReadValue(kMachine, "SOFTWARE\\Q", "N")), Shown(Text("4")));
+}
+
 TEST(RegistryFileStore, ABatchLeftByAnErrorOrWrittenOnItsWayStillWritesWhatItHolds) {
   TempDir dir;
   const std::string path = dir / "registry.reg";
