@@ -157,8 +157,10 @@ class TJclBorRADToolInstallation {
   // The symbols that a compile of the package for the platform starts from:
   // the compiler's own, the defines of the package's project file (.dproj)
   // and the -D defines of the extra options of the package's last compile
-  // for that platform.
-  CompilerSymbols PackageCompileSymbols(const std::string& PackageName, TJclBDSPlatform Platform) const;
+  // for that platform. Without project_file_may_exist (a listing of the
+  // folder showed no project file) the project file is not looked for.
+  CompilerSymbols PackageCompileSymbols(const std::string& PackageName, TJclBDSPlatform Platform,
+                                        bool project_file_may_exist = true) const;
   // The binary that compiling the package for the platform writes into
   // BPLPath: the source's name, the library suffix that the compiler applies
   // ({$LIBSUFFIX AUTO} gives the compiler's package version), ".bpl".

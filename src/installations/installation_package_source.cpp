@@ -25,14 +25,16 @@ std::optional<CompilerRelease> TJclBorRADToolInstallation::DelphiCompilerRelease
 }
 
 CompilerSymbols TJclBorRADToolInstallation::PackageCompileSymbols(const std::string& PackageName,
-                                                                  TJclBDSPlatform Platform) const {
+                                                                  TJclBDSPlatform Platform,
+                                                                  bool project_file_may_exist) const {
   CompilerSymbols symbols;
   if (const std::optional<CompilerRelease> release = DelphiCompilerRelease()) {
     symbols.defines = PredefinedSymbols(*release, Platform == bpWin64);
     symbols.compiler_version = release->CompilerVersionNumber();
   }
   const std::string project_file = ChangeFileExt(PackageName, ".dproj");
-  if (const std::shared_ptr<const std::string> project = ReadCachedText(project_file)) {
+  if (const std::shared_ptr<const std::string> project =
+          project_file_may_exist ? ReadCachedText(project_file) : nullptr) {
     const DprojOptions options =
         ParseDprojOptions(*project, kPlatformNames[Platform], Variables(Platform), project_file);
     symbols.defines.insert(symbols.defines.end(), options.defines.begin(), options.defines.end());

@@ -1,0 +1,67 @@
+#include "util/folder_names.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/text.h"
+#include "platform/file_attributes.h"
+#include "platform/paths.h"
+
+namespace quaystone {
+namespace {
+
+bool IsAscii(const std::string& name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+std::string FolderNames::Key(std::string name) { return kFileNamesIgnoreCase ? UpperCase(name) : name; }
+
+const FolderNames::Listing& FolderNames::ListingOf(const std::string& folder) {
+  const auto found = listings_.find(folder);
+  if (found != listings_.end()) return found->second;
+  // Filled where it stays: the index points into the buffer.
+  Listing& listing = listings_[folder];
+  std::vector<DirectoryEntry> unused;
+  std::vector<std::size_t> ends;
+  // The names alone: the filter takes none of the entries, so none is looked at.
+  listing.complete = ListDirectory(folder, unused, [&](std::string_view name) {
+    listing.buffer += Key(std::string(name));
+    ends.push_back(listing.buffer.size());
+    return false;
+  });
+  std::size_t start = 0;
+  for (const std::size_t end : ends) {
+    listing.names.emplace_back(listing.buffer.data() + start, end - start);
+    start = end;
+  }
+  std::sort(listing.names.begin(), listing.names.end());
+  return listing;
+}
+
+bool FolderNames::MayExist(const std::string& path) {
+  const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(path));
+  const std::string name = ExtractFileName(path);
+  if (folder.empty() || name.empty()) return true;
+  // Other capitals of letters beyond A to Z are the file system's own business.
+  if (kFileNamesIgnoreCase && !IsAscii(name)) return true;
+  const Listing& listing = ListingOf(folder);
+  if (listing.complete) {
+    const std::string key = Key(name);
+    return std::binary_search(listing.names.begin(), listing.names.end(), std::string_view(key));
+  }
+  // A folder that is not there holds nothing; one that is there but cannot
+  // be listed tells nothing.
+  return folder.size() >= path.size() || MayExist(folder);
+}
+
+bool FolderNames::IsFolder(const std::string& path) {
+  const auto found = folders_.find(path);
+  if (found != folders_.end()) return found->second;
+  const bool folder = MayExist(path) && DirectoryExists(path);
+  folders_.emplace(path, folder);
+  return folder;
+}
+
+}  // namespace quaystone

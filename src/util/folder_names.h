@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace quaystone {
+
+// The names of folders, each listed once, on first use, without a look at
+// any of its entries: to tell that a file is absent without trying to open
+// it. What the listing shows stays as it was for the object's life.
+class FolderNames {
+ public:
+  // False when the folder of path was listed to its end and holds no entry
+  // of path's name (compared as the file system compares names), or when
+  // that folder is itself absent so; true otherwise: a folder that cannot be
+  // listed, or a name that the listing cannot settle, tells nothing.
+  bool MayExist(const std::string& path);
+  // Whether path is a folder: one that MayExist denies is not; the others
+  // are looked at, each once.
+  bool IsFolder(const std::string& path);
+
+ private:
+  // The names (as Key makes them) in one buffer, with a sorted index: a
+  // folder of many entries costs two allocations, not one per name.
+  struct Listing {
+    bool complete = false;
+    std::string buffer;
+    std::vector<std::string_view> names;
+  };
+
+  const Listing& ListingOf(const std::string& folder);
+  static std::string Key(std::string name);
+
+  std::unordered_map<std::string, Listing> listings_;
+  std::unordered_map<std::string, bool> folders_;
+};
+
+}  // namespace quaystone
