@@ -14,6 +14,7 @@
 #include "ide/dx_ide.h"
 #include "platform/journaling_registry.h"
 #include "platform/registry.h"
+#include "util/folder_names.h"
 
 namespace quaystone {
 
@@ -181,6 +182,12 @@ class TDxInstaller {
   // The object files of the package's units that lie beside its .dcp now.
   std::vector<std::string> ObjectFilesOf(const TJclBorRADToolInstallation* IDE, TJclBDSPlatform IDEPlatform,
                                          const PackageRemoval& removal) const;
+  // Whether the file is there: during an uninstall, told first from the
+  // listings of its folders taken once for the IDE.
+  bool IsFileThere(const std::string& path) const;
+  // The listings of the folders that the uninstall of one IDE looks into
+  // and deletes from; null outside it.
+  FolderNames* uninstall_folders_ = nullptr;
 
   // Planning (dx_installer_preview.cpp). The folders that the IDEs planned
   // before have deleted or made, which the later IDEs of the run find so.

@@ -11,6 +11,15 @@
 namespace quaystone {
 
 void TDxInstaller::UninstallIDE(TJclBorRADToolInstallation* IDE) {
+  // Each output folder and package folder listed once for all the package
+  // steps, not once per mask and file; nothing but those steps' own
+  // deletions changes them meanwhile.
+  FolderNames folders;
+  uninstall_folders_ = &folders;
+  struct FoldersInUse {
+    FolderNames*& in_use;
+    ~FoldersInUse() { in_use = nullptr; }
+  } folders_in_use{uninstall_folders_};
   ForEachProfilePackage([&](const TDxComponentProfile* entry, const std::string& base_name,
                             TJclBDSPlatform platform) { UninstallPackage(IDE, platform, entry, base_name); });
 
@@ -68,12 +77,12 @@ void TDxInstaller::UninstallPackage(TJclBorRADToolInstallation* IDE, TJclBDSPlat
   // The registration is on the machine before the files go.
   registry_.WriteBatch();
   UpdateProgressState("Deleing BPL Files: " + removal.bpl_mask);
-  DeleteFiles(removal.bpl_mask);
+  DeleteFiles(removal.bpl_mask, *uninstall_folders_);
   UpdateProgressState("Deleing DCP Files: " + removal.dcp_mask);
-  DeleteFiles(removal.dcp_mask);
+  DeleteFiles(removal.dcp_mask, *uninstall_folders_);
   for (const std::string& object_file : ObjectFilesOf(IDE, IDEPlatform, removal)) {
     UpdateProgressState("Deleting Object File: " + object_file);
-    DeleteFiles(object_file);
+    DeleteFiles(object_file, *uninstall_folders_);
   }
 }
 
@@ -114,10 +123,13 @@ std::vector<std::string> TDxInstaller::ObjectFilesOf(const TJclBorRADToolInstall
   std::vector<std::string> files;
   if (removal.source.empty()) return files;
   const std::string object_extension = IDEPlatform == bpWin64 ? ".o" : ".obj";
-  const TDxPackage package(removal.source, IDE->PackageCompileSymbols(removal.source, IDEPlatform));
+  const bool project_may_exist =
+      !uninstall_folders_ || uninstall_folders_->MayExist(ChangeFileExt(removal.source, ".dproj"));
+  const TDxPackage package(removal.source,
+                           IDE->PackageCompileSymbols(removal.source, IDEPlatform, project_may_exist));
   for (const std::string& unit : package.ContainedUnits()) {
     const std::string object_file = removal.dcp_folder + unit + object_extension;
-    if (FileExists(object_file)) files.push_back(object_file);
+    if (IsFileThere(object_file)) files.push_back(object_file);
   }
   return files;
 }
@@ -130,9 +142,13 @@ std::string TDxInstaller::InstalledPackageSource(const TJclBorRADToolInstallatio
     if (folder.empty()) continue;
     const std::string source =
         TDxProfile::GetPackageFullFileName(folder, ComponentName, PackageBaseName, *IDE);
-    if (FileExists(source)) return source;
+    if (IsFileThere(source)) return source;
   }
   return std::string();
+}
+
+bool TDxInstaller::IsFileThere(const std::string& path) const {
+  return (!uninstall_folders_ || uninstall_folders_->MayExist(path)) && FileExists(path);
 }
 
 }  // namespace quaystone

@@ -36,18 +36,20 @@ void Append(std::vector<std::string>& list, const std::string& folder, const std
   list.push_back(full_name ? folder + name : name);
 }
 
+bool MatchesAnyMask(const std::vector<std::string>& masks, std::string_view name) {
+  const std::string whole(name);
+  for (const std::string& mask : masks) {
+    if (MatchesFlatListingMask(whole, mask)) return true;
+  }
+  return false;
+}
+
 bool FindFilesFlat(const std::string& folder, const std::string& file_part, std::vector<std::string>& list,
                    std::uint32_t attributes, bool full_name) {
   const std::vector<std::string> masks = SplitMasks(file_part);
   // The masks first: a folder of many files costs a look at the attributes
   // of those that match, not of every one.
-  const auto matches = [&masks](std::string_view name) {
-    const std::string whole(name);
-    for (const std::string& mask : masks) {
-      if (MatchesFlatListingMask(whole, mask)) return true;
-    }
-    return false;
-  };
+  const auto matches = [&masks](std::string_view name) { return MatchesAnyMask(masks, name); };
   std::vector<DirectoryEntry> entries;
   const bool complete = ListDirectory(folder, entries, matches);
   for (const DirectoryEntry& entry : entries) {
@@ -87,6 +89,10 @@ bool FindFilesRecursive(const std::string& start_folder, const std::string& mask
 }
 
 }  // namespace
+
+bool MatchesFlatListing(std::string_view file_part, std::string_view name) {
+  return MatchesAnyMask(SplitMasks(file_part), name);
+}
 
 bool FindFiles(const std::string& path, std::vector<std::string>& list, std::uint32_t attributes,
                bool full_name, bool recursive) {

@@ -24,4 +24,8 @@ namespace quaystone {
 bool FindFiles(const std::string& path, std::vector<std::string>& list, std::uint32_t attributes,
                bool full_name, bool recursive);
 
+// Whether the file-name part of a flat listing's mask (see FindFiles) takes
+// the name.
+bool MatchesFlatListing(std::string_view file_part, std::string_view name);
+
 }  // namespace quaystone

@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "util/file_listing.h"
+#include "util/folder_names.h"
 
 namespace quaystone {
 namespace {
@@ -39,19 +40,34 @@ bool IsLinkInPlace(const std::string& path) {
   return !error && names > 1;
 }
 
+// The entry's own attributes decide: a link to a folder goes as a link,
+// and its target's read-only mark neither keeps it nor lets it go.
+bool IsDeletable(const std::string& file) {
+  const std::optional<std::uint32_t> attributes = GetFileAttributes(file);
+  if (!attributes || (*attributes & kAttrReadOnly) != 0) return false;
+  return (*attributes & (kAttrDirectory | kAttrReparsePoint)) != kAttrDirectory;
+}
+
 }  // namespace
 
 std::vector<std::string> FilesDeletedBy(const std::string& path) {
   std::vector<std::string> files;
   for (const std::string& file : ListFlat(path)) {
-    // The entry's own attributes decide: a link to a folder goes as a link,
-    // and its target's read-only mark neither keeps it nor lets it go.
-    const std::optional<std::uint32_t> attributes = GetFileAttributes(file);
-    if (!attributes || (*attributes & kAttrReadOnly) != 0) continue;
-    if ((*attributes & (kAttrDirectory | kAttrReparsePoint)) == kAttrDirectory) continue;
-    files.push_back(file);
+    if (IsDeletable(file)) files.push_back(file);
   }
   return files;
+}
+
+void DeleteFiles(const std::string& path, FolderNames& names) {
+  const std::string folder = ExtractFilePath(path);
+  const std::string file_part = ExtractFileName(path);
+  const std::optional<std::vector<std::string>> listed = names.NamesIn(
+      folder, [&file_part](std::string_view name) { return MatchesFlatListing(file_part, name); });
+  if (!listed) return DeleteFiles(path);
+  for (const std::string& name : *listed) {
+    const std::string file = folder + name;
+    if (IsDeletable(file)) RemoveEntry(file);
+  }
 }
 
 void DeleteFiles(const std::string& path) {

@@ -5,6 +5,8 @@
 
 namespace quaystone {
 
+class FolderNames;
+
 // The file routines report no failure to the user: the installer goes on when
 // a file cannot be copied or deleted, and the answers say only what happened.
 
@@ -16,6 +18,10 @@ namespace quaystone {
 void DeleteFiles(const std::string& path);
 // The files that DeleteFiles (path) would delete now, in listing order.
 std::vector<std::string> FilesDeletedBy(const std::string& path);
+// DeleteFiles, with the mask matched against what names listed of the
+// mask's folder (each folder listed once for many masks); a folder that
+// names cannot list is listed as DeleteFiles lists it.
+void DeleteFiles(const std::string& path, FolderNames& names);
 
 // Copies the files that the flat listing of the mask path finds into
 // dest_dir, creating it with its missing parents and replacing files of the

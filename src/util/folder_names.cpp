@@ -16,7 +16,9 @@ bool IsAscii(const std::string& name) {
 
 }  // namespace
 
-std::string FolderNames::Key(std::string name) { return kFileNamesIgnoreCase ? UpperCase(name) : name; }
+bool FolderNames::NameLess(std::string_view a, std::string_view b) {
+  return kFileNamesIgnoreCase ? CompareText(a, b) < 0 : a < b;
+}
 
 const FolderNames::Listing& FolderNames::ListingOf(const std::string& folder) {
   const auto found = listings_.find(folder);
@@ -27,7 +29,7 @@ const FolderNames::Listing& FolderNames::ListingOf(const std::string& folder) {
   std::vector<std::size_t> ends;
   // The names alone: the filter takes none of the entries, so none is looked at.
   listing.complete = ListDirectory(folder, unused, [&](std::string_view name) {
-    listing.buffer += Key(std::string(name));
+    listing.buffer += name;
     ends.push_back(listing.buffer.size());
     return false;
   });
@@ -36,7 +38,7 @@ const FolderNames::Listing& FolderNames::ListingOf(const std::string& folder) {
     listing.names.emplace_back(listing.buffer.data() + start, end - start);
     start = end;
   }
-  std::sort(listing.names.begin(), listing.names.end());
+  std::sort(listing.names.begin(), listing.names.end(), NameLess);
   return listing;
 }
 
@@ -47,10 +49,7 @@ bool FolderNames::MayExist(const std::string& path) {
   // Other capitals of letters beyond A to Z are the file system's own business.
   if (kFileNamesIgnoreCase && !IsAscii(name)) return true;
   const Listing& listing = ListingOf(folder);
-  if (listing.complete) {
-    const std::string key = Key(name);
-    return std::binary_search(listing.names.begin(), listing.names.end(), std::string_view(key));
-  }
+  if (listing.complete) return std::binary_search(listing.names.begin(), listing.names.end(), name, NameLess);
   // A folder that is not there holds nothing; one that is there but cannot
   // be listed tells nothing.
   return folder.size() >= path.size() || MayExist(folder);

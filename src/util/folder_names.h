@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/paths.h"
 
 namespace quaystone {
 
@@ -20,10 +23,23 @@ class FolderNames {
   // Whether path is a folder: one that MayExist denies is not; the others
   // are looked at, each once.
   bool IsFolder(const std::string& path);
+  // The names in the folder (as listed, in no particular order) that wanted
+  // takes; null when the folder cannot be listed to its end.
+  template <typename Wanted>
+  std::optional<std::vector<std::string>> NamesIn(const std::string& folder, Wanted wanted) {
+    const Listing& listing = ListingOf(ExcludeTrailingPathDelimiter(folder));
+    if (!listing.complete) return std::nullopt;
+    std::vector<std::string> names;
+    for (const std::string_view name : listing.names) {
+      if (wanted(name)) names.emplace_back(name);
+    }
+    return names;
+  }
 
  private:
-  // The names (as Key makes them) in one buffer, with a sorted index: a
-  // folder of many entries costs two allocations, not one per name.
+  // The names in one buffer, with an index sorted as the file system
+  // compares names: a folder of many entries costs two allocations, not one
+  // per name.
   struct Listing {
     bool complete = false;
     std::string buffer;
@@ -31,7 +47,7 @@ class FolderNames {
   };
 
   const Listing& ListingOf(const std::string& folder);
-  static std::string Key(std::string name);
+  static bool NameLess(std::string_view a, std::string_view b);
 
   std::unordered_map<std::string, Listing> listings_;
   std::unordered_map<std::string, bool> folders_;

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "platform/file_attributes.h"
 #include "platform/paths.h"
 #include "support/symbolic_links.h"
 #include "support/temp_dir.h"
+#include "util/folder_names.h"
 
 namespace quaystone {
 namespace {
@@ -19,6 +23,14 @@ using testing::TempDir;
 using testing::WriteFile;
 
 bool Exists(const std::string& path) { return GetFileAttributes(path).has_value(); }
+
+std::vector<std::string> NamesIn(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(ToFsPath(dir.path())))
+    names.push_back(FromFsPath(entry.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TEST(DeleteFilesTest, DeletesTheMatchingFilesOnly) {
   TempDir dir;
@@ -39,6 +51,33 @@ TEST(DeleteFilesTest, DeletesTheMatchingFilesOnly) {
     EXPECT_TRUE(Exists(dir / kept)) << kept;
   }
   EXPECT_NO_THROW(DeleteFiles(dir / "missing/*.*"));
+}
+
+TEST(DeleteFilesTest, ThroughOneListingForManyMasksDeletesWhatEachMaskDeletesAlone) {
+  TempDir dir;
+  const std::vector<std::string> masks = {"dxCoreRS25.*", "dxCoreRS250.*", "dxcorers25.dcp", "*.lib", "*.*"};
+  const auto make_folder = [](const TempDir& folder) {
+    for (const char* name : {"dxCoreRS25.bpl", "dxCoreRS25.map", "dxCoreRS25", "DXCORERS25.DCP",
+                             "dxCoreRS250.bpl", "dxCoreRS25.lib", "cxGrid.lib", "Sub/dxCoreRS25.bpl"}) {
+      WriteFile(folder / name, "x");
+    }
+    SetFileAttributes(folder / "dxCoreRS25.lib", kAttrReadOnly);
+    fs::create_directory(ToFsPath(folder / "dxCoreRS25.dir"));
+  };
+  TempDir alone;
+  make_folder(dir);
+  make_folder(alone);
+  FolderNames names;
+  for (const std::string& mask : masks) {
+    SCOPED_TRACE(mask);
+    DeleteFiles(alone / mask);
+    DeleteFiles(dir / mask, names);
+    EXPECT_EQ(NamesIn(dir), NamesIn(alone));
+  }
+  EXPECT_TRUE(Exists(dir / "dxCoreRS25.lib"));
+  EXPECT_TRUE(Exists(dir / "Sub/dxCoreRS25.bpl"));
+  EXPECT_FALSE(Exists(dir / "cxGrid.lib"));
+  EXPECT_NO_THROW(DeleteFiles(dir / "missing/*.*", names));
 }
 
 TEST(CopyFilesTest, CreatesTheTargetWithParentsAndReplacesFiles) {
