@@ -1,12 +1,11 @@
 #include "cli/cli_command_table.h"
 
 #include <algorithm>
-#include <array>
 
 namespace quaystone {
 namespace {
 
-constexpr std::array<CliCommandInfo, 9> kCommands = {{
+constexpr CliCommandInfo kCommands[] = {
     {.command = CliCommand::Ides, .name = "ides", .summary = "the detected IDEs and what they can do"},
     {.command = CliCommand::Components,
      .name = "components",
@@ -46,15 +45,14 @@ constexpr std::array<CliCommandInfo, 9> kCommands = {{
     {.command = CliCommand::History,
      .name = "history",
      .summary = "the runs recorded on this machine, and whether each can be restored"},
-}};
+};
 
 }  // namespace
 
 std::span<const CliCommandInfo> CliCommands() { return kCommands; }
 
 const CliCommandInfo& CommandInfo(CliCommand command) {
-  return *std::find_if(kCommands.begin(), kCommands.end(),
-                       [&](const CliCommandInfo& info) { return info.command == command; });
+  return *std::ranges::find(kCommands, command, &CliCommandInfo::command);
 }
 
 std::optional<CliCommand> FindCommand(std::string_view name) {

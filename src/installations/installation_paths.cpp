@@ -99,60 +99,60 @@ std::string ReadOutputFolder(const TJclBorRADToolInstallation& ide, const Regist
 
 using ListEdit = std::function<bool(std::string& list)>;
 
-// Applies edit to the current list and, when it changed the list, writes the
-// result to every place that keeps the setting. The option file is read and
-// checked before anything is written, so a broken one changes nothing; it is
-// written first, so a failure to write it leaves the registry as it was too.
-//
-// With drop_empty (the C++ path lists), a list that the edit leaves empty is taken out of each
-// place instead: the definition of the option file and the registry value,
-// as they were before an install added its entry to a list that did not exist.
-// The list as the IDE reads it (with a run's held option-file edits).
-std::string CurrentPathList(const TJclBorRADToolInstallation& ide, const SettingLocation& location,
-                            TJclBDSPlatform platform) {
+// The list as the IDE reads it: from the option file (options, if the setting
+// has a property there) or, where the file does not define it, the registry.
+std::string PathListIn(const EnvOptionsText* options, const TJclBorRADToolInstallation& ide,
+                       const SettingLocation& location, TJclBDSPlatform platform) {
   std::optional<std::string> list;
-  if (!location.properties.empty())
-    list =
-        WithOptionFile(ide).ReadEnvOptions().Property(location.properties.front(), kPlatformNames[platform]);
-  // An option file that does not define the setting leaves the registry's value current.
+  if (options) list = options->Property(location.properties.front(), kPlatformNames[platform]);
   if (!list) list = ide.ConfigData().ReadString(location.section, location.value_name);
   return *list;
 }
 
+// The list as the IDE reads it (with a run's held option-file edits).
+std::string CurrentPathList(const TJclBorRADToolInstallation& ide, const SettingLocation& location,
+                            TJclBDSPlatform platform) {
+  const EnvOptionsText* options =
+      location.properties.empty() ? nullptr : &WithOptionFile(ide).ReadEnvOptions();
+  return PathListIn(options, ide, location, platform);
+}
+
+// Applies edit to the current list and, when it changed the list, puts the
+// result into every place that keeps the setting. The option file is read and
+// checked before anything changes, so a broken one changes nothing.
+//
+// With drop_empty (the C++ path lists), a list that the edit leaves empty is taken out of each
+// place instead: the definition of the option file and the registry value,
+// as they were before an install added its entry to a list that did not exist.
 bool EditPathList(TJclBorRADToolInstallation& ide, IdeSetting setting, TJclBDSPlatform platform,
                   const ListEdit& edit, bool drop_empty = false) {
   const SettingLocation location = Locate(ide, setting, platform);
   if (!location.Exists()) return false;
   const char* platform_name = kPlatformNames[platform];
 
-  EnvOptionsText* options = nullptr;
-  std::optional<std::string> list;
-  if (!location.properties.empty()) {
-    options = &WithOptionFile(ide).OptionFileForEdit();
-    list = options->Property(location.properties.front(), platform_name);
-  }
-  // An option file that does not define the setting leaves the registry's value current.
-  if (!list) list = ide.ConfigData().ReadString(location.section, location.value_name);
-  if (!edit(*list)) return false;
+  TJclBDSInstallation* option_file_ide = location.properties.empty() ? nullptr : &WithOptionFile(ide);
+  EnvOptionsText* options = option_file_ide ? &option_file_ide->OptionFileForEdit() : nullptr;
+  std::string list = PathListIn(options, ide, location, platform);
+  if (!edit(list)) return false;
 
   if (options) {
     const NewOptionPlace place = OptionFileIsPerPlatform(ide.RadToolKind(), ide.IDEVersionNumber())
                                      ? NewOptionPlace::PlatformGroup
                                      : NewOptionPlace::FirstUnconditionalGroup;
-    const bool dropped = drop_empty && list->empty() &&
+    const bool dropped = drop_empty && list.empty() &&
                          options->RemoveProperty(location.properties.front(), platform_name, place);
-    if (!dropped) options->SetProperty(location.properties.front(), platform_name, *list, place);
+    if (!dropped) options->SetProperty(location.properties.front(), platform_name, list, place);
     if (ChangeJournal* journal = ActiveChangeJournal()) {
-      journal->NoteOptionProperty(WithOptionFile(ide).EnvOptionsFileName(), location.properties.front(),
+      journal->NoteOptionProperty(option_file_ide->EnvOptionsFileName(), location.properties.front(),
                                   platform_name, place == NewOptionPlace::PlatformGroup);
     }
-    WithOptionFile(ide).OptionFileEdited();
+    option_file_ide->OptionFileEdited();
   }
   if (location.section.empty()) return true;
-  if (drop_empty && list->empty()) {
+  if (drop_empty && list.empty()) {
     ide.ConfigData().DeleteValue(location.section, location.value_name);
   } else {
-    ide.ConfigData().WriteString(location.section, location.value_name, *list);
+    ide.ConfigData().WriteString(location.section, location.value_name, list);
   }
   return true;
 }

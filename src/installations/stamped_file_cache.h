@@ -19,9 +19,9 @@ template <typename Parsed>
 class StampedFileCache {
  public:
   // The parse of the file's content, parse(content) making it (as a shared
-  // pointer); null when
-  // there is no file of that name. A file that cannot be read raises an Error
-  // naming it; so does parse, and the cache then keeps nothing for the file.
+  // pointer); null when there is no file of that name. A file that cannot be
+  // read raises an Error naming it; so does parse, and the cache then keeps
+  // nothing for the file.
   template <typename Parse>
   std::shared_ptr<const Parsed> Get(const std::string& path, Parse parse) {
     const std::lock_guard lock(mutex_);
