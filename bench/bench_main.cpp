@@ -141,7 +141,9 @@ void PrintParallel(const ParallelFigures& parallel) {
             << Fixed(line.last_end, 3) << " s, end of the install " << Fixed(parallel.install_seconds, 3)
             << " s; at most " << line.most_running << " compiles at once, workers busy "
             << Ratio(line.busy_seconds, span * parallel.workers) << " of the compile span ("
-            << Fixed(line.busy_seconds, 3) << " s of " << Fixed(span * parallel.workers, 3) << " s)\n"
+            << Fixed(line.busy_seconds, 3) << " s of " << Fixed(span * parallel.workers, 3)
+            << " s), a compile taking " << Fixed(line.busy_seconds / std::max(1, parallel.compiles), 3)
+            << " s from its start to its end on average\n"
             << "parallel efficiency: " << Ratio(parallel.install_seconds, parallel.bound_seconds) << "\n";
 }
 
