@@ -19,9 +19,6 @@ namespace {
 // folder that receives their files.
 class SourceCopiesTest : public ::testing::Test {
  protected:
-  FileCopy CopyOf(const std::string& component, const std::string& target = "shared") const {
-    return {dir_ / (component + "/*.*"), dir_ / target};
-  }
   std::string Path(const std::string& relative) const { return dir_ / relative; }
 
   TempDir dir_;
@@ -68,51 +65,62 @@ TEST_F(SourceCopiesTest, ACopyThatRaisesKeepsTheErrorForTheRun) {
   }
 }
 
-// Waits, bounded, for the copier's progress to satisfy done.
-template <typename Done>
-bool WaitFor(SourceCopier& copier, std::mutex& mutex, std::condition_variable& changed, Done done) {
-  std::unique_lock lock(mutex);
-  return changed.wait_for(lock, std::chrono::seconds(30), [&] { return done(copier.Now()); });
-}
+// A copier over three copies, the second replacing the first's a.pas, that
+// can be waited upon.
+class WatchedCopier {
+ public:
+  explicit WatchedCopier(const TempDir& dir)
+      : copies_(Copies(dir)), copier_(copies_, [this] {
+          const std::lock_guard lock(mutex_);
+          changed_.notify_all();
+        }) {}
+  SourceCopier* operator->() { return &copier_; }
+  // Waits, bounded, for the progress to satisfy done.
+  template <typename Done>
+  bool WaitFor(Done done) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return done(copier_.Now()); });
+  }
+  bool WaitUntilHeld() {
+    return WaitFor([](const SourceCopier::Progress& now) { return now.held; });
+  }
+
+ private:
+  static SourceCopies Copies(const TempDir& dir) {
+    WriteFile(dir / "first/a.pas", "first");
+    WriteFile(dir / "second/a.pas", "second");
+    WriteFile(dir / "third/c.pas", "third");
+    std::vector<std::vector<FileCopy>> copies;
+    for (const char* component : {"first", "second", "third"})
+      copies.push_back({{dir / (std::string(component) + "/*.*"), dir / "shared"}});
+    return SourceCopies(std::move(copies));
+  }
+
+  SourceCopies copies_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  SourceCopier copier_;  // last: its thread starts at once
+};
 
 TEST_F(SourceCopiesTest, TheCopierHoldsAtAReplacingCopyUntilReleasedAndThenMakesTheRest) {
-  WriteFile(Path("first/a.pas"), "first");
-  WriteFile(Path("second/a.pas"), "second");
-  WriteFile(Path("third/c.pas"), "third");
-  SourceCopies copies({{CopyOf("first")}, {CopyOf("second")}, {CopyOf("third")}});
-  std::mutex mutex;
-  std::condition_variable changed;
-  SourceCopier copier(copies, [&] {
-    const std::lock_guard lock(mutex);
-    changed.notify_all();
-  });
-  ASSERT_TRUE(WaitFor(copier, mutex, changed, [](const SourceCopier::Progress& now) { return now.held; }));
-  EXPECT_EQ(copier.Now().made, 1u);
+  WatchedCopier copier(dir_);
+  ASSERT_TRUE(copier.WaitUntilHeld());
+  EXPECT_EQ(copier->Now().made, 1u);
   EXPECT_EQ(ReadFile(Path("shared/a.pas")), "first");
   EXPECT_FALSE(FileExists(Path("shared/c.pas")));
-  copier.Release();
-  ASSERT_TRUE(
-      WaitFor(copier, mutex, changed, [](const SourceCopier::Progress& now) { return now.made == 3; }));
-  EXPECT_FALSE(copier.Now().held);
+  copier->Release();
+  ASSERT_TRUE(copier.WaitFor([](const SourceCopier::Progress& now) { return now.made == 3; }));
+  EXPECT_FALSE(copier->Now().held);
   EXPECT_EQ(ReadFile(Path("shared/a.pas")), "second");
   EXPECT_EQ(ReadFile(Path("shared/c.pas")), "third");
 }
 
 TEST_F(SourceCopiesTest, ACancelledCopierBeginsNoFurtherCopy) {
-  WriteFile(Path("first/a.pas"), "first");
-  WriteFile(Path("second/a.pas"), "second");
-  WriteFile(Path("third/c.pas"), "third");
-  SourceCopies copies({{CopyOf("first")}, {CopyOf("second")}, {CopyOf("third")}});
-  std::mutex mutex;
-  std::condition_variable changed;
   {
-    SourceCopier copier(copies, [&] {
-      const std::lock_guard lock(mutex);
-      changed.notify_all();
-    });
-    ASSERT_TRUE(WaitFor(copier, mutex, changed, [](const SourceCopier::Progress& now) { return now.held; }));
-    copier.Cancel();
-    copier.Release();
+    WatchedCopier copier(dir_);
+    ASSERT_TRUE(copier.WaitUntilHeld());
+    copier->Cancel();
+    copier->Release();
   }
   EXPECT_EQ(ReadFile(Path("shared/a.pas")), "first");
   EXPECT_FALSE(FileExists(Path("shared/c.pas")));
