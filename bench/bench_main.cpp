@@ -133,7 +133,17 @@ void PrintParallel(const ParallelFigures& parallel) {
   std::cout << "parallel: " << parallel.compiles << " compiles of " << Fixed(parallel.compile_seconds, 3)
             << " s on " << parallel.workers << " workers, longest chain " << parallel.chain << ": install "
             << Fixed(parallel.install_seconds, 3) << " s, lower bound " << Fixed(parallel.bound_seconds, 3)
-            << " s\n"
+            << " s\n";
+  const TimelineFigures& line = parallel.timeline;
+  const double span = line.last_end - line.first_start;
+  std::cout << "parallel time line: uninstall and setup " << Fixed(line.setup_end, 3)
+            << " s, first compile started at " << Fixed(line.first_start, 3) << " s, last compile ended at "
+            << Fixed(line.last_end, 3) << " s, end of the install " << Fixed(parallel.install_seconds, 3)
+            << " s; at most " << line.most_running << " compiles at once, workers busy "
+            << Ratio(line.busy_seconds, span * parallel.workers) << " of the compile span ("
+            << Fixed(line.busy_seconds, 3) << " s of " << Fixed(span * parallel.workers, 3)
+            << " s), a compile taking " << Fixed(line.busy_seconds / std::max(1, parallel.compiles), 3)
+            << " s from its start to its end on average\n"
             << "parallel efficiency: " << Ratio(parallel.install_seconds, parallel.bound_seconds) << "\n";
 }
 

@@ -46,9 +46,16 @@ ParallelFigures RunParallelBenchmark(const WorkFolder& work) {
 
   const ScopedProcessVariable no_work("DCCSIM_NO_WORK", "1");
   const ScopedProcessVariable delay("DCCSIM_DELAY_MS", std::to_string(kCompileMilliseconds));
+  CompileTimeline timeline;
+  installer.SetOnUpdateProgress([&](TJclBorRADToolInstallation*, const TDxComponentProfile*,
+                                    const std::string& task,
+                                    const std::string&) { timeline.Progress(task); });
+  installer.SetOnUpdateCompiling(
+      [&](const std::vector<std::string>& compiling) { timeline.Compiling(compiling.size()); });
   const Stopwatch install;
   installer.Install({ide});
   figures.install_seconds = install.Seconds();
+  figures.timeline = timeline.Figures();
   return figures;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compile_timeline.h"
 #include "work_folder.h"
 
 namespace quaystone::bench {
@@ -13,6 +14,7 @@ struct ParallelFigures {
   // The shortest time any schedule could take: the longer of the chain and
   // all compiles spread over the workers.
   double bound_seconds = 0;
+  TimelineFigures timeline;
 };
 
 // A full install of the built-in catalogue into a sandbox RAD Studio 10.2,

@@ -38,9 +38,14 @@ bool BuildOrder::ByPriority::operator()(std::size_t a, std::size_t b) const {
 }
 
 std::optional<std::size_t> BuildOrder::TakeReady() {
-  if (ready_.empty()) return std::nullopt;
-  const std::size_t job = *ready_.begin();
-  ready_.erase(ready_.begin());
+  return TakeReady([](std::size_t) { return true; });
+}
+
+std::optional<std::size_t> BuildOrder::TakeReady(const std::function<bool(std::size_t job)>& may_start) {
+  const auto found = std::find_if(ready_.begin(), ready_.end(), may_start);
+  if (found == ready_.end()) return std::nullopt;
+  const std::size_t job = *found;
+  ready_.erase(found);
   state_[job] = State::Taken;
   return job;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -21,6 +22,8 @@ class BuildOrder {
   // The ready job to start next, taken out of the ready ones; none when no
   // job is ready.
   std::optional<std::size_t> TakeReady();
+  // The same among the ready jobs that may start now; the others stay ready.
+  std::optional<std::size_t> TakeReady(const std::function<bool(std::size_t job)>& may_start);
   // The job ended; its dependents become ready or held back.
   void Finished(std::size_t job, bool succeeded);
 

@@ -25,12 +25,20 @@ void CompileWorkers::Start(std::size_t id, std::function<void()> task) {
   task_added_.notify_one();
 }
 
+void CompileWorkers::Signal(std::size_t id) {
+  {
+    const std::lock_guard lock(mutex_);
+    ended_.emplace_back(id, false);
+  }
+  task_ended_.notify_one();
+}
+
 std::size_t CompileWorkers::WaitForEnd() {
   std::unique_lock lock(mutex_);
   task_ended_.wait(lock, [this] { return !ended_.empty(); });
-  const std::size_t id = ended_.front();
+  const auto [id, task] = ended_.front();
   ended_.pop_front();
-  --running_;
+  if (task) --running_;
   return id;
 }
 
@@ -44,7 +52,7 @@ void CompileWorkers::Work() {
     lock.unlock();
     task();
     lock.lock();
-    ended_.push_back(id);
+    ended_.emplace_back(id, true);
     lock.unlock();
     task_ended_.notify_one();
   }

@@ -24,7 +24,10 @@ class CompileWorkers {
   // Runs task on a free worker; id comes back from WaitForEnd when it ended.
   // The task must not throw.
   void Start(std::size_t id, std::function<void()> task);
-  // Blocks until a started task has ended and answers its id.
+  // Hands id to WaitForEnd as though a task had ended, from any thread: how
+  // work beside the workers wakes the run's thread. It counts as no task.
+  void Signal(std::size_t id);
+  // Blocks until a started task has ended, or a signal came, and answers its id.
   std::size_t WaitForEnd();
   int Running() const { return running_; }
 
@@ -35,7 +38,7 @@ class CompileWorkers {
   std::condition_variable task_added_;
   std::condition_variable task_ended_;
   std::deque<std::pair<std::size_t, std::function<void()>>> tasks_;
-  std::deque<std::size_t> ended_;
+  std::deque<std::pair<std::size_t, bool>> ended_;  // id, whether a task ended
   bool closing_ = false;
   int running_ = 0;  // started and not yet handed back; the run's thread alone reads it
   std::vector<std::thread> threads_;

@@ -11,6 +11,7 @@
 #include "engine/install_status.h"
 #include "engine/installer_types.h"
 #include "engine/run_plan.h"
+#include "engine/source_copies.h"
 #include "ide/dx_ide.h"
 #include "platform/journaling_registry.h"
 #include "platform/registry.h"
@@ -143,6 +144,9 @@ class TDxInstaller {
   std::string ComponentSourcesMask(const TDxComponent* Component) const;
   void ReportCopy(TJclBorRADToolInstallation* IDE, const TDxComponent* Component);
   void CopyComponentFiles(TJclBorRADToolInstallation* IDE, const TDxComponent* Component);
+  // The CopyFiles calls of the component's copy step, in their order.
+  std::vector<FileCopy> ComponentFileCopies(TJclBorRADToolInstallation* IDE,
+                                            const TDxComponent* Component) const;
   void InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan);
   void InstallPackagesInParallel(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan,
                                  int workers);

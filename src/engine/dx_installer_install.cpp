@@ -41,11 +41,20 @@ void TDxInstaller::ReportCopy(TJclBorRADToolInstallation* IDE, const TDxComponen
 }
 
 void TDxInstaller::CopyComponentFiles(TJclBorRADToolInstallation* IDE, const TDxComponent* Component) {
+  for (const FileCopy& copy : ComponentFileCopies(IDE, Component))
+    CopyFiles(copy.source_mask, copy.target_folder);
+}
+
+std::vector<FileCopy> TDxInstaller::ComponentFileCopies(TJclBorRADToolInstallation* IDE,
+                                                        const TDxComponent* Component) const {
   const std::string component_sources = ExtractFilePath(ComponentSourcesMask(Component));
-  CopyFiles(component_sources + "*.*", GetInstallSourcesDir(FInstallFileDir));
-  CopyFiles(component_sources + "*.dfm;*.res", GetInstallLibraryDir(FInstallFileDir, IDE, bpWin32));
+  std::vector<FileCopy> copies = {
+      {component_sources + "*.*", GetInstallSourcesDir(FInstallFileDir)},
+      {component_sources + "*.dfm;*.res", GetInstallLibraryDir(FInstallFileDir, IDE, bpWin32)}};
   if (GetOptions(IDE).Contains(dxioCompileWin64Library))
-    CopyFiles(component_sources + "*.dfm;*.res", GetInstallLibraryDir(FInstallFileDir, IDE, bpWin64));
+    copies.push_back(
+        {component_sources + "*.dfm;*.res", GetInstallLibraryDir(FInstallFileDir, IDE, bpWin64)});
+  return copies;
 }
 
 // One step after the other, each compile's lines as they come.

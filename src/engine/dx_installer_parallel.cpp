@@ -6,6 +6,7 @@
 #include "engine/build_order.h"
 #include "engine/compile_workers.h"
 #include "engine/dx_installer.h"
+#include "engine/source_copier.h"
 
 namespace quaystone {
 namespace {
@@ -35,7 +36,9 @@ std::string CompilingText(const InstallStep& step) {
 // allows; every step's texts come out as one block, in the order of the
 // sequential run, and registration and every other settings change happen
 // when the block comes out, on this thread. A step's block waits for those
-// before it; an error or a stop is acted upon when its block comes out.
+// before it; an error or a stop is acted upon when its block comes out. The
+// components' files are copied meanwhile, on a thread of their own, so that
+// the first compiles do not wait for the last component's copy.
 void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
                                              const std::vector<InstallStep>& plan, int worker_count) {
   std::vector<std::size_t> job_of_step(plan.size(), kNoJob);
@@ -55,16 +58,21 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
   }
   BuildOrder order(std::move(required_jobs_of), std::move(held_back));
 
-  std::vector<bool> copied(plan.size(), false);
-  // The files of every component up to the step, in plan order: a package
-  // compiles with the sources that the sequential run has copied by then.
-  auto copy_up_to = [&](std::size_t step) {
-    for (std::size_t index = 0; index <= step; ++index) {
-      if (plan[index].kind != InstallStepKind::Copy || copied[index]) continue;
-      CopyComponentFiles(IDE, plan[index].component);
-      copied[index] = true;
+  // The copy steps run on a thread of their own, one after the other in plan
+  // order, while packages compile: a package compiles once every copy before
+  // its step is made, with the sources that the sequential run has copied by
+  // then.
+  std::vector<std::size_t> copy_steps;                   // the plan index of each copy
+  std::vector<std::size_t> copies_by_step(plan.size());  // the copies at or before each step
+  std::vector<std::vector<FileCopy>> file_copies;
+  for (std::size_t index = 0; index < plan.size(); ++index) {
+    if (plan[index].kind == InstallStepKind::Copy) {
+      copy_steps.push_back(index);
+      file_copies.push_back(ComponentFileCopies(IDE, plan[index].component));
     }
-  };
+    copies_by_step[index] = copy_steps.size();
+  }
+  SourceCopies copies(std::move(file_copies));
 
   std::vector<std::size_t> running;
   auto report_compiling = [&] {
@@ -75,18 +83,47 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
   };
 
   // Declared after the jobs that its tasks fill in: it goes first, waiting
-  // for the compiles that still run.
+  // for the compiles that still run; the copier, which signals through it,
+  // before it, letting the copy under way end.
   CompileWorkers workers(worker_count);
+  const std::size_t copy_signal = jobs.size();  // the workers' ids are the jobs'
+  SourceCopier copier(copies, [&workers, copy_signal] { workers.Signal(copy_signal); });
+  SourceCopier::Progress copied;        // as last seen on this thread
   std::size_t last_step = plan.size();  // no step after an unexpected error starts
   bool stopping = false;
 
+  // Whether every compile of a step before this one has ended or will not run.
+  std::size_t first_unsettled = 0;
+  auto settled_before = [&](std::size_t step) {
+    while (first_unsettled < jobs.size() && (jobs[first_unsettled].ended || order.HeldBack(first_unsettled) ||
+                                             jobs[first_unsettled].step > last_step))
+      ++first_unsettled;
+    return first_unsettled == jobs.size() || jobs[first_unsettled].step > step;
+  };
+  auto copy_changed = [&] {
+    copied = copier.Now();
+    if (copied.failed) last_step = std::min(last_step, copy_steps[copied.made]);
+  };
+  // A copy that replaces an earlier one's file waits for the compiles that read that file.
+  auto release_copy = [&] {
+    if (!copied.held || stopping || !settled_before(copy_steps[copied.made])) return;
+    copier.Release();
+    copied.held = false;
+  };
+  // Whether the copier works on, and so will signal.
+  auto copying = [&] {
+    return copied.made < copy_steps.size() && !copied.failed && !copied.held && !stopping;
+  };
+  auto may_start = [&](std::size_t job) {
+    return jobs[job].step <= last_step && copies_by_step[jobs[job].step] <= copied.made;
+  };
+
   auto start_ready = [&] {
-    while (!stopping && workers.Running() < worker_count) {
-      const std::optional<std::size_t> ready = order.TakeReady();
+    release_copy();
+    while (!stopping && running.size() < static_cast<std::size_t>(worker_count)) {
+      const std::optional<std::size_t> ready = order.TakeReady(may_start);
       if (!ready) return;
       CompileJob& job = jobs[*ready];
-      if (job.step > last_step) continue;
-      copy_up_to(job.step);
       try {
         job.compile = PrepareCompile(IDE, plan[job.step], false, job.begun);
       } catch (...) {
@@ -111,6 +148,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
   };
   auto wait_for_one = [&] {
     const std::size_t ended = workers.WaitForEnd();
+    if (ended == copy_signal) return copy_changed();
     CompileJob& job = jobs[ended];
     job.ended = true;
     order.Finished(ended, !job.failure && job.result.compiled);
@@ -118,6 +156,10 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
     report_compiling();
   };
   auto decided = [&](std::size_t step) {
+    if (plan[step].kind == InstallStepKind::Copy) {
+      const std::size_t copy = copies_by_step[step] - 1;
+      return copy < copied.made || (copied.failed && copy == copied.made);
+    }
     const std::size_t job = job_of_step[step];
     return job == kNoJob || jobs[job].ended || order.HeldBack(job);
   };
@@ -126,7 +168,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
     const InstallStep& step = plan[step_index];
     if (step.kind == InstallStepKind::Copy) {
       ReportCopy(IDE, step.component);
-      copy_up_to(step_index);
+      if (copies_by_step[step_index] > copied.made) std::rethrow_exception(copies.Failure());
       return;
     }
     if (!step.text.empty()) UpdateProgressState(step.text);
@@ -160,6 +202,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
         PollStopRequest();
         if (FState == dxisStopped) {
           stopping = true;
+          copier.Cancel();
           break;
         }
       }
@@ -167,7 +210,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
       start_ready();
     }
     if (stopping || next >= plan.size()) break;
-    if (workers.Running() == 0)
+    if (workers.Running() == 0 && !copying())
       throw Error("Internal error: the install waits for a compile that never started");
     wait_for_one();
   }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <regex>
+#include <thread>
 
 #include "engine_fixture.h"
 #include "support/scoped_variable.h"
@@ -28,7 +31,8 @@ struct RunOutcome {
 // after it end before it does.
 class ParallelInstallTest : public EngineTest {
  protected:
-  RunOutcome InstallWith(int jobs) {
+  // arrange runs once the installer is made, before the install.
+  RunOutcome InstallWith(int jobs, const std::function<void(TJclBorRADToolInstallation*)>& arrange = {}) {
     std::filesystem::remove_all(ToFsPath(Root() + "/machine"));
     SandboxOptions options;
     options.ides = {{SandboxIde::RadStudio102, true, true, {}}};
@@ -41,6 +45,7 @@ class ParallelInstallTest : public EngineTest {
     Installer().SetOptions(
         ide, {dxioAddBrowsingPath, dxioNativeLookAndFeel, dxioCompileWin64Library, dxioInstallToCppBuilder});
     Installer().SetJobs(jobs);
+    if (arrange) arrange(ide);
     Installer().Install({ide});
     return {WithoutTimings(Recorder().Lines()), RegistryText(), OptionFileText(ide)};
   }
@@ -54,6 +59,85 @@ TEST_F(ParallelInstallTest, TheLogAndTheSettingsAreThoseOfTheSequentialRun) {
   EXPECT_EQ(parallel.log, sequential.log);
   EXPECT_EQ(parallel.registry, sequential.registry);
   EXPECT_EQ(parallel.option_file, sequential.option_file);
+}
+
+// The last component that an install into the IDE copies.
+const TDxComponent& LastCopied(TDxInstaller& installer, TJclBorRADToolInstallation* ide) {
+  const TDxComponent* last = nullptr;
+  for (const auto& component : *installer.GetComponents(ide)) {
+    if (component->State() == dxcsInstall) last = component.get();
+  }
+  if (!last) throw std::runtime_error("no component to install");
+  return *last;
+}
+
+// Whether every file of the component's Sources folder stands, whole, in the
+// shared sources folder.
+bool SourcesCopied(const TDxInstaller& installer, const TDxComponent& component) {
+  const std::filesystem::path from = ToFsPath(
+      TDxProfile::GetComponentSourcesDir(installer.InstallFileDir(), component.Profile().ComponentName()));
+  const std::filesystem::path to = ToFsPath(TDxInstaller::GetInstallSourcesDir(installer.InstallFileDir()));
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    const std::filesystem::path target = to / entry.path().filename();
+    if (!std::filesystem::exists(target, error) ||
+        std::filesystem::file_size(target, error) != entry.file_size())
+      return false;
+  }
+  return true;
+}
+
+// The copying does not wait for the run's thread: held in the first
+// compile's start, it sees the last component's sources arrive.
+TEST_F(ParallelInstallTest, TheSourcesAreCopiedWhileTheFirstCompilesRun) {
+  BuildMachine({{SandboxIde::RadStudio102, false, false, {}}});
+  const ScopedVariable no_work("DCCSIM_NO_WORK", "1");
+  CreateInstaller();
+  TJclBorRADToolInstallation* ide = Ide("RAD Studio 10.2");
+  Installer().SetJobs(4);
+  const TDxComponent& last = LastCopied(Installer(), ide);
+  bool held = false;
+  bool copied_while_held = false;
+  Installer().SetOnUpdateCompiling([&](const std::vector<std::string>& compiling) {
+    if (compiling.empty() || std::exchange(held, true)) return;
+    // Bounded, so that a run whose copies wait for this thread fails rather than hangs.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(copied_while_held = SourcesCopied(Installer(), last)) &&
+           std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  Installer().Install({ide});
+  ASSERT_TRUE(held);
+  EXPECT_TRUE(copied_while_held) << last.Profile().ComponentName();
+  EXPECT_EQ(Recorder().Count("Finished!"), 1u);
+}
+
+// A later component's file of the same name as an earlier one's replaces it
+// only once the compiles before it have read the earlier one: the core,
+// slow to start, compiles its own unit in both runs.
+TEST_F(ParallelInstallTest, ALaterComponentsFileOfTheSameNameDoesNotReachTheEarlierCompiles) {
+  constexpr const char* kLaterUnit =
+      "unit dxCore;\r\n{$MESSAGE FATAL 'the later component''s "
+      "dxCore'}\r\ninterface\r\nimplementation\r\nend.\r\n";
+  std::string shared_unit;
+  auto arrange = [&](TJclBorRADToolInstallation* ide) {
+    const TDxComponent& last = LastCopied(Installer(), ide);
+    WriteFile(
+        TDxProfile::GetComponentSourcesDir(Installer().InstallFileDir(), last.Profile().ComponentName()) +
+            "/dxCore.pas",
+        kLaterUnit);
+    WriteFile(Root() + "/times.txt", "dxCoreRS25 1500\r\n");
+    shared_unit = TDxInstaller::GetInstallSourcesDir(Installer().InstallFileDir()) + "/dxCore.pas";
+  };
+  const RunOutcome sequential = InstallWith(1, arrange);
+  ASSERT_EQ(std::count_if(
+                sequential.log.begin(), sequential.log.end(),
+                [](const std::string& line) { return line.find("later component") != std::string::npos; }),
+            0);
+  const RunOutcome parallel = InstallWith(6, arrange);
+  EXPECT_EQ(ReadFile(shared_unit), kLaterUnit);  // the copy was made
+  EXPECT_EQ(parallel.log, sequential.log);
+  EXPECT_EQ(parallel.registry, sequential.registry);
 }
 
 }  // namespace
