@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "engine/restore_summary.h"
 #include "engine/run_restore.h"
 #include "platform/run_journal.h"
 
@@ -36,10 +37,10 @@ QString ReportText(const RestoreReport& report) {
   QString text = QString("The settings of the run %1 are back as they were before it (%2 put back).")
                      .arg(Text(report.run_id))
                      .arg(report.put_back.size());
-  if (!report.left_alone.empty()) {
-    text += "\n\nKept, because they changed after the run:";
-    for (const std::string& line : report.left_alone) text += "\n" + Text(line);
-  }
+  text += "\n";
+  for (const std::string& line : RestoreCountLines(report, false)) text += "\n" + Text(line);
+  const std::string force_hint = "quaystone-cli restore " + report.run_id + " --force puts them back";
+  for (const std::string& line : RestoreAttentionLines(report, force_hint)) text += "\n" + Text(line);
   for (const std::string& note : report.notes) text += "\n\n" + Text(note);
   return text;
 }
