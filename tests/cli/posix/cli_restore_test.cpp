@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -404,6 +405,33 @@ TEST_F(CliRestoreTest, ARunThatDidNotFinishEndsWithTheRestoreThatUndoesIt) {
     ASSERT_EQ(Cli({"restore", id}).exit_code, ExitDone);
     ExpectSameSettings(CurrentSettings(), before);
   }
+}
+
+TEST_F(CliRestoreTest, OldJournalsArePrunedAtTheEndOfARunButAKilledRunsJournal) {
+  // 101 runs of January: the oldest was killed (its journal has no outcome).
+  const std::unique_ptr<Registry> registry = MachineRegistry();
+  std::vector<std::string> planted;
+  for (int index = 0; index < 101; ++index) {
+    RunJournal journal;
+    char id[40];
+    std::snprintf(id, sizeof id, "202601%02dT%02d0000.000Z-7", 1 + index / 20, index % 20);
+    journal.id = id;
+    journal.started = "2026-01-01T00:00:00Z";
+    journal.command = "install";
+    journal.outcome = index == 0 ? "" : "done";
+    WriteRunJournal(*registry, journal);
+    planted.push_back(journal.id);
+  }
+  ASSERT_EQ(Cli({"install", "--dir", Vendor(), "--ide", "d7", "--only", "ExpressCore Library"}).exit_code,
+            ExitDone);
+
+  // The newest hundred stay (the new run and 99 of January), and the killed run's.
+  const std::vector<std::string> left = RunJournalIds(*registry);
+  ASSERT_EQ(left.size(), 101u);
+  EXPECT_EQ(left.front(), planted[0]);
+  EXPECT_EQ(std::vector<std::string>(left.begin() + 1, left.end() - 1),
+            std::vector<std::string>(planted.begin() + 2, planted.end()));
+  EXPECT_GT(left.back(), planted.back());
 }
 
 TEST_F(CliRestoreTest, AnUnknownRunIsNamed) {
