@@ -434,6 +434,37 @@ TEST_F(CliRestoreTest, OldJournalsArePrunedAtTheEndOfARunButAKilledRunsJournal) 
   EXPECT_GT(left.back(), planted.back());
 }
 
+TEST_F(CliRestoreTest, HistorySaysHowManySettingsOfARunALaterRunChanged) {
+  const std::vector<std::string> install = {
+      "install", "--dir", Vendor(), "--ide", "d7", "--only", "ExpressCore Library"};
+  ASSERT_EQ(Cli(install).exit_code, ExitDone);
+  // The same again, but with the sources on the search path.
+  std::vector<std::string> again = install;
+  again.push_back("--no-browsing-path");
+  ASSERT_EQ(Cli(again).exit_code, ExitDone);
+
+  const json runs = History()["runs"];
+  ASSERT_EQ(runs.size(), 2u);
+  const int changed_later = runs[0]["changed_by_later_runs"];
+  EXPECT_GT(changed_later, 0);
+  EXPECT_EQ(runs[1]["changed_by_later_runs"], 0);
+  const CliResult table = Cli({"history"});
+  ASSERT_EQ(table.out_lines.size(), 3u) << table.out;
+  EXPECT_NE(table.out_lines[1].find("yes, " + std::to_string(changed_later) + " changed later"),
+            std::string::npos)
+      << table.out;
+
+  // Restoring the first run now leaves exactly those alone.
+  const CliResult restore = Cli({"restore", runs[0]["id"]});
+  ASSERT_EQ(restore.exit_code, ExitDone) << restore.err;
+  const std::size_t left_alone = restore.out.find("Left alone");
+  ASSERT_NE(left_alone, std::string::npos) << restore.out;
+  const std::vector<std::string> lines = SplitText(restore.out.substr(left_alone));
+  const auto listed = std::count_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) { return line.starts_with("  Delphi 7: "); });
+  EXPECT_EQ(listed, changed_later) << restore.out;
+}
+
 TEST_F(CliRestoreTest, AnUnknownRunIsNamed) {
   const CliResult restore = Cli({"restore", "20200101T000000.000Z-1"});
   EXPECT_EQ(restore.exit_code, ExitBadUsage);
