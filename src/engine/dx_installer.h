@@ -109,7 +109,8 @@ class TDxInstaller {
   const TJclBorRADToolInstallation* RunIDE() const { return run_ide_; }
   // The journal id of the run under way, or else of the last run, when it
   // changed something (a restore puts that back); empty when it changed
-  // nothing, or before the first run.
+  // nothing, or before the first run. Read it between runs, or from an event
+  // receiver while the run waits for it.
   std::string LastRunJournal() const;
 
   // What Install, respectively Uninstall, would do over the IDEs, read from
