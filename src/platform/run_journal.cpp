@@ -218,7 +218,10 @@ std::vector<std::string> JournalFiles(const Registry& registry) {
   for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(registry.JournalFolder()), error)) {
     if (entry.path().extension() == kJournalExtension) files.push_back(FromFsPath(entry.path()));
   }
-  std::sort(files.begin(), files.end());
+  // By id: "X-2.json" (a second run of the same millisecond) comes after "X.json".
+  std::sort(files.begin(), files.end(), [](const std::string& left, const std::string& right) {
+    return ToFsPath(left).stem() < ToFsPath(right).stem();
+  });
   return files;
 }
 

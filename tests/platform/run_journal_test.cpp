@@ -116,5 +116,22 @@ TEST(RunJournalTest, ADamagedJournalIsNamedAndPassedOverInTheList) {
   EXPECT_EQ(last->id, newer.id);
 }
 
+TEST(RunJournalTest, ASecondRunOfTheSameMillisecondComesAfterTheFirst) {
+  const TempDir dir;
+  const auto registry = OpenRegistryFile(dir / "registry.reg");
+  const RunJournal first = SampleJournal();
+  WriteRunJournal(*registry, first);
+  RunJournal same_millisecond = SampleJournal();
+  same_millisecond.id = first.id + "-2";
+  WriteRunJournal(*registry, same_millisecond);
+
+  const std::vector<RunJournal> journals = ReadRunJournals(*registry);
+  ASSERT_EQ(journals.size(), 2u);
+  EXPECT_EQ(journals[0].id, first.id);
+  EXPECT_EQ(journals[1].id, first.id + "-2");
+  EXPECT_EQ(RunJournalIds(*registry), (std::vector<std::string>{first.id, first.id + "-2"}));
+  EXPECT_EQ(ReadLastRunJournal(*registry)->id, first.id + "-2");
+}
+
 }  // namespace
 }  // namespace quaystone
