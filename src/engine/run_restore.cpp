@@ -114,7 +114,7 @@ void RestoreProperties(const JournalFile& file, const std::string& current_bytes
                        RestoreReport& report) {
   OptionFileContent content = DecodeOptionFile(current_bytes);
   EnvOptionsText text(content.text, file.path);
-  bool changed = false;
+  std::vector<RestoredSetting> put_back;
   for (const JournalProperty& property : file.properties) {
     const std::optional<std::string> prior = PropertyIn(file.prior_bytes, file, property);
     const std::optional<std::string> after = PropertyIn(*file.after_bytes, file, property);
@@ -133,12 +133,13 @@ void RestoreProperties(const JournalFile& file, const std::string& current_bytes
     } else {
       text.SetProperty(property.name, property.platform, *prior, place);
     }
-    changed = true;
-    report.put_back.push_back(setting);
+    put_back.push_back(setting);
   }
-  if (!changed) return;
+  if (put_back.empty()) return;
   content.text = text.Text();
   WriteOptionFile(file.path, content);
+  // Said only once the file holds them.
+  report.put_back.insert(report.put_back.end(), put_back.begin(), put_back.end());
 }
 
 void RestoreFile(const JournalFile& file, bool force, RestoreReport& report) {
