@@ -214,17 +214,23 @@ class Campaign {
     }
   }
 
-  // How long the restore of a whole install takes, on a machine of its own.
+  // How long the restore of a whole install takes, on a machine of its own:
+  // the shortest of three, so that a busy moment does not draw most kills
+  // after the restore's end.
   Seconds RestoreTime() {
-    const Machine machine = FreshMachine();
-    RunThrough(machine, RunKind::Install);
-    ChildCommand command = Command(machine, RunKind::Install);
-    command.arguments = {"restore"};
-    const ChildOutcome outcome = RunChild(command, std::nullopt);
-    if (outcome.exit_code != 0) {
-      throw Error("an uninterrupted restore ended with exit code " + std::to_string(outcome.exit_code));
+    std::optional<Seconds> shortest;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const Machine machine = FreshMachine();
+      RunThrough(machine, RunKind::Install);
+      ChildCommand command = Command(machine, RunKind::Install);
+      command.arguments = {"restore"};
+      const ChildOutcome outcome = RunChild(command, std::nullopt);
+      if (outcome.exit_code != 0) {
+        throw Error("an uninterrupted restore ended with exit code " + std::to_string(outcome.exit_code));
+      }
+      if (!shortest || outcome.elapsed < *shortest) shortest = outcome.elapsed;
     }
-    return outcome.elapsed;
+    return *shortest;
   }
 
   // Returns whether the kill landed; problems gets what was lost or damaged.
