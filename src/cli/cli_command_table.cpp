@@ -41,6 +41,7 @@ constexpr CliCommandInfo kCommands[] = {
      .max_positionals = 1,
      .summary = "puts back the settings that a run changed",
      .notes = "  RUN is a run's id as `history` lists it; by default the last run.\n"
+              "  Says per IDE how many settings went back; --verbose lists them.\n"
               "  A setting changed since the run is kept and listed, unless --force.\n"},
     {.command = CliCommand::History,
      .name = "history",

@@ -9,6 +9,7 @@
 #include "cli/run_summary_json.h"
 #include "cli/stopped_run_report.h"
 #include "engine/run_progress.h"
+#include "engine/run_undo_hint.h"
 #include "engine/running_ides.h"
 #include "platform/run_lock.h"
 
@@ -132,6 +133,9 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
                                   : settings.log_file;
     const RunSummary summary = progress.Summary(end, where);
     for (const std::string& line : SummaryLines(summary)) err << line << '\n';
+    if (const std::string undo = UndoRunLine(end, installer.LastRunJournal(), RunFrontEnd::CommandLine);
+        !undo.empty())
+      err << undo << '\n';
     err << std::flush;
     if (settings.json)
       out << JsonText(RunSummaryDocument(settings.kind, summary, code, settings.log_file)) << std::flush;

@@ -5,6 +5,7 @@
 #include "cli/cli_json.h"
 #include "cli/commands.h"
 #include "cli/machine_registry.h"
+#include "engine/later_run_changes.h"
 #include "platform/run_journal.h"
 
 namespace quaystone {
@@ -14,9 +15,11 @@ std::string OutcomeText(const RunJournal& journal) {
   return journal.Open() ? "did not end (killed?)" : journal.outcome;
 }
 
-std::string RestorableText(const RunJournal& journal) {
+// changed_later: the settings of the run that later runs changed.
+std::string RestorableText(const RunJournal& journal, int changed_later) {
   if (!journal.restored.empty()) return "restored";
-  return journal.Restorable() ? "yes" : "no";
+  if (!journal.Restorable()) return "no";
+  return changed_later == 0 ? "yes" : "yes, " + std::to_string(changed_later) + " changed later";
 }
 
 std::string JoinIDEs(const std::vector<std::string>& ides) {
@@ -32,16 +35,19 @@ int RunHistoryCommand(std::span<const std::string> args, CliContext& context) {
   if (ShowHelpIfAsked(parsed, "history", context)) return ExitDone;
   const std::unique_ptr<Registry> registry = OpenCliRegistry(context.environment);
   const std::vector<RunJournal> journals = ReadRunJournals(*registry);
+  const std::vector<int> changed_later = SettingsChangedByLaterRuns(journals);
   if (parsed.Has("--json")) {
     nlohmann::ordered_json runs = nlohmann::ordered_json::array();
-    for (const RunJournal& journal : journals) {
+    for (std::size_t index = 0; index < journals.size(); ++index) {
+      const RunJournal& journal = journals[index];
       runs.push_back({{"id", journal.id},
                       {"started", journal.started},
                       {"command", journal.command},
                       {"ides", journal.ides},
                       {"outcome", journal.Open() ? "unfinished" : journal.outcome},
                       {"restored", journal.restored},
-                      {"restorable", journal.Restorable()}});
+                      {"restorable", journal.Restorable()},
+                      {"changed_by_later_runs", changed_later[index]}});
     }
     context.out << JsonText({{"runs", runs}}) << "\n";
     return ExitDone;
@@ -53,10 +59,11 @@ int RunHistoryCommand(std::span<const std::string> args, CliContext& context) {
   context.out << std::left << std::setw(32) << "Run" << std::setw(22) << "Started" << std::setw(11)
               << "Command" << std::setw(24) << "Outcome" << std::setw(24) << "Restorable"
               << "IDEs\n";
-  for (const RunJournal& journal : journals) {
+  for (std::size_t index = 0; index < journals.size(); ++index) {
+    const RunJournal& journal = journals[index];
     context.out << std::setw(32) << journal.id << std::setw(22) << journal.started << std::setw(11)
                 << journal.command << std::setw(24) << OutcomeText(journal) << std::setw(24)
-                << RestorableText(journal) << JoinIDEs(journal.ides) << "\n";
+                << RestorableText(journal, changed_later[index]) << JoinIDEs(journal.ides) << "\n";
   }
   return ExitDone;
 }

@@ -1,6 +1,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
 #include "cli/machine_registry.h"
+#include "engine/restore_summary.h"
 #include "engine/run_restore.h"
 
 namespace quaystone {
@@ -11,15 +12,10 @@ int RunRestoreCommand(std::span<const std::string> args, CliContext& context) {
   const std::unique_ptr<Registry> registry = OpenCliRegistry(context.environment);
   const std::string run_id = parsed.Positionals().empty() ? std::string() : parsed.Positionals().front();
   const RestoreReport report = RestoreRun(*registry, run_id, parsed.Has("--force"));
-  context.out << "Restoring the run " << report.run_id << "\n";
-  for (const std::string& line : report.put_back) context.out << "  " << line << "\n";
-  if (report.put_back.empty()) context.out << "  Every setting was already as before the run.\n";
-  if (!report.left_alone.empty()) {
-    context.out << "Kept, because they changed after the run (restore --force puts them back):\n";
-    for (const std::string& line : report.left_alone) context.out << "  " << line << "\n";
-  }
-  for (const std::string& note : report.notes) context.out << note << "\n";
-  return ExitDone;
+  const std::string force_hint = "quaystone-cli restore " + report.run_id + " --force puts them back";
+  for (const std::string& line : RestoreSummaryLines(report, force_hint, parsed.Has("--verbose")))
+    context.out << line << "\n";
+  return report.errors.empty() ? ExitDone : ExitStoppedOrFailed;
 }
 
 }  // namespace quaystone

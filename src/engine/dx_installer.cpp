@@ -200,6 +200,13 @@ void TDxInstaller::CheckStopped() {
   }
 }
 
+std::string TDxInstaller::LastRunJournal() const {
+  // A run's final texts ("Finished!") come while it is still under way.
+  if (const ChangeJournal* journal = journaling_registry_->Journal())
+    return journal->HoldsChanges() ? journal->Id() : std::string();
+  return last_run_journal_;
+}
+
 template <typename CheckIDE, typename PerIDE>
 void TDxInstaller::Run(const char* command, const TDxIDEArray& IDEArray, CheckIDE check_ide, PerIDE per_ide) {
   // One run at a time on a machine: two runs interleaving their reads and
@@ -215,7 +222,7 @@ void TDxInstaller::Run(const char* command, const TDxIDEArray& IDEArray, CheckID
     ~RunThreadReset() { thread = std::thread::id(); }
   } run_thread_reset{run_thread_};
   // What each setting was before the run changed it, for a restore.
-  RunJournalScope journal(*journaling_registry_, command, IDEArray);
+  RunJournalScope journal(*journaling_registry_, command, IDEArray, last_run_journal_);
   SetState(dxisRunning);
   try {
     // Every IDE before the first change of any, so that a refused one leaves
@@ -223,6 +230,7 @@ void TDxInstaller::Run(const char* command, const TDxIDEArray& IDEArray, CheckID
     for (const TJclBorRADToolInstallation* IDE : IDEArray) check_ide(*IDE);
     for (TJclBorRADToolInstallation* IDE : IDEArray) {
       run_ide_ = IDE;
+      journal.IDEBegins(*IDE);
       // The IDE's registry changes are written once, at its end; a stop or an
       // error writes what was done so far, and a failure to write then is the
       // error that the run reports.

@@ -109,6 +109,11 @@ class TDxInstaller {
   // The IDE the run works on; after a run that a stop or an error ended, the
   // IDE it ended in. Null before the first run.
   const TJclBorRADToolInstallation* RunIDE() const { return run_ide_; }
+  // The journal id of the run under way, or else of the last run, when it
+  // changed something (a restore puts that back); empty when it changed
+  // nothing, or before the first run. Read it between runs, or from an event
+  // receiver while the run waits for it.
+  std::string LastRunJournal() const;
 
   // What Install, respectively Uninstall, would do over the IDEs, read from
   // the machine as it stands; nothing is changed. Every compile before a
@@ -218,6 +223,7 @@ class TDxInstaller {
   // The packages of the run under way that failed, for its journal's outcome.
   std::atomic<int> packages_failed_ = 0;
   const TJclBorRADToolInstallation* run_ide_ = nullptr;
+  std::string last_run_journal_;
   TDxUpdateProgressEvent FOnUpdateProgress;
   TDxUpdateProgressStateEvent FOnUpdateProgressState;
   UpdateCompilingEvent on_update_compiling_;

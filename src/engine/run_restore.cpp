@@ -57,23 +57,25 @@ void RestoreValues(Registry& registry, const RunJournal& journal, bool force, Re
     if (value.prior) continue;
     const std::optional<RegistryValue> current = registry.ReadValue(value.hive, value.key, value.name);
     if (!current) continue;
+    const RestoredSetting setting{value.ide, RestoreChange::ValueRemoved, ValueName(value)};
     if (!force && ChangedSince(value, current)) {
-      report.left_alone.push_back(ValueName(value) + ": changed since the run, kept");
+      report.left_alone.push_back(setting);
       continue;
     }
     registry.DeleteValue(value.hive, value.key, value.name);
-    report.put_back.push_back(ValueName(value) + ": removed (the run added it)");
+    report.put_back.push_back(setting);
   }
   for (auto value = journal.values.rbegin(); value != journal.values.rend(); ++value) {
     if (!value->prior) continue;
     const std::optional<RegistryValue> current = registry.ReadValue(value->hive, value->key, value->name);
+    const RestoredSetting setting{value->ide, RestoreChange::ValuePutBack, ValueName(*value)};
     if (!force && ChangedSince(*value, current)) {
-      report.left_alone.push_back(ValueName(*value) + ": changed since the run, kept");
+      report.left_alone.push_back(setting);
       continue;
     }
     // Written even when it holds its old content again: it may stand elsewhere.
     registry.WriteValueBefore(value->hive, value->key, value->name, *value->prior, value->next_name);
-    if (!SameValue(current, value->prior)) report.put_back.push_back(ValueName(*value) + ": put back");
+    if (!SameValue(current, value->prior)) report.put_back.push_back(setting);
   }
 }
 
@@ -88,13 +90,14 @@ bool HoldsValues(const Registry& registry, RegistryHive hive, const std::string&
 void RemoveCreatedKeys(Registry& registry, const RunJournal& journal, bool force, RestoreReport& report) {
   for (auto key = journal.created_keys.rbegin(); key != journal.created_keys.rend(); ++key) {
     if (!registry.KeyExists(key->hive, key->key)) continue;
-    const std::string name = HiveName(key->hive) + "\\" + key->key;
+    RestoredSetting setting{key->ide, RestoreChange::KeyRemoved, HiveName(key->hive) + "\\" + key->key};
     if (!force && HoldsValues(registry, key->hive, key->key)) {
-      report.left_alone.push_back(name + ": the run created it, but it holds values set since, kept");
+      setting.setting += " (the run created it; it holds values set since)";
+      report.left_alone.push_back(setting);
       continue;
     }
     registry.DeleteKey(key->hive, key->key);
-    report.put_back.push_back(name + ": removed (the run created it)");
+    report.put_back.push_back(setting);
   }
 }
 
@@ -111,15 +114,16 @@ void RestoreProperties(const JournalFile& file, const std::string& current_bytes
                        RestoreReport& report) {
   OptionFileContent content = DecodeOptionFile(current_bytes);
   EnvOptionsText text(content.text, file.path);
-  bool changed = false;
+  std::vector<RestoredSetting> put_back;
   for (const JournalProperty& property : file.properties) {
     const std::optional<std::string> prior = PropertyIn(file.prior_bytes, file, property);
     const std::optional<std::string> after = PropertyIn(*file.after_bytes, file, property);
     const std::optional<std::string> current = text.Property(property.name, property.platform);
-    const std::string name = file.path + " " + property.name + " (" + property.platform + ")";
+    const RestoredSetting setting{file.ide, RestoreChange::PropertyPutBack,
+                                  file.path + " " + property.name + " (" + property.platform + ")"};
     if (current == prior) continue;
     if (current != after && !force) {
-      report.left_alone.push_back(name + ": changed since the run, kept");
+      report.left_alone.push_back(setting);
       continue;
     }
     const NewOptionPlace place =
@@ -129,31 +133,41 @@ void RestoreProperties(const JournalFile& file, const std::string& current_bytes
     } else {
       text.SetProperty(property.name, property.platform, *prior, place);
     }
-    changed = true;
-    report.put_back.push_back(name + ": put back");
+    put_back.push_back(setting);
   }
-  if (!changed) return;
+  if (put_back.empty()) return;
   content.text = text.Text();
   WriteOptionFile(file.path, content);
+  // Said only once the file holds them.
+  report.put_back.insert(report.put_back.end(), put_back.begin(), put_back.end());
 }
 
+void RestoreFile(const JournalFile& file, bool force, RestoreReport& report) {
+  const std::string backup = file.path + ".bak";
+  if (file.prior_backup_bytes && !FileExists(backup)) {
+    WriteFileAtomically(backup, *file.prior_backup_bytes);
+    report.put_back.push_back({file.ide, RestoreChange::FilePutBack, backup});
+  }
+  const std::string current = FileExists(file.path) ? ReadFileBytes(file.path) : std::string();
+  if (current == file.prior_bytes) return;
+  // As the run left it (or the run was killed before it said how): the
+  // whole file goes back, byte for byte.
+  if (force || !file.after_bytes || current == *file.after_bytes) {
+    WriteFileAtomically(file.path, file.prior_bytes);
+    report.put_back.push_back({file.ide, RestoreChange::FilePutBack, file.path});
+    return;
+  }
+  RestoreProperties(file, current, force, report);
+}
+
+// A file that cannot be read or written does not keep the others from going back.
 void RestoreFiles(const RunJournal& journal, bool force, RestoreReport& report) {
   for (const JournalFile& file : journal.files) {
-    const std::string backup = file.path + ".bak";
-    if (file.prior_backup_bytes && !FileExists(backup)) {
-      WriteFileAtomically(backup, *file.prior_backup_bytes);
-      report.put_back.push_back(backup + ": put back");
+    try {
+      RestoreFile(file, force, report);
+    } catch (const std::exception& error) {
+      report.errors.push_back(file.path + ": " + error.what());
     }
-    const std::string current = FileExists(file.path) ? ReadFileBytes(file.path) : std::string();
-    if (current == file.prior_bytes) continue;
-    // As the run left it (or the run was killed before it said how): the
-    // whole file goes back, byte for byte.
-    if (force || !file.after_bytes || current == *file.after_bytes) {
-      WriteFileAtomically(file.path, file.prior_bytes);
-      report.put_back.push_back(file.path + ": put back");
-      continue;
-    }
-    RestoreProperties(file, current, force, report);
   }
 }
 
@@ -168,6 +182,9 @@ RestoreReport RestoreRun(Registry& registry, const std::string& run_id, bool for
   }
   RestoreReport report;
   report.run_id = journal.id;
+  report.command = journal.command;
+  report.started = journal.started;
+  report.ides = journal.ides;
   {
     RegistryBatch batch(registry);
     RestoreValues(registry, journal, force, report);
@@ -179,8 +196,9 @@ RestoreReport RestoreRun(Registry& registry, const std::string& run_id, bool for
     report.notes.push_back(
         "The package files that the uninstall deleted are not brought back: install again to build them.");
   }
-  // With settings left alone the run stays restorable, for a --force.
-  if (report.left_alone.empty()) {
+  // With settings left alone the run stays restorable, for a --force; after
+  // an error, for another try.
+  if (report.left_alone.empty() && report.errors.empty()) {
     journal.restored = UtcNow();
     WriteRunJournal(registry, journal);
   }

@@ -9,13 +9,28 @@
 
 namespace quaystone {
 
+// What a restore does to one setting.
+enum class RestoreChange { ValuePutBack, ValueRemoved, KeyRemoved, PropertyPutBack, FilePutBack };
+
+// A setting that a restore put back, or left alone (then change is what it
+// would have done).
+struct RestoredSetting {
+  std::string ide;  // the IDE the run changed it for; empty when its journal does not say
+  RestoreChange change = RestoreChange::ValuePutBack;
+  std::string setting;  // the registry value or key, the file, or the file and property
+};
+
 // What a restore did: the settings it put back, those it left alone because
-// they changed after the run (put back anyway with force), and what it cannot
-// bring back.
+// they changed after the run (put back anyway with force), those that an
+// error kept it from putting back, and what it cannot bring back.
 struct RestoreReport {
   std::string run_id;
-  std::vector<std::string> put_back;
-  std::vector<std::string> left_alone;
+  std::string command;  // the run's: "install" or "uninstall"
+  std::string started;
+  std::vector<std::string> ides;  // the run's IDEs, in its order
+  std::vector<RestoredSetting> put_back;
+  std::vector<RestoredSetting> left_alone;
+  std::vector<std::string> errors;  // each naming the file at fault
   std::vector<std::string> notes;
 };
 

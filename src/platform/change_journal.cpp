@@ -34,6 +34,16 @@ ChangeJournal::ChangeJournal(Registry& registry, std::string command, std::vecto
   journal_.ides = std::move(ides);
 }
 
+bool ChangeJournal::HoldsChanges() const {
+  const std::lock_guard lock(mutex_);
+  return written_ || dirty_;
+}
+
+void ChangeJournal::SetCurrentIde(std::string name) {
+  const std::lock_guard lock(mutex_);
+  current_ide_ = std::move(name);
+}
+
 void ChangeJournal::NoteValue(RegistryHive hive, std::string_view key, std::string_view name) {
   const std::lock_guard lock(mutex_);
   NoteValueLocked(hive, WithoutLeadingSlash(key), std::string(name));
@@ -49,6 +59,7 @@ void ChangeJournal::NoteValueLocked(RegistryHive hive, const std::string& key, c
   value.hive = hive;
   value.key = key;
   value.name = name;
+  value.ide = current_ide_;
   value.prior = registry_.ReadValue(hive, key, name);
   if (value.prior) {
     const std::vector<std::string> names = registry_.ValueNames(hive, key);
@@ -72,7 +83,7 @@ void ChangeJournal::NoteKey(RegistryHive hive, std::string_view key) {
       std::any_of(journal_.created_keys.begin(), journal_.created_keys.end(),
                   [&](const JournalKey& k) { return k.hive == hive && SameName(k.key, outermost); });
   if (known) return;
-  journal_.created_keys.push_back({hive, outermost});
+  journal_.created_keys.push_back({hive, outermost, current_ide_});
   dirty_ = true;
 }
 
@@ -97,6 +108,7 @@ void ChangeJournal::NoteOptionProperty(const std::string& path, std::string_view
   if (file == journal_.files.end()) {
     JournalFile noted;
     noted.path = path;
+    noted.ide = current_ide_;
     noted.prior_bytes = ReadFileBytes(path);
     const std::string backup = path + ".bak";
     if (FileExists(backup)) noted.prior_backup_bytes = ReadFileBytes(backup);

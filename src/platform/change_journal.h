@@ -23,6 +23,12 @@ class ChangeJournal {
   ChangeJournal& operator=(const ChangeJournal&) = delete;
 
   const std::string& Id() const { return journal_.id; }
+  // Whether the run has changed something (its journal is written, or is to
+  // be before the change reaches the machine).
+  bool HoldsChanges() const;
+
+  // The IDE that the changes noted from now on are for.
+  void SetCurrentIde(std::string name);
 
   // Before a value is written or deleted; once per value and run.
   void NoteValue(RegistryHive hive, std::string_view key, std::string_view name);
@@ -48,10 +54,11 @@ class ChangeJournal {
   void NoteValueLocked(RegistryHive hive, const std::string& key, const std::string& name);
 
   Registry& registry_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   RunJournal journal_;
   bool dirty_ = false;
   bool written_ = false;  // the file exists
+  std::string current_ide_;
 };
 
 // The journal of the run in progress in this process, for the edits that do

@@ -18,6 +18,7 @@ class JournalingRegistry final : public ForwardingRegistry {
   Registry& Machine() const { return Inner(); }
   // Null detaches; the journal must outlive its attachment.
   void SetJournal(ChangeJournal* journal) { journal_ = journal; }
+  const ChangeJournal* Journal() const { return journal_; }
 
   void CreateKey(RegistryHive hive, std::string_view key) override;
   void WriteValue(RegistryHive hive, std::string_view key, std::string_view name,

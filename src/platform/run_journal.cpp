@@ -112,11 +112,12 @@ json JournalJson(const RunJournal& journal) {
                       {"prior", ValueJson(value.prior)},
                       {"next_name", value.next_name},
                       {"after_known", value.after_known},
-                      {"after", ValueJson(value.after)}});
+                      {"after", ValueJson(value.after)},
+                      {"ide", value.ide}});
   }
   json keys = json::array();
   for (const JournalKey& key : journal.created_keys)
-    keys.push_back({{"hive", HiveName(key.hive)}, {"key", key.key}});
+    keys.push_back({{"hive", HiveName(key.hive)}, {"key", key.key}, {"ide", key.ide}});
   json files = json::array();
   for (const JournalFile& file : journal.files) {
     json properties = json::array();
@@ -129,7 +130,8 @@ json JournalJson(const RunJournal& journal) {
                      {"prior_bytes", ToHex(file.prior_bytes)},
                      {"properties", properties},
                      {"after_bytes", OptionalBytes(file.after_bytes)},
-                     {"prior_backup_bytes", OptionalBytes(file.prior_backup_bytes)}});
+                     {"prior_backup_bytes", OptionalBytes(file.prior_backup_bytes)},
+                     {"ide", file.ide}});
   }
   return {{"format", kJournalFormat},     {"id", journal.id},
           {"started", journal.started},   {"command", journal.command},
@@ -155,11 +157,13 @@ RunJournal JournalOf(const json& document, const std::string& file_name) {
     value.next_name = item.at("next_name").get<std::string>();
     value.after_known = item.at("after_known").get<bool>();
     value.after = ValueOf(item.at("after"));
+    // Journals of earlier versions did not say which IDE a change was for.
+    value.ide = item.value("ide", "");
     journal.values.push_back(std::move(value));
   }
   for (const json& item : document.at("created_keys")) {
-    journal.created_keys.push_back(
-        {HiveOf(item.at("hive").get<std::string>()), item.at("key").get<std::string>()});
+    journal.created_keys.push_back({HiveOf(item.at("hive").get<std::string>()),
+                                    item.at("key").get<std::string>(), item.value("ide", "")});
   }
   for (const json& item : document.at("files")) {
     JournalFile file;
@@ -172,6 +176,7 @@ RunJournal JournalOf(const json& document, const std::string& file_name) {
     }
     file.after_bytes = OptionalBytesOf(item.at("after_bytes"), file_name);
     file.prior_backup_bytes = OptionalBytesOf(item.at("prior_backup_bytes"), file_name);
+    file.ide = item.value("ide", "");
     journal.files.push_back(std::move(file));
   }
   return journal;
@@ -213,11 +218,20 @@ std::vector<std::string> JournalFiles(const Registry& registry) {
   for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(registry.JournalFolder()), error)) {
     if (entry.path().extension() == kJournalExtension) files.push_back(FromFsPath(entry.path()));
   }
-  std::sort(files.begin(), files.end());
+  // By id: "X-2.json" (a second run of the same millisecond) comes after "X.json".
+  std::sort(files.begin(), files.end(), [](const std::string& left, const std::string& right) {
+    return ToFsPath(left).stem() < ToFsPath(right).stem();
+  });
   return files;
 }
 
 }  // namespace
+
+std::vector<std::string> RunJournalIds(const Registry& registry) {
+  std::vector<std::string> ids;
+  for (const std::string& file : JournalFiles(registry)) ids.push_back(FromFsPath(ToFsPath(file).stem()));
+  return ids;
+}
 
 std::optional<RunJournal> ReadLastRunJournal(const Registry& registry) {
   const std::vector<std::string> files = JournalFiles(registry);

@@ -21,12 +21,14 @@ struct JournalValue {
   std::string next_name;
   bool after_known = false;  // false: the run may have been killed before it wrote the value
   std::optional<RegistryValue> after;
+  std::string ide;  // the IDE the run worked on when it first changed it; empty when not known
 };
 
 // A registry key that a run created (the outermost one of those it created).
 struct JournalKey {
   RegistryHive hive = RegistryHive::CurrentUser;
   std::string key;
+  std::string ide;
 };
 
 // A property of an IDE option file that a run changed, for one platform.
@@ -45,6 +47,7 @@ struct JournalFile {
   std::vector<JournalProperty> properties;
   std::optional<std::string> after_bytes;
   std::optional<std::string> prior_backup_bytes;
+  std::string ide;
 };
 
 // The journal of one run: what it was, how it ended (empty while it runs, or
@@ -79,6 +82,8 @@ void WriteRunJournal(const Registry& registry, const RunJournal& journal);
 // Every journal of the folder, oldest first; a file that cannot be read is
 // passed over (a journal is never needed for anything but a restore).
 std::vector<RunJournal> ReadRunJournals(const Registry& registry);
+// The ids of the journals of the folder, oldest first, reading none.
+std::vector<std::string> RunJournalIds(const Registry& registry);
 // The newest of them, reading no other: what every start looks at.
 std::optional<RunJournal> ReadLastRunJournal(const Registry& registry);
 // A new run id from the present time and the process, such as

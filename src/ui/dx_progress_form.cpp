@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "engine/run_undo_hint.h"
 #include "platform/taskbar_progress.h"
 #include "ui/dx_action_button.h"
 #include "ui/dx_elided_label.h"
@@ -217,7 +218,11 @@ void TDxProgressForm::ShowSummary(RunEnd end) {
   summary_verdict->setText(Capitalized(RunVerdict(summary)));
   QString text;
   // The verdict stands in its own label; the rest of the summary below it.
-  const std::vector<std::string> lines = SummaryLines(summary);
+  std::vector<std::string> lines = SummaryLines(summary);
+  if (std::string undo =
+          UndoRunLine(end, FInstaller ? FInstaller->LastRunJournal() : "", RunFrontEnd::Desktop);
+      !undo.empty())
+    lines.push_back(std::move(undo));
   for (std::size_t index = 1; index < lines.size(); ++index) {
     text += QString::fromStdString(lines[index]) + (index + 1 < lines.size() ? "\n" : "");
   }

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "engine/later_run_changes.h"
+#include "engine/restore_summary.h"
 #include "engine/run_restore.h"
 #include "platform/run_journal.h"
 
@@ -26,9 +28,12 @@ QString OutcomeText(const RunJournal& journal) {
   return journal.Open() ? QString("did not end (killed?)") : Text(journal.outcome);
 }
 
-QString RestorableText(const RunJournal& journal) {
+// changed_later: the settings of the run that later runs changed, which a
+// restore now leaves alone.
+QString RestorableText(const RunJournal& journal, int changed_later) {
   if (!journal.restored.empty()) return "restored " + Text(journal.restored);
-  return journal.Restorable() ? "yes" : "no";
+  if (!journal.Restorable()) return "no";
+  return changed_later == 0 ? QString("yes") : QString("yes, %1 changed later").arg(changed_later);
 }
 
 // What a restore did, for a message box.
@@ -36,10 +41,10 @@ QString ReportText(const RestoreReport& report) {
   QString text = QString("The settings of the run %1 are back as they were before it (%2 put back).")
                      .arg(Text(report.run_id))
                      .arg(report.put_back.size());
-  if (!report.left_alone.empty()) {
-    text += "\n\nKept, because they changed after the run:";
-    for (const std::string& line : report.left_alone) text += "\n" + Text(line);
-  }
+  text += "\n";
+  for (const std::string& line : RestoreCountLines(report, false)) text += "\n" + Text(line);
+  const std::string force_hint = "quaystone-cli restore " + report.run_id + " --force puts them back";
+  for (const std::string& line : RestoreAttentionLines(report, force_hint)) text += "\n" + Text(line);
   for (const std::string& note : report.notes) text += "\n\n" + Text(note);
   return text;
 }
@@ -57,8 +62,9 @@ void Restore(Registry& registry, const std::string& run_id, QWidget* parent) {
 RunHistoryBox::RunHistoryBox(Registry& registry, QWidget* parent)
     : QGroupBox("Run History", parent), registry_(registry) {
   run_list = new QTreeWidget(this);
-  run_list->setColumnCount(5);
-  run_list->setHeaderLabels({"Started", "Command", "IDEs", "Outcome", "Restorable"});
+  run_list->setColumnCount(6);
+  // The run's id last: the one that a stopped run's final display names.
+  run_list->setHeaderLabels({"Started", "Command", "IDEs", "Outcome", "Restorable", "Run"});
   run_list->setRootIsDecorated(false);
   run_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   run_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -82,10 +88,12 @@ void RunHistoryBox::Refresh() {
   run_list->clear();
   // The newest run first: the one most often wanted.
   const std::vector<RunJournal> journals = ReadRunJournals(registry_);
-  for (auto journal = journals.rbegin(); journal != journals.rend(); ++journal) {
-    auto* item =
-        new QTreeWidgetItem(run_list, {Text(journal->started), Text(journal->command), JoinedIDEs(*journal),
-                                       OutcomeText(*journal), RestorableText(*journal)});
+  const std::vector<int> changed_later = SettingsChangedByLaterRuns(journals);
+  for (std::size_t index = journals.size(); index-- > 0;) {
+    const RunJournal* journal = &journals[index];
+    auto* item = new QTreeWidgetItem(
+        run_list, {Text(journal->started), Text(journal->command), JoinedIDEs(*journal),
+                   OutcomeText(*journal), RestorableText(*journal, changed_later[index]), Text(journal->id)});
     item->setData(0, Qt::UserRole, Text(journal->id));
     item->setData(0, Qt::UserRole + 1, journal->Restorable());
   }

@@ -28,6 +28,7 @@ RunJournal SampleJournal() {
   added.name = "C:\\bpl\\dclA.bpl";
   added.after_known = true;
   added.after = RegistryValue{RegistryValueType::String, "A \xC3\xA9", 0};
+  added.ide = "Delphi 7";
   JournalValue changed;
   changed.hive = RegistryHive::LocalMachine;
   changed.key = "Software\\X";
@@ -39,12 +40,13 @@ RunJournal SampleJournal() {
   expandable.name = "Path";
   expandable.prior = RegistryValue{RegistryValueType::ExpandString, "%BDS%\\lib", 0};
   journal.values = {added, changed, expandable};
-  journal.created_keys = {{kUser, "Software\\Borland\\Delphi\\7.0\\Environment Variables"}};
+  journal.created_keys = {{kUser, "Software\\Borland\\Delphi\\7.0\\Environment Variables", "Delphi 7"}};
   JournalFile file;
   file.path = "/a/EnvOptions.proj";
   file.prior_bytes = std::string("\xFF\xFE<\0P\0", 6);  // UTF-16 is no JSON text
   file.properties = {{"DelphiLibraryPath", "Win64", true}};
   file.prior_backup_bytes = "old backup";
+  file.ide = "RAD Studio 10.2";
   journal.files = {file};
   return journal;
 }
@@ -71,13 +73,16 @@ TEST(RunJournalTest, ReadsBackWhatItWrote) {
     EXPECT_EQ(read.values[index].next_name, written.values[index].next_name);
     EXPECT_EQ(read.values[index].after_known, written.values[index].after_known);
     EXPECT_TRUE(SameValue(read.values[index].after, written.values[index].after));
+    EXPECT_EQ(read.values[index].ide, written.values[index].ide);
   }
   ASSERT_EQ(read.created_keys.size(), 1u);
   EXPECT_EQ(read.created_keys[0].key, written.created_keys[0].key);
+  EXPECT_EQ(read.created_keys[0].ide, "Delphi 7");
   ASSERT_EQ(read.files.size(), 1u);
   EXPECT_EQ(read.files[0].prior_bytes, written.files[0].prior_bytes);
   EXPECT_FALSE(read.files[0].after_bytes);
   EXPECT_EQ(read.files[0].prior_backup_bytes, written.files[0].prior_backup_bytes);
+  EXPECT_EQ(read.files[0].ide, "RAD Studio 10.2");
   ASSERT_EQ(read.files[0].properties.size(), 1u);
   EXPECT_TRUE(read.files[0].properties[0].per_platform);
 }
@@ -109,6 +114,23 @@ TEST(RunJournalTest, ADamagedJournalIsNamedAndPassedOverInTheList) {
   const std::optional<RunJournal> last = ReadLastRunJournal(*registry);
   ASSERT_TRUE(last);
   EXPECT_EQ(last->id, newer.id);
+}
+
+TEST(RunJournalTest, ASecondRunOfTheSameMillisecondComesAfterTheFirst) {
+  const TempDir dir;
+  const auto registry = OpenRegistryFile(dir / "registry.reg");
+  const RunJournal first = SampleJournal();
+  WriteRunJournal(*registry, first);
+  RunJournal same_millisecond = SampleJournal();
+  same_millisecond.id = first.id + "-2";
+  WriteRunJournal(*registry, same_millisecond);
+
+  const std::vector<RunJournal> journals = ReadRunJournals(*registry);
+  ASSERT_EQ(journals.size(), 2u);
+  EXPECT_EQ(journals[0].id, first.id);
+  EXPECT_EQ(journals[1].id, first.id + "-2");
+  EXPECT_EQ(RunJournalIds(*registry), (std::vector<std::string>{first.id, first.id + "-2"}));
+  EXPECT_EQ(ReadLastRunJournal(*registry)->id, first.id + "-2");
 }
 
 }  // namespace

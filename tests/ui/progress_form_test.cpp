@@ -14,6 +14,7 @@
 
 #include "catalogue/dx_profile.h"
 #include "main_form_driver.h"
+#include "platform/run_journal.h"
 #include "platform/taskbar_progress.h"
 #include "support/scoped_variable.h"
 #include "ui/dx_action_button.h"
@@ -139,6 +140,7 @@ class ProgressRunTest : public ::testing::Test {
                             Progress().ProgressTitle->text() == "Finished!" && !form_.isVisible();
       final_verdict_ =
           Progress().summary_verdict->isVisible() ? Progress().summary_verdict->text() : QString();
+      final_summary_ = Progress().summary_text->toPlainText();
       modal->close();
     };
   }
@@ -150,6 +152,7 @@ class ProgressRunTest : public ::testing::Test {
   std::function<void(const std::string&)> after_line_;
   bool final_display_seen_ = false;
   QString final_verdict_;  // as the final display said it
+  QString final_summary_;
 };
 
 TEST_F(ProgressRunTest, AnErrorAnsweredWithOKLetsTheRunGoOn) {
@@ -192,6 +195,7 @@ TEST_F(ProgressRunTest, AnErrorAnsweredWithOKLetsTheRunGoOn) {
   EXPECT_EQ(log.count("Error."), 1);
   EXPECT_FALSE(log.contains("Stopped."));
   EXPECT_EQ(log.back(), "Finished!");
+  EXPECT_FALSE(final_summary_.contains("To put back")) << final_summary_.toStdString();
   EXPECT_FALSE(Progress().isVisible());
   EXPECT_TRUE(form_.isVisible());
 }
@@ -210,6 +214,13 @@ TEST_F(ProgressRunTest, AnErrorAnsweredWithCancelStopsTheRun) {
   ASSERT_GT(error_at, 0);
   EXPECT_EQ(log.mid(error_at), QStringList({"Error.", "Stopped.", "Finished!"}));
   EXPECT_EQ(final_verdict_, "Stopped; 1 package failed");
+  // It ends with the way to undo the run, on the Tools page.
+  const std::vector<RunJournal> journals = ReadRunJournals(machine_.registry());
+  ASSERT_FALSE(journals.empty());
+  EXPECT_TRUE(final_summary_.endsWith(QString::fromStdString(
+      "To put back the settings that this run changed: on the Tools page, select the run " +
+      journals.back().id + " under Run History and press Restore...")))
+      << final_summary_.toStdString();
   EXPECT_TRUE(form_.isVisible());
 }
 

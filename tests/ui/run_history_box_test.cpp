@@ -42,13 +42,15 @@ RunJournal PlantRun(Registry& registry, bool open) {
 
 TEST(RunHistoryBoxTest, ListsTheRunsAndRestoresTheSelectedOneAfterAConfirmation) {
   UiSandbox machine;
-  PlantRun(machine.registry(), false);
+  const RunJournal planted = PlantRun(machine.registry(), false);
   RunHistoryBox box(machine.registry());
   ASSERT_EQ(box.run_list->topLevelItemCount(), 1);
   QTreeWidgetItem* run = box.run_list->topLevelItem(0);
   EXPECT_EQ(run->text(1), "install");
   EXPECT_EQ(run->text(2), "Delphi 7");
   EXPECT_EQ(run->text(4), "yes");
+  // The id that a stopped run's final display names.
+  EXPECT_EQ(run->text(5).toStdString(), planted.id);
   EXPECT_FALSE(box.btn_restore->isEnabled());
   box.run_list->setCurrentItem(run);
   ASSERT_TRUE(box.btn_restore->isEnabled());
@@ -71,6 +73,20 @@ TEST(RunHistoryBoxTest, ListsTheRunsAndRestoresTheSelectedOneAfterAConfirmation)
   EXPECT_FALSE(machine.registry().ReadValue(kUser, kVariables, "DXVCL"));
   ASSERT_EQ(box.run_list->topLevelItemCount(), 1);
   EXPECT_TRUE(box.run_list->topLevelItem(0)->text(4).startsWith("restored"));
+}
+
+TEST(RunHistoryBoxTest, ARunWhoseSettingsALaterRunChangedSaysHowMany) {
+  UiSandbox machine;
+  PlantRun(machine.registry(), false);
+  // A later run set the variable otherwise.
+  RunJournal later = PlantRun(machine.registry(), false);
+  later.values[0].after = RegistryValue{RegistryValueType::String, "/other", 0};
+  WriteRunJournal(machine.registry(), later);
+
+  RunHistoryBox box(machine.registry());
+  ASSERT_EQ(box.run_list->topLevelItemCount(), 2);
+  EXPECT_EQ(box.run_list->topLevelItem(0)->text(4), "yes");
+  EXPECT_EQ(box.run_list->topLevelItem(1)->text(4), "yes, 1 changed later");
 }
 
 TEST(RunHistoryBoxTest, AtStartARunThatDidNotEndIsOfferedForARestore) {

@@ -82,6 +82,8 @@ class Campaign {
     int crash_runs = 0;
     int damaged = 0;
     int restored_exactly = 0;
+    int restores_killed = 0;
+    int exact_after_killed_restore = 0;
     int ended_first = 0;
     int with_leftovers = 0;
     // The leftovers' paths, the temporary files' numbers as "*".
@@ -91,13 +93,16 @@ class Campaign {
       std::vector<std::string> leftovers;
       std::string what;
       bool restored = false;
-      const bool killed = CrashRun(run, problems, leftovers, what, restored);
+      bool restore_killed = false;
+      const bool killed = CrashRun(run, problems, leftovers, what, restored, restore_killed);
       if (!killed) {
         ++ended_first;
         continue;
       }
       ++crash_runs;
       if (restored) ++restored_exactly;
+      if (restore_killed) ++restores_killed;
+      if (restore_killed && restored) ++exact_after_killed_restore;
       if (!leftovers.empty()) ++with_leftovers;
       for (const std::string& leftover : leftovers) {
         const auto temporary = leftover.find(".tmp-");
@@ -117,6 +122,10 @@ class Campaign {
     for (const std::string& kind : leftover_kinds) out << "  leftover: " << kind << "\n";
     out << "crash runs: " << crash_runs << ", settings lost or damaged: " << damaged;
     if (options_.restore) out << ", restored exactly: " << restored_exactly << " of " << crash_runs;
+    if (options_.kill_restore) {
+      out << ", restores killed: " << restores_killed
+          << " (restored exactly after the kill: " << exact_after_killed_restore << ")";
+    }
     out << std::endl;
     return options_.restore ? damaged + (crash_runs - restored_exactly) : damaged;
   }
@@ -198,17 +207,46 @@ class Campaign {
     for (const std::string& change : left.changes) {
       out << "note: an uninterrupted install and uninstall leave the file " << change << "\n";
     }
+    if (options_.kill_restore) {
+      restore_time_ = RestoreTime();
+      out << std::fixed << std::setprecision(3)
+          << "uninterrupted restore of an install: " << restore_time_.count() << " s" << std::endl;
+    }
+  }
+
+  // How long the restore of a whole install takes, on a machine of its own:
+  // the shortest of three, so that a busy moment does not draw most kills
+  // after the restore's end.
+  Seconds RestoreTime() {
+    std::optional<Seconds> shortest;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const Machine machine = FreshMachine();
+      RunThrough(machine, RunKind::Install);
+      ChildCommand command = Command(machine, RunKind::Install);
+      command.arguments = {"restore"};
+      const ChildOutcome outcome = RunChild(command, std::nullopt);
+      if (outcome.exit_code != 0) {
+        throw Error("an uninterrupted restore ended with exit code " + std::to_string(outcome.exit_code));
+      }
+      if (!shortest || outcome.elapsed < *shortest) shortest = outcome.elapsed;
+    }
+    return *shortest;
   }
 
   // Returns whether the kill landed; problems gets what was lost or damaged.
   // With --restore, restored_exactly tells whether the restore brought the settings
   // files back byte for byte.
   bool CrashRun(int run, std::vector<std::string>& problems, std::vector<std::string>& leftovers,
-                std::string& what, bool& restored_exactly) {
+                std::string& what, bool& restored_exactly, bool& restore_killed) {
     std::mt19937_64 random(options_.seed * 1000003u + static_cast<std::uint64_t>(run));
     const RunKind kind = std::bernoulli_distribution(0.5)(random) ? RunKind::Install : RunKind::Uninstall;
     const Seconds length = kind == RunKind::Install ? install_time_ : uninstall_time_;
     const Seconds delay(std::uniform_real_distribution<double>(0.0, 0.95 * length.count())(random));
+    // Drawn after the others, so that a run is killed where it was without --kill-restore.
+    const std::optional<Seconds> restore_delay =
+        options_.kill_restore ? std::optional(Seconds(std::uniform_real_distribution<double>(
+                                    0.0, restore_time_.count())(random)))
+                              : std::nullopt;
 
     const Machine machine = FreshMachine();
     if (kind == RunKind::Uninstall) RunThrough(machine, RunKind::Install);
@@ -219,6 +257,7 @@ class Campaign {
     std::ostringstream description;
     description << "run " << run << ", " << (kind == RunKind::Install ? "install" : "uninstall")
                 << " killed after " << std::fixed << std::setprecision(3) << delay.count() << " s";
+    if (restore_delay) description << ", its restore after " << restore_delay->count() << " s";
     what = description.str();
     if (!outcome.killed) return false;
 
@@ -238,8 +277,10 @@ class Campaign {
     TreeDifference changes = CompareTrees(before, after, allowed);
     problems.insert(problems.end(), changes.changes.begin(), changes.changes.end());
     leftovers = changes.leftovers;
-    if (options_.restore)
-      restored_exactly = RestoreKilledRun(machine, settings_before, journals_before, problems);
+    if (options_.restore) {
+      restored_exactly = RestoreKilledRun(machine, settings_before, journals_before, restore_delay, problems,
+                                          restore_killed);
+    }
 
     for (const RunKind follow_up : {RunKind::Install, RunKind::Uninstall}) {
       const ChildOutcome result = RunChild(Command(machine, follow_up), std::nullopt);
@@ -276,10 +317,26 @@ class Campaign {
 
   // Restores the killed run, as its journal names it (a run killed before its
   // first change has none, and changed nothing), and answers whether the
-  // settings files are then as before it.
+  // settings files are then as before it. With kill_after, that restore is
+  // killed then first (restore_killed tells whether the kill landed), and run
+  // again unless it had marked the journal as restored.
   bool RestoreKilledRun(const Machine& machine, const std::map<std::string, std::string>& settings_before,
-                        const std::set<std::string>& journals_before, std::vector<std::string>& problems) {
-    const std::optional<std::string> killed_run = KilledRunJournal(Journals(machine), journals_before);
+                        const std::set<std::string>& journals_before, std::optional<Seconds> kill_after,
+                        std::vector<std::string>& problems, bool& restore_killed) {
+    std::optional<std::string> killed_run = KilledRunJournal(Journals(machine), journals_before);
+    if (killed_run && kill_after) {
+      ChildCommand command = Command(machine, RunKind::Install);
+      command.arguments = {"restore", *killed_run};
+      const ChildOutcome result = RunChild(command, kill_after);
+      restore_killed = result.killed;
+      if (!result.killed && result.exit_code != 0) {
+        problems.push_back("the restore (to be killed) ended with exit code " +
+                           std::to_string(result.exit_code));
+        return false;
+      }
+      // Killed after it had marked the journal: nothing is left to restore.
+      killed_run = KilledRunJournal(Journals(machine), journals_before);
+    }
     if (killed_run) {
       ChildCommand command = Command(machine, RunKind::Install);
       command.arguments = {"restore", *killed_run};
@@ -329,6 +386,7 @@ class Campaign {
   std::map<std::string, std::string> reference_texts_;
   Seconds install_time_{};
   Seconds uninstall_time_{};
+  Seconds restore_time_{};
 };
 
 std::string MakeWorkFolder() {

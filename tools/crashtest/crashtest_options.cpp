@@ -46,6 +46,9 @@ CrashTestOptions ParseCrashTestArguments(const std::vector<std::string>& argumen
       options.keep_work_folder = true;
     } else if (argument == "--restore") {
       options.restore = true;
+    } else if (argument == "--kill-restore") {
+      options.restore = true;
+      options.kill_restore = true;
     } else if (argument == "--only") {
       options.components.push_back(value());
     } else {
@@ -58,7 +61,7 @@ CrashTestOptions ParseCrashTestArguments(const std::vector<std::string>& argumen
 
 std::string CrashTestHelp() {
   return "quaystone-crashtest [--seed N] [--runs N] [--first N] [--cli PATH] [--work DIR] [--keep] "
-         "[--restore] "
+         "[--restore] [--kill-restore] "
          "[--only NAME]...\n"
          "\n"
          "Builds a fresh sandbox machine for every run, starts an install or an uninstall\n"
@@ -79,11 +82,15 @@ std::string CrashTestHelp() {
          "  --restore    follow every kill with quaystone-cli restore of the killed run, and\n"
          "               check that the registry file and the option files are then byte for\n"
          "               byte as before it\n"
+         "  --kill-restore  as --restore, but the restore is first killed at a random\n"
+         "               moment (drawn from the length of an uninterrupted restore) and\n"
+         "               then run again\n"
          "  --only NAME  a component to install (repeatable; default \"ExpressCore Library\")\n"
          "\n"
          "The last line reads \"crash runs: N, settings lost or damaged: M\" (with --restore\n"
-         "followed by \", restored exactly: R of N\"); the exit code is 0 when M is 0 (and R\n"
-         "is N), 1 otherwise, 2 for a bad command line or a failed set-up.\n";
+         "followed by \", restored exactly: R of N\", and with --kill-restore by\n"
+         "\", restores killed: K\"); the exit code is 0 when M is 0 (and R is N), 1\n"
+         "otherwise, 2 for a bad command line or a failed set-up.\n";
 }
 
 }  // namespace quaystone::crashtest

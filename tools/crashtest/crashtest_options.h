@@ -23,6 +23,9 @@ struct CrashTestOptions {
   // Every kill is followed by a restore of the killed run, and the settings
   // files are compared with what they held before it.
   bool restore = false;
+  // The restore itself is killed at a random moment first, then run again:
+  // the settings files must then be as before the killed run all the same.
+  bool kill_restore = false;
   // The components that each install run ticks.
   std::vector<std::string> components;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,6 +42,13 @@ class CliRestoreTest : public CliSandboxTest {
   }
 
   std::unique_ptr<Registry> MachineRegistry() const { return OpenRegistryFile(sandbox_.registry_file); }
+
+  // The arguments, each empty one standing for the vendor folder.
+  std::vector<std::string> WithVendor(std::vector<std::string> args) const {
+    for (std::string& arg : args)
+      if (arg.empty()) arg = Vendor();
+    return args;
+  }
 };
 
 void ExpectSameSettings(const Settings& actual, const Settings& expected) {
@@ -73,16 +83,11 @@ TEST_F(CliRestoreTest, RestoreBringsTheSettingsBackByteForByte) {
   for (const RestoreCase& c : cases) {
     SCOPED_TRACE(c.what);
     BuildMachine();
-    auto with_vendor = [&](std::vector<std::string> args) {
-      for (std::string& arg : args)
-        if (arg.empty()) arg = Vendor();
-      return args;
-    };
-    for (const auto& args : c.before) ASSERT_EQ(Cli(with_vendor(args)).exit_code, ExitDone);
+    for (const auto& args : c.before) ASSERT_EQ(Cli(WithVendor(args)).exit_code, ExitDone);
     if (!c.failing_package.empty()) MakePackageFail("ExpressCore Library", c.failing_package);
     const Settings before = CurrentSettings();
 
-    const CliResult run = Cli(with_vendor(c.run));
+    const CliResult run = Cli(WithVendor(c.run));
     ASSERT_EQ(run.exit_code, c.run_exit_code) << run.err;
     ASSERT_NE(CurrentSettings(), before);
 
@@ -118,7 +123,7 @@ TEST_F(CliRestoreTest, TheKeysThatARunCreatedGoWithItsRestore) {
   ASSERT_EQ(Cli({"restore", runs[1]["id"]}).exit_code, ExitDone);
   const CliResult restore = Cli({"restore", runs[0]["id"]});
   ASSERT_EQ(restore.exit_code, ExitDone) << restore.err;
-  EXPECT_NE(restore.out.find("removed (the run created it)"), std::string::npos) << restore.out;
+  EXPECT_NE(restore.out.find("1 key removed"), std::string::npos) << restore.out;
   ExpectSameSettings(CurrentSettings(), before);
 }
 
@@ -130,9 +135,11 @@ TEST_F(CliRestoreTest, ASettingChangedSinceTheRunIsKeptAndListedUnlessForced) {
 
   const CliResult restore = Cli({"restore"});
   ASSERT_EQ(restore.exit_code, ExitDone) << restore.err;
-  EXPECT_NE(restore.out.find("Kept, because they changed after the run"), std::string::npos) << restore.out;
-  EXPECT_NE(restore.out.find(std::string(kDelphi7Variables) + " \"DXVCL\": changed since the run, kept"),
-            std::string::npos)
+  EXPECT_NE(restore.out.find("Left alone, because they changed after the run"), std::string::npos)
+      << restore.out;
+  EXPECT_NE(
+      restore.out.find("  Delphi 7: HKEY_CURRENT_USER\\" + std::string(kDelphi7Variables) + " \"DXVCL\"\n"),
+      std::string::npos)
       << restore.out;
   const auto kept = MachineRegistry()->ReadValue(RegistryHive::CurrentUser, kDelphi7Variables, "DXVCL");
   ASSERT_TRUE(kept);
@@ -217,6 +224,245 @@ TEST_F(CliRestoreTest, ARunThatDidNotEndIsNamedAtTheNextStartAndRestores) {
   ASSERT_EQ(Cli({"restore", journal.id}).exit_code, ExitDone);
   ExpectSameSettings(CurrentSettings(), before);
   EXPECT_EQ(Cli({"ides"}).err, "");
+}
+
+// How each IDE's settings are named in a restore's list.
+const std::map<std::string, std::vector<std::string>> kIdeMarks = {
+    {"Delphi 7", {"\\Delphi\\7.0\\"}},
+    {"RAD Studio XE2", {"\\BDS\\9.0\\", "/BDS/9.0/"}},
+    {"RAD Studio 10.2", {"\\BDS\\19.0\\", "/BDS/19.0/"}},
+};
+
+// The number of settings that an IDE's line of the restore counts ("Delphi 7:
+// 2 values put back, 37 values removed" counts 39).
+int CountedSettings(const std::string& line) {
+  int total = 0;
+  std::size_t at = line.find(": ");
+  while (at != std::string::npos) {
+    at += 2;
+    total += std::stoi(line.substr(at));
+    at = line.find(", ", at);
+  }
+  return total;
+}
+
+struct SummaryCase {
+  const char* what;
+  std::vector<std::vector<std::string>> before;  // "" stands for the vendor folder
+  std::vector<std::string> run;
+  bool change_after;  // the user sets Delphi 7's DXVCL after the run
+  const char* kind_in_every_ide;
+  std::vector<std::string> attention;  // the lines after the counts, less the notes
+  bool says_files_not_back;
+};
+
+TEST_F(CliRestoreTest, TheRestoreSaysPerIDEWhatItDidAndListsOnlyWhatNeedsAttention) {
+  const std::vector<std::string> install = {"install", "--dir",        "", "--only", "ExpressCore Library",
+                                            "--win64", "--cpp-builder"};
+  const std::string dxvcl = "HKEY_CURRENT_USER\\" + std::string(kDelphi7Variables) + " \"DXVCL\"";
+  const std::vector<SummaryCase> cases = {
+      {"an install", {}, install, false, " removed", {}, false},
+      {"an uninstall", {install}, {"uninstall", "--all"}, false, " values put back", {}, true},
+      {"an install whose setting changed since",
+       {},
+       install,
+       true,
+       " removed",
+       {"Left alone, because they changed after the run (quaystone-cli restore RUN --force puts them back):",
+        "  Delphi 7: " + dxvcl},
+       false},
+  };
+  const std::vector<std::string> ides = {"Delphi 7", "RAD Studio XE2", "RAD Studio 10.2"};
+  for (const SummaryCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildMachine();
+    for (const auto& args : c.before) ASSERT_EQ(Cli(WithVendor(args)).exit_code, ExitDone);
+    ASSERT_EQ(Cli(WithVendor(c.run)).exit_code, ExitDone);
+    if (c.change_after) {
+      MachineRegistry()->WriteValue(RegistryHive::CurrentUser, kDelphi7Variables, "DXVCL",
+                                    RegistryValue{RegistryValueType::String, "/somewhere/else", 0});
+    }
+    const std::string run_id = History()["runs"].back()["id"];
+    // The same restore twice, from the same machine: once listing every setting.
+    const std::filesystem::path root = std::filesystem::path(sandbox_.registry_file).parent_path();
+    const std::filesystem::path copy = root.string() + ".copy";
+    std::filesystem::copy(root, copy, std::filesystem::copy_options::recursive);
+    const CliResult verbose = Cli({"restore", "--verbose"});
+    std::filesystem::remove_all(root);
+    std::filesystem::rename(copy, root);
+    const CliResult plain = Cli({"restore"});
+    ASSERT_EQ(plain.exit_code, ExitDone) << plain.err;
+    ASSERT_EQ(verbose.exit_code, ExitDone) << verbose.err;
+
+    // Short: the run, one line per IDE, then only what needs attention.
+    std::vector<std::string> expected_plain;
+    for (const std::string& line : verbose.out_lines)
+      if (!line.starts_with("    ")) expected_plain.push_back(line);
+    EXPECT_EQ(plain.out_lines, expected_plain);
+    ASSERT_EQ(plain.out_lines.size(), 1 + ides.size() + c.attention.size() + (c.says_files_not_back ? 1 : 0))
+        << plain.out;
+    EXPECT_EQ(plain.out_lines[0], "Restored the " + c.run.front() + " run " + run_id + " (started " +
+                                      History()["runs"].back()["started"].get<std::string>() + "):");
+    for (std::size_t index = 0; index < c.attention.size(); ++index) {
+      std::string line = c.attention[index];
+      if (const std::size_t at = line.find("RUN"); at != std::string::npos) line.replace(at, 3, run_id);
+      EXPECT_EQ(plain.out_lines[1 + ides.size() + index], line);
+    }
+    if (c.says_files_not_back) {
+      EXPECT_TRUE(plain.out_lines.back().starts_with("The package files")) << plain.out;
+    }
+
+    // Each IDE's line counts the settings listed under it, all of that IDE.
+    std::size_t at = 1;
+    for (const std::string& ide : ides) {
+      ASSERT_LT(at, verbose.out_lines.size());
+      const std::string count_line = verbose.out_lines[at++];
+      EXPECT_TRUE(count_line.starts_with("  " + ide + ": ")) << count_line;
+      EXPECT_NE(count_line.find(c.kind_in_every_ide), std::string::npos) << count_line;
+      int listed = 0;
+      for (; at < verbose.out_lines.size() && verbose.out_lines[at].starts_with("    "); ++at, ++listed) {
+        const std::string& setting = verbose.out_lines[at];
+        const auto& marks = kIdeMarks.at(ide);
+        EXPECT_TRUE(
+            std::any_of(marks.begin(), marks.end(),
+                        [&](const std::string& mark) { return setting.find(mark) != std::string::npos; }))
+            << ide << ": " << setting;
+      }
+      EXPECT_EQ(CountedSettings(count_line), listed) << count_line;
+      EXPECT_GT(listed, 0);
+    }
+  }
+}
+
+TEST_F(CliRestoreTest, AFileThatCannotBePutBackIsAnErrorAndTheRunStaysRestorable) {
+  const std::string option_file = sandbox_.app_data_folder + "/Embarcadero/BDS/19.0/EnvOptions.proj";
+  ASSERT_EQ(Cli({"install", "--dir", Vendor(), "--ide", "d25", "--only", "ExpressCore Library"}).exit_code,
+            ExitDone);
+  // Where the option file stood, a folder now stands: it cannot be written.
+  std::filesystem::remove(option_file);
+  std::filesystem::create_directories(option_file + "/x");
+
+  const CliResult restore = Cli({"restore"});
+  EXPECT_EQ(restore.exit_code, ExitStoppedOrFailed);
+  const std::size_t errors = restore.out.find("Not put back, because of an error");
+  ASSERT_NE(errors, std::string::npos) << restore.out;
+  EXPECT_NE(restore.out.find("  " + option_file + ": ", errors), std::string::npos) << restore.out;
+  // The registry went back all the same.
+  EXPECT_NE(restore.out.find("  RAD Studio 10.2: "), std::string::npos) << restore.out;
+  EXPECT_FALSE(MachineRegistry()->ReadValue(
+      RegistryHive::CurrentUser, "SOFTWARE\\Embarcadero\\BDS\\19.0\\Environment Variables", "DXVCL"));
+  EXPECT_TRUE(History()["runs"].back()["restorable"].get<bool>());
+}
+
+struct UndoLineCase {
+  const char* what;
+  std::vector<std::string> run;  // "" stands for the vendor folder
+  std::string failing_package;   // in ExpressCore Library
+  int exit_code;
+  bool says_how_to_undo;
+};
+
+TEST_F(CliRestoreTest, ARunThatDidNotFinishEndsWithTheRestoreThatUndoesIt) {
+  const std::vector<UndoLineCase> cases = {
+      {"a stopped install",
+       {"install", "--dir", "", "--on-error", "stop"},
+       "dxCoreRS25",
+       ExitStoppedOrFailed,
+       true},
+      {"an install to its end",
+       {"install", "--dir", "", "--only", "ExpressCore Library"},
+       "",
+       ExitDone,
+       false},
+      {"an install whose package failed, gone on to its end",
+       {"install", "--dir", "", "--only", "ExpressCore Library"},
+       "dxCoreRS25",
+       ExitPackageErrors,
+       false},
+  };
+  for (const UndoLineCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildMachine();
+    if (!c.failing_package.empty()) MakePackageFail("ExpressCore Library", c.failing_package);
+    const Settings before = CurrentSettings();
+
+    const CliResult run = Cli(WithVendor(c.run));
+    ASSERT_EQ(run.exit_code, c.exit_code) << run.err;
+    const std::vector<std::string> err_lines = SplitText(run.err);
+    ASSERT_FALSE(err_lines.empty());
+    const std::string lead = "To put back the settings that this run changed: ";
+    if (!c.says_how_to_undo) {
+      EXPECT_EQ(run.err.find(lead), std::string::npos) << run.err;
+      continue;
+    }
+    // The last line, after the summary; "Stopped." and "Finished!" end the log as ever.
+    const std::string id = History()["runs"].back()["id"];
+    EXPECT_EQ(err_lines.back(), lead + "quaystone-cli restore " + id) << run.err;
+    ASSERT_GE(run.out_lines.size(), 2u);
+    EXPECT_EQ(run.out_lines[run.out_lines.size() - 2], "Stopped.");
+    EXPECT_EQ(run.out_lines.back(), "Finished!");
+    // The command it names does what it says.
+    ASSERT_EQ(Cli({"restore", id}).exit_code, ExitDone);
+    ExpectSameSettings(CurrentSettings(), before);
+  }
+}
+
+TEST_F(CliRestoreTest, OldJournalsArePrunedAtTheEndOfARunButAKilledRunsJournal) {
+  // 101 runs of January: the oldest was killed (its journal has no outcome).
+  const std::unique_ptr<Registry> registry = MachineRegistry();
+  std::vector<std::string> planted;
+  for (int index = 0; index < 101; ++index) {
+    RunJournal journal;
+    char id[40];
+    std::snprintf(id, sizeof id, "202601%02dT%02d0000.000Z-7", 1 + index / 20, index % 20);
+    journal.id = id;
+    journal.started = "2026-01-01T00:00:00Z";
+    journal.command = "install";
+    journal.outcome = index == 0 ? "" : "done";
+    WriteRunJournal(*registry, journal);
+    planted.push_back(journal.id);
+  }
+  ASSERT_EQ(Cli({"install", "--dir", Vendor(), "--ide", "d7", "--only", "ExpressCore Library"}).exit_code,
+            ExitDone);
+
+  // The newest hundred stay (the new run and 99 of January), and the killed run's.
+  const std::vector<std::string> left = RunJournalIds(*registry);
+  ASSERT_EQ(left.size(), 101u);
+  EXPECT_EQ(left.front(), planted[0]);
+  EXPECT_EQ(std::vector<std::string>(left.begin() + 1, left.end() - 1),
+            std::vector<std::string>(planted.begin() + 2, planted.end()));
+  EXPECT_GT(left.back(), planted.back());
+}
+
+TEST_F(CliRestoreTest, HistorySaysHowManySettingsOfARunALaterRunChanged) {
+  const std::vector<std::string> install = {
+      "install", "--dir", Vendor(), "--ide", "d7", "--only", "ExpressCore Library"};
+  ASSERT_EQ(Cli(install).exit_code, ExitDone);
+  // The same again, but with the sources on the search path.
+  std::vector<std::string> again = install;
+  again.push_back("--no-browsing-path");
+  ASSERT_EQ(Cli(again).exit_code, ExitDone);
+
+  const json runs = History()["runs"];
+  ASSERT_EQ(runs.size(), 2u);
+  const int changed_later = runs[0]["changed_by_later_runs"];
+  EXPECT_GT(changed_later, 0);
+  EXPECT_EQ(runs[1]["changed_by_later_runs"], 0);
+  const CliResult table = Cli({"history"});
+  ASSERT_EQ(table.out_lines.size(), 3u) << table.out;
+  EXPECT_NE(table.out_lines[1].find("yes, " + std::to_string(changed_later) + " changed later"),
+            std::string::npos)
+      << table.out;
+
+  // Restoring the first run now leaves exactly those alone.
+  const CliResult restore = Cli({"restore", runs[0]["id"]});
+  ASSERT_EQ(restore.exit_code, ExitDone) << restore.err;
+  const std::size_t left_alone = restore.out.find("Left alone");
+  ASSERT_NE(left_alone, std::string::npos) << restore.out;
+  const std::vector<std::string> lines = SplitText(restore.out.substr(left_alone));
+  const auto listed = std::count_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) { return line.starts_with("  Delphi 7: "); });
+  EXPECT_EQ(listed, changed_later) << restore.out;
 }
 
 TEST_F(CliRestoreTest, AnUnknownRunIsNamed) {

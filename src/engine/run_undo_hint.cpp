@@ -1,0 +1,13 @@
+#include "engine/run_undo_hint.h"
+
+namespace quaystone {
+
+std::string UndoRunLine(RunEnd end, const std::string& run_journal, RunFrontEnd front_end) {
+  if (end == RunEnd::Finished || run_journal.empty()) return {};
+  const std::string lead = "To put back the settings that this run changed: ";
+  if (front_end == RunFrontEnd::CommandLine) return lead + "quaystone-cli restore " + run_journal;
+  return lead + "on the Tools page, select the run " + run_journal +
+         " under Run History and press Restore...";
+}
+
+}  // namespace quaystone
