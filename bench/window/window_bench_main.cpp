@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "answer_probe.h"
 #include "platform/known_folders.h"
@@ -57,24 +59,50 @@ double Milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// The time of the first paint of a widget after it is armed.
+// The first paint of a widget after each time it is armed: one paint answers
+// every request armed before it.
 class PaintWatch : public QObject {
  public:
   explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
-  void Arm(std::function<void(Clock::time_point painted)> then) { then_ = std::move(then); }
+  void Arm(std::function<void(Clock::time_point painted)> then) { waiting_.push_back(std::move(then)); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && then_) {
-      auto then = std::move(then_);
-      then_ = nullptr;
-      then(Clock::now());
+    if (event->type() == QEvent::Paint && !waiting_.empty()) {
+      const Clock::time_point now = Clock::now();
+      for (const auto& then : std::exchange(waiting_, {})) then(now);
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  std::function<void(Clock::time_point)> then_;
+  std::vector<std::function<void(Clock::time_point)>> waiting_;
+};
+
+// The longest time that one of the run's events took on the window's thread.
+class HandlerClock {
+ public:
+  template <typename Handler>
+  Handler Timed(const char* kind, Handler handler) {
+    return [this, kind, handler](auto&&... arguments) {
+      const Clock::time_point start = Clock::now();
+      handler(arguments...);
+      Record(kind, start);
+    };
+  }
+  void Record(const char* kind, Clock::time_point start) {
+    const double took = Milliseconds(Clock::now() - start);
+    if (took > longest_) {
+      longest_ = took;
+      kind_ = kind;
+    }
+  }
+  double longest() const { return longest_; }
+  const char* kind() const { return kind_; }
+
+ private:
+  double longest_ = 0;
+  const char* kind_ = "none";
 };
 
 // Under Wine, Qt's Windows platform plugin at times drops the close of an
@@ -147,12 +175,20 @@ int Run(const Options& options) {
         [&, asked](Clock::time_point painted) { resize_delays.push_back(Milliseconds(painted - asked)); });
   });
 
+  // Each event of the run timed on the window's thread: the step, the package
+  // outcome, the log line.
+  HandlerClock handlers;
+  installer.SetOnUpdateProgress(handlers.Timed("a step", installer.OnUpdateProgress()));
+  installer.SetOnPackageDone(handlers.Timed("a package outcome", installer.OnPackageDone()));
   int compiles = 0;
   std::optional<Clock::time_point> stop_asked;
   std::optional<double> stop_shown_ms, stop_painted_ms, stopped_logged_ms;
   const TDxUpdateProgressStateEvent forward = installer.OnUpdateProgressState();
   installer.SetOnUpdateProgressState([&](const std::string& text) {
+    const Clock::time_point start = Clock::now();
     forward(text);
+    // The error question and the final display wait for their answer.
+    if (text != "Error." && text != "Finished!") handlers.Record("a log line", start);
     if (text.starts_with("Compiling package")) {
       if (++compiles == 1) probe.SetCounting(true);
       if (compiles == options.stop_at) {
@@ -193,6 +229,8 @@ int Run(const Options& options) {
               compiles, options.delay_ms, run_ms / 1000, qPrintable(QApplication::platformName()));
   PrintFigures("window answer", probe.Delays(), "probes during compiles");
   PrintFigures("window resize to repaint", resize_delays, "resizes");
+  std::printf("longest event of the run on the window's thread: %.1f ms (%s)\n", handlers.longest(),
+              handlers.kind());
   if (!stop_asked) {
     std::printf("stop click: not made (the run had fewer than %d compiles)\n", options.stop_at);
     return 1;
