@@ -185,6 +185,8 @@ int Run(const Options& options) {
   std::optional<double> stop_shown_ms, stop_painted_ms, stopped_logged_ms;
   const TDxUpdateProgressStateEvent forward = installer.OnUpdateProgressState();
   installer.SetOnUpdateProgressState([&](const std::string& text) {
+    // The final display is not part of the compiles; it waits for its answer.
+    if (text == "Finished!") probe.SetCounting(false);
     const Clock::time_point start = Clock::now();
     forward(text);
     // The error question and the final display wait for their answer.
@@ -204,7 +206,6 @@ int Run(const Options& options) {
       }
     }
     if (text == "Stopped." && stop_asked) stopped_logged_ms = Milliseconds(Clock::now() - *stop_asked);
-    if (text == "Finished!") probe.SetCounting(false);
   });
 
   // The error question is answered with OK, the final display is closed.
