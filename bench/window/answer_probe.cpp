@@ -75,10 +75,18 @@ bool AnswerProbe::event(QEvent* event) {
   const auto* probe = static_cast<const ProbeEvent*>(event);
   if (probe->counted) {
     const std::lock_guard lock(mutex_);
-    delays_.push_back(Milliseconds(Clock::now() - probe->posted_at));
+    const double delay = Milliseconds(Clock::now() - probe->posted_at);
+    if (delays_.empty() || delay > *std::max_element(delays_.begin(), delays_.end()))
+      longest_posted_ = probe->posted_at;
+    delays_.push_back(delay);
   }
   if (probe->call) probe->call(probe->posted_at);
   return true;
+}
+
+AnswerProbe::Clock::time_point AnswerProbe::LongestPosted() const {
+  const std::lock_guard lock(mutex_);
+  return longest_posted_;
 }
 
 std::vector<double> AnswerProbe::Delays() const {

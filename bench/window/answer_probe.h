@@ -37,6 +37,8 @@ class AnswerProbe : public QObject {
 
   // The delays of the counted probes, in milliseconds, in their order.
   std::vector<double> Delays() const;
+  // When the longest counted probe was posted (none without probes).
+  Clock::time_point LongestPosted() const;
 
  protected:
   bool event(QEvent* event) override;
@@ -54,6 +56,7 @@ class AnswerProbe : public QObject {
   std::atomic<bool> stopping_ = false;
   mutable std::mutex mutex_;
   std::vector<double> delays_;
+  Clock::time_point longest_posted_{};
   std::vector<Scheduled> scheduled_;
   std::thread thread_;
 };

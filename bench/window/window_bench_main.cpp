@@ -181,10 +181,12 @@ int Run(const Options& options) {
   installer.SetOnUpdateProgress(handlers.Timed("a step", installer.OnUpdateProgress()));
   installer.SetOnPackageDone(handlers.Timed("a package outcome", installer.OnPackageDone()));
   int compiles = 0;
+  std::vector<std::pair<Clock::time_point, std::string>> lines;  // the log as it came
   std::optional<Clock::time_point> stop_asked;
   std::optional<double> stop_shown_ms, stop_painted_ms, stopped_logged_ms;
   const TDxUpdateProgressStateEvent forward = installer.OnUpdateProgressState();
   installer.SetOnUpdateProgressState([&](const std::string& text) {
+    lines.emplace_back(Clock::now(), text);
     // The final display is not part of the compiles; it waits for its answer.
     if (text == "Finished!") probe.SetCounting(false);
     const Clock::time_point start = Clock::now();
@@ -229,6 +231,14 @@ int Run(const Options& options) {
   std::printf("window bench: %d compiles of %d ms each, one at a time, the run %.1f s, platform %s\n",
               compiles, options.delay_ms, run_ms / 1000, qPrintable(QApplication::platformName()));
   PrintFigures("window answer", probe.Delays(), "probes during compiles");
+  // Where the longest wait fell: the last log line that the window had shown.
+  const Clock::time_point longest_at = probe.LongestPosted();
+  std::string line_before = "(none)";
+  for (const auto& [at, text] : lines)
+    if (at <= longest_at) line_before = text.substr(0, 100);
+  if (!probe.Delays().empty())
+    std::printf("longest answer asked %.1f s after the run started, after the log line: %s\n",
+                Milliseconds(longest_at - started) / 1000, line_before.c_str());
   PrintFigures("window resize to repaint", resize_delays, "resizes");
   std::printf("longest event of the run on the window's thread: %.1f ms (%s)\n", handlers.longest(),
               handlers.kind());
