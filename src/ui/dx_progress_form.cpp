@@ -1,7 +1,6 @@
 #include "ui/dx_progress_form.h"
 
 #include <QAction>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include "ui/dx_elided_label.h"
 #include "ui/dx_images.h"
 #include "ui/error_question_box.h"
+#include "ui/fixed_font.h"
 
 namespace quaystone {
 namespace {
@@ -58,7 +58,7 @@ TDxProgressForm::TDxProgressForm(QWidget* owner) : TDxForm(owner) {
   summary_text = new QPlainTextEdit(PanLogs);
   summary_text->setReadOnly(true);
   summary_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-  summary_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  summary_text->setFont(InstalledFixedFont());
   summary_text->hide();
 
   auto* panel_layout = new QVBoxLayout(PanLogs);
@@ -115,6 +115,7 @@ void TDxProgressForm::Initial() {
   summary_text->clear();
   run_progress_.reset();
   stop_seen_ = false;
+  stop_asked_ = false;
   progress_bar->setRange(0, 1);
   progress_bar->setValue(0);
   progress_status->clear();
@@ -206,6 +207,7 @@ void TDxProgressForm::ShowCounts() {
   if (!progress.PlatformName().empty()) status += " " + progress.PlatformName();
   status += (status.empty() ? "" : " · ") + DurationText(progress.Elapsed()) + " elapsed";
   if (const auto left = progress.Left()) status += ", about " + DurationText(*left) + " left";
+  if (stop_asked_) status += " · stopping after the compiles under way";
   progress_status->setText(QString::fromStdString(status));
   ShowTaskbarProgress(static_cast<std::uintptr_t>(winId()), taskbar);
 }
@@ -246,7 +248,10 @@ void TDxProgressForm::ShowSummary(RunEnd end) {
 bool TDxProgressForm::FormCloseQuery() { return !FInstaller || FInstaller->State() == dxisNormal; }
 
 void TDxProgressForm::ActionStopExecute() {
-  if (FInstaller) FInstaller->Stop();
+  if (!FInstaller) return;
+  FInstaller->Stop();
+  stop_asked_ = FInstaller->State() != dxisNormal;
+  ShowCounts();
 }
 
 void TDxProgressForm::ActionCloseExecute() { close(); }

@@ -81,6 +81,9 @@ class TDxProgressForm : public TDxForm {
   std::unique_ptr<RunProgress> run_progress_;
   QTimer* clock_timer_;  // the elapsed time moves on between events
   bool stop_seen_ = false;
+  // Stop was clicked: the status says so at once, though the run stops only
+  // when the compiles under way have ended.
+  bool stop_asked_ = false;
 
   TDxInstaller* FInstaller = nullptr;
   std::string FTarget;

@@ -8,7 +8,6 @@
 #include "ui/application_start.h"
 #include "ui/dx_form.h"
 #include "ui/main_form.h"
-#include "ui/run_history_box.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -20,7 +19,7 @@ int main(int argc, char** argv) {
     const std::unique_ptr<quaystone::Registry> registry = quaystone::OpenMachineRegistry();
     quaystone::TMainForm main_form(*registry);
     main_form.show();
-    quaystone::OfferRestoreOfUnfinishedRun(*registry, &main_form);
+    main_form.OfferRestoreAtStart();
     return QApplication::exec();
   } catch (const std::exception& error) {
     // The registry or the profile could not be read: nothing to show a window for.

@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QThread>
 #include <QTreeWidget>
@@ -149,6 +148,16 @@ class EventsOnWindowThread {
   UpdateCompilingEvent compiling_;
   PackageDoneEvent package_done_;
 };
+
+bool IsSilentAbort(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const SilentAbort&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 // Runs Work on a thread of its own while this thread goes on handling its
 // events (painting, resizing, a Stop click); returns when Work has ended, and
@@ -361,7 +370,7 @@ QWidget* TMainForm::CreateToolsPage() {
   packages_layout->addWidget(btn_search_new_packages);
   packages_layout->addStretch(1);
   auto* jobs_label = new QLabel("Packages compiled at once:", packages);
-  compile_jobs_edit = new QSpinBox(packages);
+  compile_jobs_edit = new TextSizedSpinBox(packages);
   compile_jobs_edit->setRange(0, 64);
   compile_jobs_edit->setSpecialValueText("Automatic");  // one per logical processor
   jobs_label->setBuddy(compile_jobs_edit);
@@ -387,6 +396,7 @@ QWidget* TMainForm::CreateToolsPage() {
   profile_layout->addWidget(LblCustomProfile);
 
   run_history = new RunHistoryBox(registry_, page);
+  connect(run_history, &RunHistoryBox::Restored, this, [this] { Execute([this] { ShowMachineState(); }); });
 
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(packages);
@@ -499,6 +509,15 @@ void TMainForm::ShowInstallStatuses() {
   }
 }
 
+void TMainForm::ShowMachineState() {
+  ShowInstallStatuses();
+  run_history->Refresh();
+}
+
+void TMainForm::OfferRestoreAtStart() {
+  if (OfferRestoreOfUnfinishedRun(registry_, this)) ShowMachineState();
+}
+
 void TMainForm::InitialProfileInfo() {
   LblCurrentProfile->setText(FInstaller->Profile().IsCustomProfile() ? "Current Profile: <Custom>"
                                                                      : "Current Profile: <Built-in>");
@@ -590,15 +609,19 @@ void TMainForm::RunInstaller(const TDxIDEArray& IDEArray, void (TDxInstaller::*r
     // The run works on a thread of its own; this one shows what it reports.
     EventsOnWindowThread events(*FInstaller, this);
     RunOffThisThread([&] { (FInstaller.get()->*run)(IDEArray); });
-  } catch (const SilentAbort&) {
-    show();
-    throw;
   } catch (...) {
-    FProgressForm->RunAbandoned();
+    if (!IsSilentAbort(std::current_exception())) FProgressForm->RunAbandoned();
     show();
+    // The run's own error is the one to report; what the machine holds is
+    // shown as far as it can be read.
+    try {
+      ShowMachineState();
+    } catch (const std::exception&) {
+    }
     throw;
   }
   show();
+  ShowMachineState();
 }
 
 void TMainForm::SearchNewPackagesExecute() {

@@ -8,6 +8,7 @@
 #include "engine/dx_installer.h"
 #include "platform/registry.h"
 #include "ui/dx_form.h"
+#include "ui/text_sized_spin_box.h"
 
 class QAction;
 class QCheckBox;
@@ -16,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
-class QSpinBox;
 class QTreeWidget;
 class QPushButton;
 
@@ -43,6 +43,13 @@ class TMainForm : public TDxForm {
 
   void InitialIDEListView();
   void InitialProfileInfo();
+  // Reads again what the window shows of the machine's settings: each IDE's
+  // line on the Uninstall page and the run history. After every run and
+  // every restore.
+  void ShowMachineState();
+  // At the program's start: offers the restore of a run that did not end,
+  // and shows the machine as the restore left it.
+  void OfferRestoreAtStart();
 
   // The window's controls, as designed.
   QFrame* pan_header;
@@ -62,7 +69,7 @@ class TMainForm : public TDxForm {
   QTreeWidget* IDEListView;
   ActionButton* btn_search_new_packages;
   // How many packages an install compiles at once; 0 shows as "Automatic".
-  QSpinBox* compile_jobs_edit;
+  TextSizedSpinBox* compile_jobs_edit;
   QLabel* LblCurrentProfile;
   ActionButton* BtnProfile;
   QLabel* lbl_profile_note;

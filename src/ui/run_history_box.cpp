@@ -111,23 +111,26 @@ void RunHistoryBox::RestoreSelected() {
   if (answer != QMessageBox::Yes) return;
   Restore(registry_, run_id.toStdString(), this);
   Refresh();
+  emit Restored();
 }
 
-void OfferRestoreOfUnfinishedRun(Registry& registry, QWidget* parent) {
+bool OfferRestoreOfUnfinishedRun(Registry& registry, QWidget* parent) {
   std::optional<RunJournal> run;
   try {
     run = UnfinishedRun(registry);
   } catch (const std::exception&) {
-    return;  // no journal to offer: the program starts as ever
+    return false;  // no journal to offer: the program starts as ever
   }
-  if (!run) return;
+  if (!run) return false;
   const auto answer = QMessageBox::question(
       parent, "Restore",
       QString(
           "The %1 run started %2 did not end: it was killed, or the machine stopped. Its IDEs may be left "
           "half done.\n\nPut back the settings that it changed, as they were before it?")
           .arg(Text(run->command), Text(run->started)));
-  if (answer == QMessageBox::Yes) Restore(registry, run->id, parent);
+  if (answer != QMessageBox::Yes) return false;
+  Restore(registry, run->id, parent);
+  return true;
 }
 
 }  // namespace quaystone

@@ -24,6 +24,11 @@ class RunHistoryBox : public QGroupBox {
   QTreeWidget* run_list;
   QPushButton* btn_restore;
 
+ signals:
+  // A restore was made from the list (in full or in part): the IDEs'
+  // settings may have changed.
+  void Restored();
+
  private:
   void RestoreSelected();
 
@@ -31,7 +36,8 @@ class RunHistoryBox : public QGroupBox {
 };
 
 // Asks, at the program's start, whether to restore the last run when it did
-// not end (it was killed); restores it when the answer is yes.
-void OfferRestoreOfUnfinishedRun(Registry& registry, QWidget* parent);
+// not end (it was killed); restores it when the answer is yes, and then
+// returns true (the IDEs' settings may have changed).
+bool OfferRestoreOfUnfinishedRun(Registry& registry, QWidget* parent);
 
 }  // namespace quaystone

@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 
 #include "ui/dx_form.h"
+#include "ui/dx_progress_form.h"
+#include "ui/fixed_font.h"
 
 namespace quaystone {
 namespace {
@@ -78,6 +82,53 @@ TEST_F(SerifSystemFont, MessageBoxesAndPlainWidgetsGetASansSerifFace) {
   EXPECT_TRUE(installed.contains(label.font().family())) << label.font().family().toStdString();
   EXPECT_TRUE(IsSansSerifFamily(label.font().family())) << label.font().family().toStdString();
   EXPECT_EQ(label.font().pointSize(), 8);
+}
+
+TEST(InstalledFixedFont, KeepsAFaceThatResolvesToAFixedPitchOneAndReplacesOthersAtTheSameSize) {
+  const struct {
+    const char* system;
+    const char* resolved;
+    QStringList fixed;
+    const char* expected;
+  } cases[] = {{"Consolas", "Consolas", {"Consolas", "Courier New"}, "Consolas"},
+               // Linux: an alias that resolves to an installed monospace face.
+               {"Monospace", "DejaVu Sans Mono", {"DejaVu Sans Mono"}, "Monospace"},
+               {"Courier New", "courier new", {"Courier New"}, "Courier New"},
+               // Wine: no Courier New, and the fallback ends at a serif face.
+               {"Courier New", "Times New Roman", {"DejaVu Sans Mono", "Liberation Mono"}, "Liberation Mono"},
+               {"Courier New", "DejaVu Serif", {"liberation mono"}, "liberation mono"},
+               // No stand-in: a fixed-pitch face whose name says monospace, else any.
+               {"Courier New", "DejaVu Serif", {"Fixedsys", "Ubuntu Mono"}, "Ubuntu Mono"},
+               {"Courier New", "DejaVu Serif", {"Fixedsys"}, "Fixedsys"},
+               // Nothing fixed-pitch installed: the name stays, and the style hint decides.
+               {"Courier New", "DejaVu Serif", {}, "Courier New"}};
+  for (const auto& c : cases) {
+    const QFont font = GetInstalledFixedFont(QFont(c.system, 10), c.resolved, c.fixed);
+    EXPECT_EQ(font.family(), c.expected) << c.system << " as " << c.resolved;
+    EXPECT_EQ(font.pointSize(), 10) << c.system << " as " << c.resolved;
+  }
+  EXPECT_EQ(GetInstalledFixedFont(QFont("Courier New", 10), "DejaVu Serif", {}).styleHint(),
+            QFont::Monospace);
+}
+
+// The system's fixed font resolves to a serif face (as Wine's does, having no
+// Courier New): the summary of a run, laid out in columns, still gets a
+// fixed-pitch face.
+TEST(InstalledFixedFont, TheSummaryOfARunIsInAFixedPitchFaceWhenTheSystemsResolvesToASerifOne) {
+  QString serif;
+  for (const char* family : {"DejaVu Serif", "Liberation Serif"})
+    if (QFontDatabase::families().contains(family)) serif = family;
+  bool monospace_installed = false;
+  for (const QString& family : QFontDatabase::families())
+    monospace_installed = monospace_installed || QFontDatabase::isFixedPitch(family);
+  if (serif.isEmpty() || !monospace_installed) GTEST_SKIP() << "no serif or no fixed-pitch face installed";
+  const QString system_fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  QFont::insertSubstitution(system_fixed, serif);
+  TDxProgressForm form;
+  const QFontInfo shown(form.summary_text->font());
+  QFont::removeSubstitutions(system_fixed);
+  EXPECT_TRUE(shown.fixedPitch()) << shown.family().toStdString();
+  EXPECT_NE(shown.family(), serif);
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QProcess>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -14,12 +19,14 @@
 #include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
+#include "platform/run_journal.h"
 #include "platform/shell_open.h"
 #include "support/helper_program.h"
 #include "support/undeletable_file.h"
 #include "ui/dx_action_button.h"
 #include "ui/dx_progress_form.h"
 #include "ui/dx_quantum_tree_list.h"
+#include "ui/run_history_box.h"
 #include "ui_sandbox.h"
 #include "util/app_version.h"
 #include "util/resource_export.h"
@@ -433,6 +440,64 @@ TEST_F(MainFormTest, ARunWhileAnotherHoldsTheMachineShowsWhoHoldsItAndChangesNot
   EXPECT_EQ(testing::ReadFile(machine_.sandbox().registry_file), registry_before);
 }
 
+// An install into the first IDE through the window; its line on the Uninstall
+// page then says where from.
+class RestoreFromTheWindowTest : public MainFormTest {
+ protected:
+  void InstallIntoTheFirstIDE() {
+    ChooseVendorFolder();
+    SetAllStates(1, dxcsNotInstall);
+    SetAllStates(2, dxcsNotInstall);
+    answerer_.Then([](QWidget* modal) { qobject_cast<TDxProgressForm*>(modal)->BtnAction->click(); });
+    form_->BtnRun->click();
+    ASSERT_TRUE(answerer_.AllAnswered());
+    ASSERT_TRUE(InstalledText(0).startsWith("Installed from")) << InstalledText(0).toStdString();
+  }
+  QString InstalledText(int ide) const { return form_->IDEListView->topLevelItem(ide)->text(1); }
+  QTreeWidget& Runs() const { return *form_->run_history->run_list; }
+};
+
+TEST_F(RestoreFromTheWindowTest, ARestoreOnTheToolsPageShowsAtOnceInTheIDEListAndTheHistory) {
+  InstallIntoTheFirstIDE();
+  form_->PageFuns->setCurrentWidget(form_->tab_tools);
+  // The run just made is in the history, ready to be restored.
+  ASSERT_EQ(Runs().topLevelItemCount(), 1);
+  EXPECT_EQ(Runs().topLevelItem(0)->text(1), "install");
+  Runs().setCurrentItem(Runs().topLevelItem(0));
+  answerer_.Then(PressInMessageBox(QMessageBox::Yes));
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok));
+
+  form_->run_history->btn_restore->click();
+
+  EXPECT_TRUE(answerer_.AllAnswered());
+  EXPECT_EQ(answerer_.Unexpected(), 0);
+  // Still on the Tools page: nothing else read the machine again.
+  EXPECT_EQ(form_->PageFuns->currentWidget(), form_->tab_tools);
+  EXPECT_EQ(InstalledText(0), "Not installed");
+  EXPECT_TRUE(Runs().topLevelItem(0)->text(4).startsWith("restored"))
+      << Runs().topLevelItem(0)->text(4).toStdString();
+}
+
+TEST_F(RestoreFromTheWindowTest, ARestoreOfferedAtTheStartShowsInTheIDEListAndTheHistory) {
+  InstallIntoTheFirstIDE();
+  // The run as a killed one leaves it: its journal not closed.
+  std::vector<RunJournal> journals = ReadRunJournals(machine_.registry());
+  ASSERT_EQ(journals.size(), 1u);
+  journals[0].outcome.clear();
+  WriteRunJournal(machine_.registry(), journals[0]);
+  form_->ShowMachineState();
+  ASSERT_EQ(Runs().topLevelItem(0)->text(3), "did not end (killed?)");
+  answerer_.Then(PressInMessageBox(QMessageBox::Yes));
+  answerer_.Then(PressInMessageBox(QMessageBox::Ok));
+
+  form_->OfferRestoreAtStart();
+
+  EXPECT_TRUE(answerer_.AllAnswered());
+  EXPECT_EQ(InstalledText(0), "Not installed");
+  EXPECT_TRUE(Runs().topLevelItem(0)->text(4).startsWith("restored"))
+      << Runs().topLevelItem(0)->text(4).toStdString();
+}
+
 // The Tools page on the built-in catalogue: no custom profile at start.
 class ToolsPageTest : public MainFormTest {
  protected:
@@ -469,6 +534,35 @@ TEST_F(ToolsPageTest, ExportAndDeleteToggleTheButtonAndTheLink) {
   EXPECT_EQ(form_->BtnProfile->text(), "Export Built-in Profile");
   EXPECT_FALSE(form_->LblCustomProfile->isVisible());
   EXPECT_EQ(form_->LblCurrentProfile->text(), "Current Profile: <Built-in>");
+}
+
+TEST_F(ToolsPageTest, TheJobsBoxShowsItsLongestValueWholeInEveryStyleAndSize) {
+  form_->PageFuns->setCurrentWidget(form_->tab_tools);
+  TextSizedSpinBox* box = form_->compile_jobs_edit;
+  ASSERT_EQ(box->value(), 0);
+  ASSERT_EQ(box->text(), "Automatic");
+  QStyle* const style_before = box->style();
+  const QFont font_before = box->font();
+  for (const QString& style_name : QStyleFactory::keys()) {
+    std::unique_ptr<QStyle> style(QStyleFactory::create(style_name));
+    for (const int point_size : {8, 9, 12, 16}) {
+      SCOPED_TRACE(style_name.toStdString() + " at " + std::to_string(point_size) + " pt");
+      box->setStyle(style.get());
+      QFont font = font_before;
+      font.setPointSize(point_size);
+      box->setFont(font);
+      form_->tab_tools->layout()->activate();
+      box->parentWidget()->layout()->activate();
+      // The text's room is the inner edit's width less its margins on either side.
+      const QLineEdit* edit = box->findChild<QLineEdit*>();
+      ASSERT_NE(edit, nullptr);
+      const QMargins margins = edit->textMargins() + edit->contentsMargins();
+      const int room = edit->width() - margins.left() - margins.right() - 2 * 2;
+      EXPECT_GE(room, edit->fontMetrics().horizontalAdvance("Automatic")) << "edit width " << edit->width();
+    }
+    box->setStyle(style_before);  // before the style goes
+  }
+  box->setFont(font_before);
 }
 
 TEST_F(ToolsPageTest, ACustomProfileThatCannotBeDeletedIsAnErrorNamingIt) {

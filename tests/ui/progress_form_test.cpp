@@ -282,6 +282,7 @@ TEST_F(ProgressRunTest, TheWindowAnswersWhileACompileRuns) {
   bool compile_ended = false;
   int ticks_while_compiling = 0;
   bool stop_clicked_while_compiling = false;
+  QString status_after_click;
   int paints_at_start = 0;
   int paints_while_compiling = 0;
   int resizes_while_compiling = 0;
@@ -297,6 +298,8 @@ TEST_F(ProgressRunTest, TheWindowAnswersWhileACompileRuns) {
     if (ticks_while_compiling == 4) {
       QTest::mouseClick(Progress().BtnAction, Qt::LeftButton);
       stop_clicked_while_compiling = !compile_ended;
+      // The click shows at once, though the run stops after the compile.
+      status_after_click = Progress().progress_status->text();
     }
   });
   int resizes_at_start = 0;
@@ -320,6 +323,8 @@ TEST_F(ProgressRunTest, TheWindowAnswersWhileACompileRuns) {
   EXPECT_TRUE(final_display_seen_);
   EXPECT_GE(ticks_while_compiling, 4);
   EXPECT_TRUE(stop_clicked_while_compiling);
+  EXPECT_TRUE(status_after_click.contains("stopping after the compiles under way"))
+      << status_after_click.toStdString();
   EXPECT_GT(resizes_while_compiling, 0);
   EXPECT_GT(paints_while_compiling, 0);
   EXPECT_EQ(Progress().size(), resized_to);
