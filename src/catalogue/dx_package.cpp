@@ -46,9 +46,9 @@ void TDxPackage::ReadPackageInfo(const SymbolsOfSource& symbols) {
   // take a conditional or commented entry for a package that the compiler
   // requires, or miss one that it does.
   symbols_ = symbols;
-  const PackageHeader& header = source->Header(symbols_());
-  requires_ = header.requires_clause;
-  description_ = header.description;
+  PackageHeader header = source->Header(symbols_());
+  requires_ = std::move(header.requires_clause);
+  description_ = std::move(header.description);
   usage_ = header.usage == PackageSourceUsage::DesigntimeOnly ? dxpuDesigntimeOnly
            : header.usage == PackageSourceUsage::RuntimeOnly  ? dxpuRuntimeOnly
                                                               : dxpuDesigntimeAndRuntime;

@@ -23,9 +23,8 @@ class TDxPackage {
   explicit TDxPackage(const std::string& full_file_name, const CompilerSymbols& symbols = {});
   // A package named by a catalogue entry: BaseName is the entry's name for
   // it. Where the entry's names are unsafe for file operations
-  // (catalogue_names.h), or a listing of its folder showed no such file,
-  // names_are_safe is false: the file is not looked at and the package does
-  // not exist.
+  // (catalogue_names.h), the file is not looked at and the package does not
+  // exist.
   TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
              const CompilerSymbols& symbols = {});
   // The same, with the symbols asked for only where the source exists (they

@@ -73,7 +73,7 @@ void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& I
     LinkComponent(index, List, owners);
     const std::string& name = component->Profile().ComponentName();
     if (!IsSafeComponentName(name) ||
-        !folder_names_.IsFolder(TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), name))) {
+        !DirectoryExists(TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), name))) {
       component->SetState(dxcsNotFound);
     } else if (component->GetExistsPackageCount() == 0) {
       component->SetState(dxcsNotSupported);
@@ -98,17 +98,12 @@ void TDxComponentFactory::BuildPackageList(TDxComponent& Component, const TJclBo
   for (const std::string& base_name : base_names) {
     const std::string file_name =
         TDxProfile::GetPackageFullFileName(FInstaller->InstallFileDir(), component_name, base_name, IDE);
-    // A file that the listing of its folder does not show is a package that
-    // does not exist, as one that fails to open.
-    const bool look_at_file = IsSafeComponentName(component_name) && IsSafePackageBaseName(base_name) &&
-                              folder_names_.MayExist(file_name);
-    const bool project_may_exist = look_at_file && folder_names_.MayExist(ChangeFileExt(file_name, ".dproj"));
     // Read once for the catalogue: with the Win32 compiler's symbols, since
     // every package is compiled for Win32.
     auto package = std::make_unique<TDxPackage>(
-        file_name, base_name, look_at_file, TDxPackage::SymbolsOfSource([&IDE, file_name, project_may_exist] {
-          return IDE.PackageCompileSymbols(file_name, bpWin32, project_may_exist);
-        }));
+        file_name, base_name, IsSafeComponentName(component_name) && IsSafePackageBaseName(base_name),
+        TDxPackage::SymbolsOfSource(
+            [&IDE, file_name] { return IDE.PackageCompileSymbols(file_name, bpWin32); }));
     package->SetRequired(IsRequired);
     Component.Packages().push_back(std::move(package));
   }

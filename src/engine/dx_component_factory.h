@@ -3,7 +3,6 @@
 #include "catalogue/dx_component.h"
 #include "engine/installer_types.h"
 #include "installations/installation.h"
-#include "util/folder_names.h"
 
 namespace quaystone {
 
@@ -30,10 +29,6 @@ class TDxComponentFactory {
                         const std::vector<std::string>& base_names, bool IsRequired) const;
 
   const TDxInstaller* FInstaller;
-  // Each folder of the installation file directory listed once for all
-  // IDEs: a package source or project file that a listing does not show is
-  // not opened, a component folder not looked at again.
-  mutable FolderNames folder_names_;
 };
 
 }  // namespace quaystone

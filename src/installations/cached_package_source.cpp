@@ -7,29 +7,23 @@ namespace quaystone {
 namespace {
 
 template <typename Value, typename Make>
-const Value& Remembered(std::mutex& mutex, std::deque<std::pair<CompilerSymbols, Value>>& values,
-                        const CompilerSymbols& symbols, Make make) {
-  const auto find = [&]() -> const Value* {
-    for (const auto& [known, value] : values) {
-      if (known.compiler_version == symbols.compiler_version && known.defines == symbols.defines)
-        return &value;
-    }
-    return nullptr;
-  };
+Value Remembered(std::mutex& mutex, std::map<std::pair<std::vector<std::string>, double>, Value>& values,
+                 const CompilerSymbols& symbols, Make make) {
+  const std::pair<std::vector<std::string>, double> key{symbols.defines, symbols.compiler_version};
   {
     const std::lock_guard lock(mutex);
-    if (const Value* value = find()) return *value;
+    const auto found = values.find(key);
+    if (found != values.end()) return found->second;
   }
   Value value = make();
   const std::lock_guard lock(mutex);
-  // Another thread may have made it meanwhile.
-  if (const Value* known = find()) return *known;
-  return values.emplace_back(symbols, std::move(value)).second;
+  values.emplace(key, value);
+  return value;
 }
 
 }  // namespace
 
-const PackageHeader& CachedPackageSource::Header(const CompilerSymbols& symbols) const {
+PackageHeader CachedPackageSource::Header(const CompilerSymbols& symbols) const {
   return Remembered(mutex_, headers_, symbols, [&] { return ParsePackageHeader(text_, symbols); });
 }
 

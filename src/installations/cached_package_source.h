@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,23 +19,18 @@ class CachedPackageSource {
   explicit CachedPackageSource(std::string text) : text_(std::move(text)) {}
 
   const std::string& Text() const { return text_; }
-  // Kept as long as this object lives.
-  const PackageHeader& Header(const CompilerSymbols& symbols) const;
+  PackageHeader Header(const CompilerSymbols& symbols) const;
   std::vector<std::string> ContainedUnits(const CompilerSymbols& symbols) const;
   LibSuffix Suffix(const CompilerSymbols& symbols) const;
 
  private:
-  // Per set of symbols (a source is mostly read with one or two): a list,
-  // looked through without copying the symbols; a deque keeps each value
-  // where it is.
-  template <typename Value>
-  using PerSymbols = std::deque<std::pair<CompilerSymbols, Value>>;
+  using SymbolsKey = std::pair<std::vector<std::string>, double>;
 
   std::string text_;
   mutable std::mutex mutex_;
-  mutable PerSymbols<PackageHeader> headers_;
-  mutable PerSymbols<std::vector<std::string>> contained_units_;
-  mutable PerSymbols<LibSuffix> suffixes_;
+  mutable std::map<SymbolsKey, PackageHeader> headers_;
+  mutable std::map<SymbolsKey, std::vector<std::string>> contained_units_;
+  mutable std::map<SymbolsKey, LibSuffix> suffixes_;
 };
 
 // The package source at path, decoded as the compiler reads it, from a cache

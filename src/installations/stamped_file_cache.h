@@ -1,10 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "platform/file_io.h"
 
@@ -12,7 +12,7 @@ namespace quaystone {
 
 // Per file, what a parse made of its content, kept while the file keeps its
 // stamp (identity, size, modification time): a file whose stamp is unchanged
-// and settled is looked at (FileKeepsStamp) but not read. A stamp that has not settled yet, or
+// and settled is opened but not read. A stamp that has not settled yet, or
 // that changed, makes the file read again; its content is parsed again only
 // when it differs from the content kept. Safe on any thread.
 template <typename Parsed>
@@ -27,7 +27,6 @@ class StampedFileCache {
     const std::lock_guard lock(mutex_);
     const auto found = entries_.find(path);
     Entry* entry = found == entries_.end() ? nullptr : &found->second;
-    if (entry && FileKeepsStamp(path, entry->stamp)) return entry->parsed;
     std::optional<StampedFile> file = ReadFileUnlessStamped(path, entry ? &entry->stamp : nullptr);
     if (!file) {
       if (entry) entries_.erase(found);
@@ -51,7 +50,7 @@ class StampedFileCache {
   };
 
   std::mutex mutex_;
-  std::unordered_map<std::string, Entry> entries_;
+  std::map<std::string, Entry> entries_;
 };
 
 }  // namespace quaystone

@@ -21,14 +21,10 @@ struct FileStamp {
   std::uint64_t identity = 0;
   std::uint64_t size = 0;
   std::int64_t modified = 0;  // in the file system's own units
-  // Where the system has it, the time of the last change of the file's
-  // entry (its permissions, say): 0 elsewhere.
-  std::int64_t changed = 0;
   bool settled = false;
 
   bool SameAs(const FileStamp& other) const {
-    return identity == other.identity && size == other.size && modified == other.modified &&
-           changed == other.changed;
+    return identity == other.identity && size == other.size && modified == other.modified;
   }
 };
 
@@ -43,14 +39,6 @@ struct StampedFile {
 // content. Nothing when there is no file of that name (a folder is not a
 // file); a file that exists but cannot be read raises an Error naming it.
 std::optional<StampedFile> ReadFileUnlessStamped(std::string_view path, const FileStamp* known);
-
-// Whether the file still has the settled stamp known, from one look at it
-// that does not open it where the system allows (a look that does not
-// notice a file that has become unreadable with the same stamp there keeps
-// the entry's change time in the stamp). False for another stamp, a stamp
-// that had not settled, or no file; a file that exists but cannot be looked
-// at raises an Error naming it.
-bool FileKeepsStamp(std::string_view path, const FileStamp& known);
 
 // Replaces the file's content so that a crash at any moment leaves either the
 // old or the new content, never half of one: the bytes go to a new file beside

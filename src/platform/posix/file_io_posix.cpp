@@ -132,19 +132,6 @@ void FlushFolder(const std::string& folder) {
   ::close(fd);
 }
 
-FileStamp StampOf(const struct stat& status) {
-  FileStamp stamp;
-  stamp.identity =
-      static_cast<std::uint64_t>(status.st_ino) ^ (static_cast<std::uint64_t>(status.st_dev) << 32);
-  stamp.size = static_cast<std::uint64_t>(status.st_size);
-  stamp.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-  stamp.changed = static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
-  struct timespec now;
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  stamp.settled = now.tv_sec - status.st_mtim.tv_sec >= 2;
-  return stamp;
-}
-
 }  // namespace
 
 std::string ReadFileBytes(std::string_view path) {
@@ -165,21 +152,17 @@ std::optional<StampedFile> ReadFileUnlessStamped(std::string_view path, const Fi
   if (::fstat(file.get(), &status) != 0) throw Error("cannot read " + name + ": " + SystemReason(errno));
   if (!S_ISREG(status.st_mode)) return std::nullopt;
   StampedFile stamped;
-  stamped.stamp = StampOf(status);
+  stamped.stamp.identity =
+      static_cast<std::uint64_t>(status.st_ino) ^ (static_cast<std::uint64_t>(status.st_dev) << 32);
+  stamped.stamp.size = static_cast<std::uint64_t>(status.st_size);
+  stamped.stamp.modified =
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  stamped.stamp.settled = now.tv_sec - status.st_mtim.tv_sec >= 2;
   if (known && known->settled && known->SameAs(stamped.stamp)) return stamped;
   stamped.bytes = ReadToEnd(file.get(), name);
   return stamped;
-}
-
-bool FileKeepsStamp(std::string_view path, const FileStamp& known) {
-  if (!known.settled) return false;
-  const std::string name(path);
-  struct stat status;
-  if (::stat(name.c_str(), &status) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return false;
-    throw Error("cannot read " + name + ": " + SystemReason(errno));
-  }
-  return S_ISREG(status.st_mode) && known.SameAs(StampOf(status));
 }
 
 void WriteFileAtomically(std::string_view path, std::string_view bytes) {

@@ -123,14 +123,6 @@ std::optional<StampedFile> ReadFileUnlessStamped(std::string_view path, const Fi
   return stamped;
 }
 
-bool FileKeepsStamp(std::string_view path, const FileStamp& known) {
-  if (!known.settled) return false;
-  // The file's identity comes only with an open handle: opened, and read
-  // only when its stamp changed.
-  const std::optional<StampedFile> file = ReadFileUnlessStamped(path, &known);
-  return file && !file->bytes;
-}
-
 void WriteFileAtomically(std::string_view path, std::string_view bytes) {
   const std::string target(path);
   std::string temporary;
