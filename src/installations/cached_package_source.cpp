@@ -21,6 +21,15 @@ Value Remembered(std::mutex& mutex, std::map<std::pair<std::vector<std::string>,
   return value;
 }
 
+// The caches live until the process ends and are never destroyed: freeing
+// every source read, one by one, at the exit of a program that listed a large
+// catalogue took a tenth of its time, and the system takes the memory back at once.
+template <typename Parsed>
+StampedFileCache<Parsed>& ProcessCache() {
+  static auto* const cache = new StampedFileCache<Parsed>();
+  return *cache;
+}
+
 }  // namespace
 
 PackageHeader CachedPackageSource::Header(const CompilerSymbols& symbols) const {
@@ -36,14 +45,14 @@ LibSuffix CachedPackageSource::Suffix(const CompilerSymbols& symbols) const {
 }
 
 std::shared_ptr<const CachedPackageSource> ReadCachedPackageSource(const std::string& path) {
-  static StampedFileCache<CachedPackageSource> cache;
+  StampedFileCache<CachedPackageSource>& cache = ProcessCache<CachedPackageSource>();
   return cache.Get(path, [](const std::string& bytes) {
     return std::make_shared<const CachedPackageSource>(DecodeSourceText(bytes));
   });
 }
 
 std::shared_ptr<const std::string> ReadCachedText(const std::string& path) {
-  static StampedFileCache<std::string> cache;
+  StampedFileCache<std::string>& cache = ProcessCache<std::string>();
   return cache.Get(path, [](const std::string& bytes) { return std::make_shared<const std::string>(bytes); });
 }
 
