@@ -488,35 +488,56 @@ TEST_F(CliRestoreTest, OldJournalsArePrunedAtTheEndOfARunButAKilledRunsJournal) 
   EXPECT_GT(left.back(), planted.back());
 }
 
-TEST_F(CliRestoreTest, HistorySaysHowManySettingsOfARunALaterRunChanged) {
-  const std::vector<std::string> install = {
-      "install", "--dir", Vendor(), "--ide", "d7", "--only", "ExpressCore Library"};
-  ASSERT_EQ(Cli(install).exit_code, ExitDone);
-  // The same again, but with the sources on the search path.
-  std::vector<std::string> again = install;
-  again.push_back("--no-browsing-path");
-  ASSERT_EQ(Cli(again).exit_code, ExitDone);
+struct ChangedSinceCase {
+  const char* what;
+  bool later_run;  // the same install again, with the sources on the search path
+  bool by_hand;    // then the user sets Delphi 7's DXVCL
+  bool all_by_later_runs;
+};
 
-  const json runs = History()["runs"];
-  ASSERT_EQ(runs.size(), 2u);
-  const int changed_later = runs[0]["changed_by_later_runs"];
-  EXPECT_GT(changed_later, 0);
-  EXPECT_EQ(runs[1]["changed_by_later_runs"], 0);
-  const CliResult table = Cli({"history"});
-  ASSERT_EQ(table.out_lines.size(), 3u) << table.out;
-  EXPECT_NE(table.out_lines[1].find("yes, " + std::to_string(changed_later) + " changed later"),
-            std::string::npos)
-      << table.out;
+TEST_F(CliRestoreTest, HistorySaysHowManySettingsOfARunARestoreWouldLeaveAlone) {
+  const std::vector<ChangedSinceCase> cases = {
+      {"changed by a later run", true, false, true},
+      {"changed by hand", false, true, false},
+  };
+  for (const ChangedSinceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildMachine();
+    const std::vector<std::string> install = {
+        "install", "--dir", Vendor(), "--ide", "d7", "--only", "ExpressCore Library"};
+    ASSERT_EQ(Cli(install).exit_code, ExitDone);
+    if (c.later_run) {
+      std::vector<std::string> again = install;
+      again.emplace_back("--no-browsing-path");
+      ASSERT_EQ(Cli(again).exit_code, ExitDone);
+    }
+    if (c.by_hand) {
+      MachineRegistry()->WriteValue(RegistryHive::CurrentUser, kDelphi7Variables, "DXVCL",
+                                    RegistryValue{RegistryValueType::String, "/somewhere/else", 0});
+    }
 
-  // Restoring the first run now leaves exactly those alone.
-  const CliResult restore = Cli({"restore", runs[0]["id"]});
-  ASSERT_EQ(restore.exit_code, ExitDone) << restore.err;
-  const std::size_t left_alone = restore.out.find("Left alone");
-  ASSERT_NE(left_alone, std::string::npos) << restore.out;
-  const std::vector<std::string> lines = SplitText(restore.out.substr(left_alone));
-  const auto listed = std::count_if(lines.begin(), lines.end(),
-                                    [](const std::string& line) { return line.starts_with("  Delphi 7: "); });
-  EXPECT_EQ(listed, changed_later) << restore.out;
+    const json runs = History()["runs"];
+    ASSERT_EQ(runs.size(), c.later_run ? 2u : 1u);
+    const int changed_since = runs[0]["changed_since_run"];
+    const int by_later_runs = runs[0]["changed_by_later_runs"];
+    EXPECT_GT(changed_since, 0);
+    EXPECT_EQ(by_later_runs, c.all_by_later_runs ? changed_since : 0);
+    const CliResult table = Cli({"history"});
+    ASSERT_EQ(table.out_lines.size(), runs.size() + 1) << table.out;
+    EXPECT_NE(table.out_lines[1].find("yes, " + std::to_string(changed_since) + " changed since"),
+              std::string::npos)
+        << table.out;
+
+    // Restoring the first run now leaves exactly those alone.
+    const CliResult restore = Cli({"restore", runs[0]["id"]});
+    ASSERT_EQ(restore.exit_code, ExitDone) << restore.err;
+    const std::size_t left_alone = restore.out.find("Left alone");
+    ASSERT_NE(left_alone, std::string::npos) << restore.out;
+    const std::vector<std::string> lines = SplitText(restore.out.substr(left_alone));
+    const auto listed = std::count_if(
+        lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("  Delphi 7: "); });
+    EXPECT_EQ(listed, changed_since) << restore.out;
+  }
 }
 
 TEST_F(CliRestoreTest, AnUnknownRunIsNamed) {
