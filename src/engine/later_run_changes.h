@@ -14,7 +14,8 @@ struct LaterChanges {
   int changed_since = 0;
   // Of those, the registry values and option-file properties that a later
   // run, not restored since, changed too: restoring those runs first (the
-  // newest first) puts them back as this run left them.
+  // newest first) puts them back as this run left them, unless they were
+  // changed by hand on top.
   int by_later_runs = 0;
 };
 
