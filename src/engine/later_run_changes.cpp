@@ -26,6 +26,9 @@ std::vector<LaterChanges> SettingsChangedSinceRuns(Registry& registry,
                                                    const std::vector<RunJournal>& journals) {
   std::vector<LaterChanges> changes(journals.size());
   CurrentOptionFiles files;
+  // Within a batch a registry file is looked at once, not at every value
+  // read; nothing is written, so its end writes nothing.
+  RegistryBatch registry_once(registry);
   // From the newest back, so that the settings of the later runs are at hand.
   std::set<std::string> changed_later;
   for (std::size_t index = journals.size(); index-- > 0;) {
@@ -38,6 +41,7 @@ std::vector<LaterChanges> SettingsChangedSinceRuns(Registry& registry,
     }
     AddSettingsOf(journal, changed_later);
   }
+  registry_once.Commit();
   return changes;
 }
 
