@@ -138,7 +138,9 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
       err << undo << '\n';
     err << std::flush;
     if (settings.json)
-      out << JsonText(RunSummaryDocument(settings.kind, summary, code, settings.log_file)) << std::flush;
+      out << JsonText(RunSummaryDocument(settings.kind, summary, code, settings.log_file,
+                                         installer.LastRunJournal()))
+          << std::flush;
     return code;
   };
 

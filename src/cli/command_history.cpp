@@ -15,11 +15,11 @@ std::string OutcomeText(const RunJournal& journal) {
   return journal.Open() ? "did not end (killed?)" : journal.outcome;
 }
 
-// changed_later: the settings of the run that later runs changed.
-std::string RestorableText(const RunJournal& journal, int changed_later) {
+// changed_since: the settings of the run that a restore now leaves alone.
+std::string RestorableText(const RunJournal& journal, int changed_since) {
   if (!journal.restored.empty()) return "restored";
   if (!journal.Restorable()) return "no";
-  return changed_later == 0 ? "yes" : "yes, " + std::to_string(changed_later) + " changed later";
+  return changed_since == 0 ? "yes" : "yes, " + std::to_string(changed_since) + " changed since";
 }
 
 std::string JoinIDEs(const std::vector<std::string>& ides) {
@@ -35,7 +35,7 @@ int RunHistoryCommand(std::span<const std::string> args, CliContext& context) {
   if (ShowHelpIfAsked(parsed, "history", context)) return ExitDone;
   const std::unique_ptr<Registry> registry = OpenCliRegistry(context.environment);
   const std::vector<RunJournal> journals = ReadRunJournals(*registry);
-  const std::vector<int> changed_later = SettingsChangedByLaterRuns(journals);
+  const std::vector<LaterChanges> changed = SettingsChangedSinceRuns(*registry, journals);
   if (parsed.Has("--json")) {
     nlohmann::ordered_json runs = nlohmann::ordered_json::array();
     for (std::size_t index = 0; index < journals.size(); ++index) {
@@ -47,7 +47,8 @@ int RunHistoryCommand(std::span<const std::string> args, CliContext& context) {
                       {"outcome", journal.Open() ? "unfinished" : journal.outcome},
                       {"restored", journal.restored},
                       {"restorable", journal.Restorable()},
-                      {"changed_by_later_runs", changed_later[index]}});
+                      {"changed_since_run", changed[index].changed_since},
+                      {"changed_by_later_runs", changed[index].by_later_runs}});
     }
     context.out << JsonText({{"runs", runs}}) << "\n";
     return ExitDone;
@@ -63,7 +64,7 @@ int RunHistoryCommand(std::span<const std::string> args, CliContext& context) {
     const RunJournal& journal = journals[index];
     context.out << std::setw(32) << journal.id << std::setw(22) << journal.started << std::setw(11)
                 << journal.command << std::setw(24) << OutcomeText(journal) << std::setw(24)
-                << RestorableText(journal, changed_later[index]) << JoinIDEs(journal.ides) << "\n";
+                << RestorableText(journal, changed[index].changed_since) << JoinIDEs(journal.ides) << "\n";
   }
   return ExitDone;
 }

@@ -1,9 +1,14 @@
 #include "cli/run_summary_json.h"
 
+#include "engine/run_undo_hint.h"
 #include "ide/dx_ide.h"
 
 namespace quaystone {
 namespace {
+
+nlohmann::ordered_json TextOrNull(const std::string& text) {
+  return text.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text);
+}
 
 const char* ResultName(const RunSummary& summary) {
   switch (summary.end) {
@@ -20,7 +25,7 @@ const char* ResultName(const RunSummary& summary) {
 }  // namespace
 
 nlohmann::ordered_json RunSummaryDocument(RunKind kind, const RunSummary& summary, int exit_code,
-                                          const std::string& log_file) {
+                                          const std::string& log_file, const std::string& run_journal) {
   nlohmann::ordered_json compiles = nlohmann::ordered_json::array();
   for (const PlatformTally& tally : summary.tallies) {
     compiles.push_back({{"ide", tally.ide},
@@ -42,9 +47,11 @@ nlohmann::ordered_json RunSummaryDocument(RunKind kind, const RunSummary& summar
           {"summary", RunVerdict(summary)},
           {"exit_code", exit_code},
           {"elapsed_seconds", static_cast<double>(summary.elapsed.count()) / 1000.0},
-          {"log_file", log_file.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(log_file)},
+          {"log_file", TextOrNull(log_file)},
           {"compiles", std::move(compiles)},
-          {"failed_packages", std::move(failed)}};
+          {"failed_packages", std::move(failed)},
+          {"run_id", TextOrNull(run_journal)},
+          {"restore_command", TextOrNull(UndoRunCommand(summary.end, run_journal))}};
 }
 
 }  // namespace quaystone

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/error.h"
+#include "base/reset_on_exit.h"
 #include "engine/dx_component_factory.h"
 #include "engine/install_options.h"
 #include "engine/run_folders.h"
@@ -217,10 +218,7 @@ void TDxInstaller::Run(const char* command, const TDxIDEArray& IDEArray, CheckID
   stop_requested_ = false;
   packages_failed_ = 0;
   run_thread_ = std::this_thread::get_id();
-  struct RunThreadReset {
-    std::atomic<std::thread::id>& thread;
-    ~RunThreadReset() { thread = std::thread::id(); }
-  } run_thread_reset{run_thread_};
+  const ResetOnExit run_thread_reset(run_thread_, std::thread::id());
   // What each setting was before the run changed it, for a restore.
   RunJournalScope journal(*journaling_registry_, command, IDEArray, last_run_journal_);
   SetState(dxisRunning);

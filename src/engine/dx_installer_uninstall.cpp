@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/reset_on_exit.h"
 #include "catalogue/catalogue_names.h"
 #include "catalogue/dx_package.h"
 #include "engine/dx_installer.h"
@@ -16,10 +17,7 @@ void TDxInstaller::UninstallIDE(TJclBorRADToolInstallation* IDE) {
   // deletions changes them meanwhile.
   FolderNames folders;
   uninstall_folders_ = &folders;
-  struct FoldersInUse {
-    FolderNames*& in_use;
-    ~FoldersInUse() { in_use = nullptr; }
-  } folders_in_use{uninstall_folders_};
+  const ResetOnExit folders_in_use(uninstall_folders_, nullptr);
   ForEachProfilePackage([&](const TDxComponentProfile* entry, const std::string& base_name,
                             TJclBDSPlatform platform) { UninstallPackage(IDE, platform, entry, base_name); });
 

@@ -9,6 +9,8 @@
 
 namespace quaystone {
 
+class CurrentOptionFiles;
+
 // What a restore does to one setting.
 enum class RestoreChange { ValuePutBack, ValueRemoved, KeyRemoved, PropertyPutBack, FilePutBack };
 
@@ -39,6 +41,18 @@ struct RestoreReport {
 // empty: the last run. Takes the run lock. Raises an Error naming the run when
 // there is none of that id, or it was restored already.
 RestoreReport RestoreRun(Registry& registry, const std::string& run_id, bool force);
+
+// How a restore names a registry value and an option-file property of a run
+// (RestoredSetting::setting).
+std::string RestoredValueName(const JournalValue& value);
+std::string RestoredPropertyName(const JournalFile& file, const JournalProperty& property);
+
+// What RestoreRun (without force) would do now to the journal's run, with
+// nothing changed and no lock taken: judged on the registry as it is and on
+// the option files as files holds them, which a look at many runs shares so
+// that it reads each file once. Its left_alone are the settings that a
+// restore now keeps as changed since the run.
+RestoreReport TryRestore(Registry& registry, const RunJournal& journal, CurrentOptionFiles& files);
 
 // The last run, when it did not end (it was killed, or its machine stopped)
 // and no run holds the run lock now, and it was not restored since.

@@ -28,12 +28,11 @@ QString OutcomeText(const RunJournal& journal) {
   return journal.Open() ? QString("did not end (killed?)") : Text(journal.outcome);
 }
 
-// changed_later: the settings of the run that later runs changed, which a
-// restore now leaves alone.
-QString RestorableText(const RunJournal& journal, int changed_later) {
+// changed_since: the settings of the run that a restore now leaves alone.
+QString RestorableText(const RunJournal& journal, int changed_since) {
   if (!journal.restored.empty()) return "restored " + Text(journal.restored);
   if (!journal.Restorable()) return "no";
-  return changed_later == 0 ? QString("yes") : QString("yes, %1 changed later").arg(changed_later);
+  return changed_since == 0 ? QString("yes") : QString("yes, %1 changed since").arg(changed_since);
 }
 
 // What a restore did, for a message box.
@@ -88,12 +87,13 @@ void RunHistoryBox::Refresh() {
   run_list->clear();
   // The newest run first: the one most often wanted.
   const std::vector<RunJournal> journals = ReadRunJournals(registry_);
-  const std::vector<int> changed_later = SettingsChangedByLaterRuns(journals);
+  const std::vector<LaterChanges> changed = SettingsChangedSinceRuns(registry_, journals);
   for (std::size_t index = journals.size(); index-- > 0;) {
     const RunJournal* journal = &journals[index];
     auto* item = new QTreeWidgetItem(
-        run_list, {Text(journal->started), Text(journal->command), JoinedIDEs(*journal),
-                   OutcomeText(*journal), RestorableText(*journal, changed_later[index]), Text(journal->id)});
+        run_list,
+        {Text(journal->started), Text(journal->command), JoinedIDEs(*journal), OutcomeText(*journal),
+         RestorableText(*journal, changed[index].changed_since), Text(journal->id)});
     item->setData(0, Qt::UserRole, Text(journal->id));
     item->setData(0, Qt::UserRole + 1, journal->Restorable());
   }

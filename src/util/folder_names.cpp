@@ -55,12 +55,4 @@ bool FolderNames::MayExist(const std::string& path) {
   return folder.size() >= path.size() || MayExist(folder);
 }
 
-bool FolderNames::IsFolder(const std::string& path) {
-  const auto found = folders_.find(path);
-  if (found != folders_.end()) return found->second;
-  const bool folder = MayExist(path) && DirectoryExists(path);
-  folders_.emplace(path, folder);
-  return folder;
-}
-
 }  // namespace quaystone

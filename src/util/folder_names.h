@@ -20,9 +20,6 @@ class FolderNames {
   // that folder is itself absent so; true otherwise: a folder that cannot be
   // listed, or a name that the listing cannot settle, tells nothing.
   bool MayExist(const std::string& path);
-  // Whether path is a folder: one that MayExist denies is not; the others
-  // are looked at, each once.
-  bool IsFolder(const std::string& path);
   // The names in the folder (as listed, in no particular order) that wanted
   // takes; null when the folder cannot be listed to its end.
   template <typename Wanted>
@@ -50,7 +47,6 @@ class FolderNames {
   static bool NameLess(std::string_view a, std::string_view b);
 
   std::unordered_map<std::string, Listing> listings_;
-  std::unordered_map<std::string, bool> folders_;
 };
 
 }  // namespace quaystone

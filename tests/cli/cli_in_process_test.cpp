@@ -3,11 +3,13 @@
 
 #include <chrono>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
 #include "cli/cli.h"
 #include "cli_sandbox.h"
+#include "platform/file_io.h"
 #include "platform/known_folders.h"
 #include "platform/registry_file.h"
 #include "support/undeletable_file.h"
@@ -75,6 +77,62 @@ TEST_F(CliInProcessTest, AStopRequestEndsTheRunAtTheStopCheckThatSeesIt) {
                             "ExpressCore Library" + PathDelim + "Packages" + PathDelim + "dxCoreRS25.dpk"),
             std::string::npos);
   EXPECT_EQ(out_.str().find("dcldxCoreRS25.dpk"), std::string::npos);
+}
+
+struct UndoJsonCase {
+  const char* what;
+  bool installed_before;
+  std::vector<std::string> run;  // "" stands for the vendor folder
+  int stop_at_check;             // 0: no stop
+  bool registry_write_fails;     // the first write of the registry file
+};
+
+// With --json, a run that did not finish names its journal and the command
+// that undoes it; that command, run as given, puts every setting back.
+TEST_F(CliInProcessTest, TheJsonOfARunThatDidNotFinishCarriesTheRestoreCommand) {
+  const std::string option_file = sandbox_.app_data_folder + "/Embarcadero/BDS/19.0/EnvOptions.proj";
+  const std::vector<UndoJsonCase> cases = {
+      {"an uninstall stopped after its first package steps",
+       true,
+       {"uninstall", "--all", "--json"},
+       6,
+       false},
+      {"an install that a registry write ended", true, {"install", "--dir", "", "--json"}, 0, true},
+  };
+  for (const UndoJsonCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    environment_.stop_requested = nullptr;
+    if (c.installed_before) {
+      ASSERT_EQ(Run({"install", "--dir", sandbox_.vendor_folder}), ExitDone) << err_.str();
+    }
+    const std::string registry_before = ReadFile(sandbox_.registry_file);
+    const std::string option_file_before = ReadFile(option_file);
+    int stop_checks = 0;
+    if (c.stop_at_check > 0) environment_.stop_requested = [&] { return ++stop_checks == c.stop_at_check; };
+    if (c.registry_write_fails) FailNextAtomicWriteAt(AtomicWriteStep::ReplaceTarget, sandbox_.registry_file);
+    std::vector<std::string> args = c.run;
+    for (std::string& arg : args)
+      if (arg.empty()) arg = sandbox_.vendor_folder;
+
+    ASSERT_EQ(Run(args), ExitStoppedOrFailed) << err_.str();
+    const nlohmann::json document = nlohmann::json::parse(out_.str());
+    ASSERT_TRUE(document["run_id"].is_string()) << out_.str();
+    const std::string command = "quaystone-cli restore " + document["run_id"].get<std::string>();
+    ASSERT_EQ(document["restore_command"], command) << out_.str();
+    EXPECT_EQ(SplitText(err_.str()).back(), "To put back the settings that this run changed: " + command);
+
+    environment_.stop_requested = nullptr;
+    std::vector<std::string> restore;
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+      end = command.find(' ', start);
+      restore.push_back(command.substr(start, end - start));
+    }
+    ASSERT_EQ(restore.front(), "quaystone-cli");
+    restore.erase(restore.begin());
+    ASSERT_EQ(Run(restore), ExitDone) << out_.str() << err_.str();
+    EXPECT_EQ(ReadFile(sandbox_.registry_file), registry_before);
+    EXPECT_EQ(ReadFile(option_file), option_file_before);
+  }
 }
 
 // A clock that moves on by a second at every reading: every redraw is due.

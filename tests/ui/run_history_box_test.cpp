@@ -81,12 +81,13 @@ TEST(RunHistoryBoxTest, ARunWhoseSettingsALaterRunChangedSaysHowMany) {
   // A later run set the variable otherwise.
   RunJournal later = PlantRun(machine.registry(), false);
   later.values[0].after = RegistryValue{RegistryValueType::String, "/other", 0};
+  machine.registry().WriteValue(kUser, kVariables, "DXVCL", *later.values[0].after);
   WriteRunJournal(machine.registry(), later);
 
   RunHistoryBox box(machine.registry());
   ASSERT_EQ(box.run_list->topLevelItemCount(), 2);
   EXPECT_EQ(box.run_list->topLevelItem(0)->text(4), "yes");
-  EXPECT_EQ(box.run_list->topLevelItem(1)->text(4), "yes, 1 changed later");
+  EXPECT_EQ(box.run_list->topLevelItem(1)->text(4), "yes, 1 changed since");
 }
 
 TEST(RunHistoryBoxTest, AtStartARunThatDidNotEndIsOfferedForARestore) {

@@ -20,7 +20,6 @@ struct NameCase {
   const char* name;
   const char* path;  // below the test's folder
   bool may_exist;
-  bool is_folder;
 };
 void PrintTo(const NameCase& name_case, std::ostream* out) { *out << name_case.name; }
 
@@ -39,23 +38,21 @@ TEST_P(FolderNamesTest, AnswersAsTheFileSystemFindsTheName) {
   FolderNames names;
   const std::string path = dir_ / GetParam().path;
   EXPECT_EQ(names.MayExist(path), GetParam().may_exist);
-  EXPECT_EQ(names.IsFolder(path), GetParam().is_folder);
-  // Asked again, from what was listed: the same answers.
+  // Asked again, from what was listed: the same answer.
   EXPECT_EQ(names.MayExist(path), GetParam().may_exist);
-  EXPECT_EQ(names.IsFolder(path), GetParam().is_folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, FolderNamesTest,
-    ::testing::Values(NameCase{"AListedFile", "Core/Packages/dxCoreRS25.dpk", true, false},
-                      NameCase{"AFileBesideThat", "Core/Packages/dxCoreRS25.dproj", false, false},
-                      NameCase{"OtherCapitals", "Core/Packages/DXCORERS25.DPK", kFileNamesIgnoreCase, false},
-                      NameCase{"ANameBeyondAscii", "Core/Packages/\xC3\xA9t\xC3\xA9.dpk", true, false},
-                      NameCase{"AFolder", "Core/Packages", true, true},
-                      NameCase{"InAnEmptyFolder", "Empty/dxCoreRS25.dpk", false, false},
-                      NameCase{"InAFolderThatIsNotThere", "Absent/Packages/dxCoreRS25.dpk", false, false},
+    ::testing::Values(NameCase{"AListedFile", "Core/Packages/dxCoreRS25.dpk", true},
+                      NameCase{"AFileBesideThat", "Core/Packages/dxCoreRS25.dproj", false},
+                      NameCase{"OtherCapitals", "Core/Packages/DXCORERS25.DPK", kFileNamesIgnoreCase},
+                      NameCase{"ANameBeyondAscii", "Core/Packages/\xC3\xA9t\xC3\xA9.dpk", true},
+                      NameCase{"AFolder", "Core/Packages", true},
+                      NameCase{"InAnEmptyFolder", "Empty/dxCoreRS25.dpk", false},
+                      NameCase{"InAFolderThatIsNotThere", "Absent/Packages/dxCoreRS25.dpk", false},
                       // A file cannot be listed as a folder: that tells nothing.
-                      NameCase{"BelowAFile", "Core/Packages/dxCoreRS25.res/x.dpk", true, false}),
+                      NameCase{"BelowAFile", "Core/Packages/dxCoreRS25.res/x.dpk", true}),
     [](const ::testing::TestParamInfo<NameCase>& name_case) { return std::string(name_case.param.name); });
 
 TEST(FolderNamesListing, KeepsWhatItSawForItsLife) {

@@ -356,38 +356,88 @@ TEST_F(CliRestoreTest, AFileThatCannotBePutBackIsAnErrorAndTheRunStaysRestorable
 
 struct UndoLineCase {
   const char* what;
-  std::vector<std::string> run;  // "" stands for the vendor folder
-  std::string failing_package;   // in ExpressCore Library
+  std::vector<std::vector<std::string>> before;  // runs that make the machine the run starts from
+  std::vector<std::string> run;                  // "" stands for the vendor folder
+  std::string failing_package;                   // in ExpressCore Library
   int exit_code;
+  bool leaves_journal;
   bool says_how_to_undo;
 };
 
+// The words of a command line the program printed, less the program's name.
+std::vector<std::string> CommandArguments(const std::string& command) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start <= command.size()) {
+    const std::size_t end = std::min(command.find(' ', start), command.size());
+    words.push_back(command.substr(start, end - start));
+    start = end + 1;
+  }
+  EXPECT_EQ(words.front(), "quaystone-cli") << command;
+  words.erase(words.begin());
+  return words;
+}
+
 TEST_F(CliRestoreTest, ARunThatDidNotFinishEndsWithTheRestoreThatUndoesIt) {
+  const std::vector<std::string> install = {"install", "--dir", "", "--only", "ExpressCore Library"};
+  std::vector<std::string> install_json = install;
+  install_json.emplace_back("--json");
+  const std::vector<std::string> stopping = {"install", "--dir", "", "--on-error", "stop"};
+  std::vector<std::string> stopping_json = stopping;
+  stopping_json.emplace_back("--json");
   const std::vector<UndoLineCase> cases = {
-      {"a stopped install",
-       {"install", "--dir", "", "--on-error", "stop"},
-       "dxCoreRS25",
-       ExitStoppedOrFailed,
-       true},
-      {"an install to its end",
-       {"install", "--dir", "", "--only", "ExpressCore Library"},
-       "",
-       ExitDone,
-       false},
+      {"a stopped install", {}, stopping, "dxCoreRS25", ExitStoppedOrFailed, true, true},
+      {"a stopped install, as JSON", {}, stopping_json, "dxCoreRS25", ExitStoppedOrFailed, true, true},
+      {"an install to its end", {}, install, "", ExitDone, true, false},
+      {"an install to its end, as JSON", {}, install_json, "", ExitDone, true, false},
       {"an install whose package failed, gone on to its end",
-       {"install", "--dir", "", "--only", "ExpressCore Library"},
+       {},
+       install,
        "dxCoreRS25",
        ExitPackageErrors,
+       true,
+       false},
+      {"an install whose package failed, as JSON",
+       {},
+       install_json,
+       "dxCoreRS25",
+       ExitPackageErrors,
+       true,
+       false},
+      {"an uninstall, as JSON", {install}, {"uninstall", "--all", "--json"}, "", ExitDone, true, false},
+      {"an uninstall that found nothing to change, as JSON",
+       {},
+       {"uninstall", "--all", "--json"},
+       "",
+       ExitDone,
+       false,
        false},
   };
   for (const UndoLineCase& c : cases) {
     SCOPED_TRACE(c.what);
     BuildMachine();
+    for (const auto& args : c.before) ASSERT_EQ(Cli(WithVendor(args)).exit_code, ExitDone);
     if (!c.failing_package.empty()) MakePackageFail("ExpressCore Library", c.failing_package);
     const Settings before = CurrentSettings();
+    const std::size_t runs_before = History()["runs"].size();
 
     const CliResult run = Cli(WithVendor(c.run));
     ASSERT_EQ(run.exit_code, c.exit_code) << run.err;
+    const json runs = History()["runs"];
+    ASSERT_EQ(runs.size(), runs_before + (c.leaves_journal ? 1 : 0));
+    const std::string id = c.leaves_journal ? runs.back()["id"].get<std::string>() : std::string();
+    const bool as_json = c.run.back() == "--json";
+    std::string restore_command;
+    if (as_json) {
+      const json document = json::parse(run.out);
+      EXPECT_EQ(document["run_id"], c.leaves_journal ? json(id) : json(nullptr)) << run.out;
+      if (c.says_how_to_undo) {
+        EXPECT_EQ(document["restore_command"], "quaystone-cli restore " + id) << run.out;
+        restore_command = document["restore_command"].get<std::string>();
+      } else {
+        EXPECT_TRUE(document["restore_command"].is_null()) << run.out;
+      }
+    }
     const std::vector<std::string> err_lines = SplitText(run.err);
     ASSERT_FALSE(err_lines.empty());
     const std::string lead = "To put back the settings that this run changed: ";
@@ -395,14 +445,18 @@ TEST_F(CliRestoreTest, ARunThatDidNotFinishEndsWithTheRestoreThatUndoesIt) {
       EXPECT_EQ(run.err.find(lead), std::string::npos) << run.err;
       continue;
     }
-    // The last line, after the summary; "Stopped." and "Finished!" end the log as ever.
-    const std::string id = History()["runs"].back()["id"];
+    // The last line, after the summary.
     EXPECT_EQ(err_lines.back(), lead + "quaystone-cli restore " + id) << run.err;
-    ASSERT_GE(run.out_lines.size(), 2u);
-    EXPECT_EQ(run.out_lines[run.out_lines.size() - 2], "Stopped.");
-    EXPECT_EQ(run.out_lines.back(), "Finished!");
+    if (!as_json) {
+      // "Stopped." and "Finished!" end the log as ever.
+      ASSERT_GE(run.out_lines.size(), 2u);
+      EXPECT_EQ(run.out_lines[run.out_lines.size() - 2], "Stopped.");
+      EXPECT_EQ(run.out_lines.back(), "Finished!");
+      restore_command = err_lines.back().substr(lead.size());
+    }
     // The command it names does what it says.
-    ASSERT_EQ(Cli({"restore", id}).exit_code, ExitDone);
+    const CliResult restore = Cli(CommandArguments(restore_command));
+    ASSERT_EQ(restore.exit_code, ExitDone) << restore.out << restore.err;
     ExpectSameSettings(CurrentSettings(), before);
   }
 }
@@ -434,35 +488,56 @@ TEST_F(CliRestoreTest, OldJournalsArePrunedAtTheEndOfARunButAKilledRunsJournal) 
   EXPECT_GT(left.back(), planted.back());
 }
 
-TEST_F(CliRestoreTest, HistorySaysHowManySettingsOfARunALaterRunChanged) {
-  const std::vector<std::string> install = {
-      "install", "--dir", Vendor(), "--ide", "d7", "--only", "ExpressCore Library"};
-  ASSERT_EQ(Cli(install).exit_code, ExitDone);
-  // The same again, but with the sources on the search path.
-  std::vector<std::string> again = install;
-  again.push_back("--no-browsing-path");
-  ASSERT_EQ(Cli(again).exit_code, ExitDone);
+struct ChangedSinceCase {
+  const char* what;
+  bool later_run;  // the same install again, with the sources on the search path
+  bool by_hand;    // then the user sets Delphi 7's DXVCL
+  bool all_by_later_runs;
+};
 
-  const json runs = History()["runs"];
-  ASSERT_EQ(runs.size(), 2u);
-  const int changed_later = runs[0]["changed_by_later_runs"];
-  EXPECT_GT(changed_later, 0);
-  EXPECT_EQ(runs[1]["changed_by_later_runs"], 0);
-  const CliResult table = Cli({"history"});
-  ASSERT_EQ(table.out_lines.size(), 3u) << table.out;
-  EXPECT_NE(table.out_lines[1].find("yes, " + std::to_string(changed_later) + " changed later"),
-            std::string::npos)
-      << table.out;
+TEST_F(CliRestoreTest, HistorySaysHowManySettingsOfARunARestoreWouldLeaveAlone) {
+  const std::vector<ChangedSinceCase> cases = {
+      {"changed by a later run", true, false, true},
+      {"changed by hand", false, true, false},
+  };
+  for (const ChangedSinceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildMachine();
+    const std::vector<std::string> install = {
+        "install", "--dir", Vendor(), "--ide", "d7", "--only", "ExpressCore Library"};
+    ASSERT_EQ(Cli(install).exit_code, ExitDone);
+    if (c.later_run) {
+      std::vector<std::string> again = install;
+      again.emplace_back("--no-browsing-path");
+      ASSERT_EQ(Cli(again).exit_code, ExitDone);
+    }
+    if (c.by_hand) {
+      MachineRegistry()->WriteValue(RegistryHive::CurrentUser, kDelphi7Variables, "DXVCL",
+                                    RegistryValue{RegistryValueType::String, "/somewhere/else", 0});
+    }
 
-  // Restoring the first run now leaves exactly those alone.
-  const CliResult restore = Cli({"restore", runs[0]["id"]});
-  ASSERT_EQ(restore.exit_code, ExitDone) << restore.err;
-  const std::size_t left_alone = restore.out.find("Left alone");
-  ASSERT_NE(left_alone, std::string::npos) << restore.out;
-  const std::vector<std::string> lines = SplitText(restore.out.substr(left_alone));
-  const auto listed = std::count_if(lines.begin(), lines.end(),
-                                    [](const std::string& line) { return line.starts_with("  Delphi 7: "); });
-  EXPECT_EQ(listed, changed_later) << restore.out;
+    const json runs = History()["runs"];
+    ASSERT_EQ(runs.size(), c.later_run ? 2u : 1u);
+    const int changed_since = runs[0]["changed_since_run"];
+    const int by_later_runs = runs[0]["changed_by_later_runs"];
+    EXPECT_GT(changed_since, 0);
+    EXPECT_EQ(by_later_runs, c.all_by_later_runs ? changed_since : 0);
+    const CliResult table = Cli({"history"});
+    ASSERT_EQ(table.out_lines.size(), runs.size() + 1) << table.out;
+    EXPECT_NE(table.out_lines[1].find("yes, " + std::to_string(changed_since) + " changed since"),
+              std::string::npos)
+        << table.out;
+
+    // Restoring the first run now leaves exactly those alone.
+    const CliResult restore = Cli({"restore", runs[0]["id"]});
+    ASSERT_EQ(restore.exit_code, ExitDone) << restore.err;
+    const std::size_t left_alone = restore.out.find("Left alone");
+    ASSERT_NE(left_alone, std::string::npos) << restore.out;
+    const std::vector<std::string> lines = SplitText(restore.out.substr(left_alone));
+    const auto listed = std::count_if(
+        lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("  Delphi 7: "); });
+    EXPECT_EQ(listed, changed_since) << restore.out;
+  }
 }
 
 TEST_F(CliRestoreTest, AnUnknownRunIsNamed) {
