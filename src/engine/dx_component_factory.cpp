@@ -72,8 +72,10 @@ void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& I
     TDxComponent* component = List[index].get();
     LinkComponent(index, List, owners);
     const std::string& name = component->Profile().ComponentName();
-    if (!IsSafeComponentName(name) ||
-        !DirectoryExists(TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), name))) {
+    // A package source that was read stands in the component's folder.
+    if (component->GetExistsPackageCount() == 0 &&
+        (!IsSafeComponentName(name) ||
+         !DirectoryExists(TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), name)))) {
       component->SetState(dxcsNotFound);
     } else if (component->GetExistsPackageCount() == 0) {
       component->SetState(dxcsNotSupported);
