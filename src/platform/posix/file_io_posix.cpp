@@ -14,6 +14,7 @@
 #include "platform/atomic_write_faults.h"
 #include "platform/atomic_write_temporaries.h"
 #include "platform/file_io.h"
+#include "platform/file_read_ahead.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
 
@@ -163,7 +164,7 @@ std::string ReadFileBytes(std::string_view path) {
   return ReadToEnd(file.get(), name);
 }
 
-std::optional<StampedFile> ReadFileUnlessStamped(std::string_view path, const FileStamp* known) {
+std::optional<StampedFile> ReadStampedFileFromDisk(std::string_view path, const FileStamp* known) {
   const std::string name(path);
   FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {

@@ -5,6 +5,7 @@
 #include "platform/atomic_write_faults.h"
 #include "platform/atomic_write_temporaries.h"
 #include "platform/file_io.h"
+#include "platform/file_read_ahead.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/win32/windows_api.h"
@@ -109,7 +110,7 @@ std::string ReadFileBytes(std::string_view path) {
   return ReadToEnd(file.get(), name);
 }
 
-std::optional<StampedFile> ReadFileUnlessStamped(std::string_view path, const FileStamp* known) {
+std::optional<StampedFile> ReadStampedFileFromDisk(std::string_view path, const FileStamp* known) {
   const std::string name(path);
   win32::Handle file(::CreateFileW(win32::FilePath(name).c_str(), GENERIC_READ,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
