@@ -1,11 +1,12 @@
 #include "engine/catalogue_package_files.h"
 
 #include "catalogue/catalogue_names.h"
+#include "installations/cached_package_source.h"
 
 namespace quaystone {
 
 std::vector<std::string> CataloguePackageFiles(const TDxProfile& Profile, const std::string& InstallFileDir,
-                                               const TJclBorRADToolInstallation& IDE) {
+                                               const TJclBorRADToolInstallation& IDE, std::size_t most) {
   std::vector<std::string> files;
   for (const auto& entry : Profile.Components()) {
     const std::string& component_name = entry->ComponentName();
@@ -14,6 +15,7 @@ std::vector<std::string> CataloguePackageFiles(const TDxProfile& Profile, const 
          {&entry->RequiredPackages(), &entry->OptionalPackages()}) {
       for (const std::string& base_name : *base_names) {
         if (!IsSafePackageBaseName(base_name)) continue;
+        if (files.size() == most) return files;
         files.push_back(TDxProfile::GetPackageFullFileName(InstallFileDir, component_name, base_name, IDE));
       }
     }
@@ -24,7 +26,13 @@ std::vector<std::string> CataloguePackageFiles(const TDxProfile& Profile, const 
 std::unique_ptr<FileReadAhead> ReadCataloguePackagesAhead(const TDxProfile& Profile,
                                                           const std::string& InstallFileDir,
                                                           const TJclBorRADToolInstallation& IDE) {
+  // The sources of a list built before are read again through the cache,
+  // which opens them only to see whether they changed: naming them all would
+  // cost more than the read-ahead saves.
+  const std::vector<std::string> first = CataloguePackageFiles(Profile, InstallFileDir, IDE, 1);
+  if (first.empty() || IsPackageSourceCached(first.front())) return nullptr;
   std::vector<std::string> files = CataloguePackageFiles(Profile, InstallFileDir, IDE);
+  std::erase_if(files, [](const std::string& file) { return IsPackageSourceCached(file); });
   const unsigned threads = FileReadAhead::ThreadsFor(files.size());
   return std::make_unique<FileReadAhead>(std::move(files), threads);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +14,15 @@ namespace quaystone {
 
 // The package sources that building the IDE's component list reads, in the
 // order that it reads them: the required, then the optional packages of each
-// catalogue entry whose names are safe to use as file names.
+// catalogue entry whose names are safe to use as file names; no more than
+// most of them.
 std::vector<std::string> CataloguePackageFiles(const TDxProfile& Profile, const std::string& InstallFileDir,
-                                               const TJclBorRADToolInstallation& IDE);
+                                               const TJclBorRADToolInstallation& IDE,
+                                               std::size_t most = SIZE_MAX);
 
-// Those files read ahead on a few threads while the list is built (none for
-// a short list); the reads are handed over while the answer lives.
+// Those files that no earlier list building read, read ahead on a few threads
+// while the list is built (none for a short list, nor when the first of them
+// was read before); the reads are handed over while the answer lives.
 std::unique_ptr<FileReadAhead> ReadCataloguePackagesAhead(const TDxProfile& Profile,
                                                           const std::string& InstallFileDir,
                                                           const TJclBorRADToolInstallation& IDE);

@@ -44,6 +44,10 @@ class CachedPackageSource {
 // that cannot be read raises an Error naming it.
 std::shared_ptr<const CachedPackageSource> ReadCachedPackageSource(const std::string& path);
 
+// Whether the cache holds a read of the package source at path: one read
+// ahead would read bytes that the cache need not read again.
+bool IsPackageSourceCached(const std::string& path);
+
 // The text of a file other than a package source (a project file beside
 // it), from a cache of the same kind; null when there is no such file.
 std::shared_ptr<const std::string> ReadCachedText(const std::string& path);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +35,14 @@ TEST(CataloguePackageFilesTest, NamesTheSourcesOfSafeNamesInTheOrderOfTheCatalog
   std::vector<std::string> expected;
   for (const auto& [component, package] : read)
     expected.push_back(TDxProfile::GetPackageFullFileName(dir, component, package, ide));
-  EXPECT_EQ(CataloguePackageFiles(machine.Installer().Profile(), dir, ide), expected);
+  const TDxProfile& profile = machine.Installer().Profile();
+  EXPECT_EQ(CataloguePackageFiles(profile, dir, ide), expected);
+  for (const std::size_t most : {std::size_t{0}, std::size_t{2}, std::size_t{4}}) {
+    EXPECT_EQ(
+        CataloguePackageFiles(profile, dir, ide, most),
+        std::vector<std::string>(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(most)))
+        << most;
+  }
 }
 
 }  // namespace
