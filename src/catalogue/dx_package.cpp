@@ -46,7 +46,9 @@ void TDxPackage::ReadPackageInfo(const SymbolsOfSource& symbols) {
   // take a conditional or commented entry for a package that the compiler
   // requires, or miss one that it does.
   symbols_ = symbols;
-  PackageHeader header = source->Header(symbols_());
+  // A source without conditional branches reads alike with any symbols:
+  // finding them out would open the project file beside it for nothing.
+  PackageHeader header = source->Header(source->ReadsSymbols() ? symbols_() : CompilerSymbols());
   requires_ = std::move(header.requires_clause);
   description_ = std::move(header.description);
   usage_ = header.usage == PackageSourceUsage::DesigntimeOnly ? dxpuDesigntimeOnly

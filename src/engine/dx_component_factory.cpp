@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "catalogue/catalogue_names.h"
+#include "engine/catalogue_package_files.h"
 #include "engine/dx_installer.h"
 #include "platform/paths.h"
 
@@ -64,7 +65,11 @@ void LinkComponent(std::size_t c, ComponentList& List, const PackageOwners& owne
 void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& IDE,
                                              ComponentList& List) const {
   List.clear();
-  for (const auto& entry : FInstaller->Profile().Components()) List.push_back(BuildComponent(IDE, *entry));
+  {
+    const auto read_ahead =
+        ReadCataloguePackagesAhead(FInstaller->Profile(), FInstaller->InstallFileDir(), IDE);
+    for (const auto& entry : FInstaller->Profile().Components()) List.push_back(BuildComponent(IDE, *entry));
+  }
   // Each component's state is decided right after its links, so a component
   // becomes missing only through a parent that stands before it.
   const PackageOwners owners = OwnersOfPackages(List);
@@ -72,8 +77,10 @@ void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& I
     TDxComponent* component = List[index].get();
     LinkComponent(index, List, owners);
     const std::string& name = component->Profile().ComponentName();
-    if (!IsSafeComponentName(name) ||
-        !DirectoryExists(TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), name))) {
+    // A package source that was read stands in the component's folder.
+    if (component->GetExistsPackageCount() == 0 &&
+        (!IsSafeComponentName(name) ||
+         !DirectoryExists(TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), name)))) {
       component->SetState(dxcsNotFound);
     } else if (component->GetExistsPackageCount() == 0) {
       component->SetState(dxcsNotSupported);

@@ -51,6 +51,10 @@ std::shared_ptr<const CachedPackageSource> ReadCachedPackageSource(const std::st
   });
 }
 
+bool IsPackageSourceCached(const std::string& path) {
+  return ProcessCache<CachedPackageSource>().Holds(path);
+}
+
 std::shared_ptr<const std::string> ReadCachedText(const std::string& path) {
   StampedFileCache<std::string>& cache = ProcessCache<std::string>();
   return cache.Get(path, [](const std::string& bytes) { return std::make_shared<const std::string>(bytes); });

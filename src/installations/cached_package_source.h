@@ -16,9 +16,13 @@ namespace quaystone {
 // kept for the next reader of the same content.
 class CachedPackageSource {
  public:
-  explicit CachedPackageSource(std::string text) : text_(std::move(text)) {}
+  explicit CachedPackageSource(std::string text)
+      : text_(std::move(text)), reads_symbols_(HasConditionalDirective(text_)) {}
 
   const std::string& Text() const { return text_; }
+  // False when no set of symbols reads the source differently, so that a
+  // reader need not find out the symbols (from a project file beside it).
+  bool ReadsSymbols() const { return reads_symbols_; }
   PackageHeader Header(const CompilerSymbols& symbols) const;
   std::vector<std::string> ContainedUnits(const CompilerSymbols& symbols) const;
   LibSuffix Suffix(const CompilerSymbols& symbols) const;
@@ -27,6 +31,7 @@ class CachedPackageSource {
   using SymbolsKey = std::pair<std::vector<std::string>, double>;
 
   std::string text_;
+  bool reads_symbols_;
   mutable std::mutex mutex_;
   mutable std::map<SymbolsKey, PackageHeader> headers_;
   mutable std::map<SymbolsKey, std::vector<std::string>> contained_units_;
@@ -38,6 +43,10 @@ class CachedPackageSource {
 // changed (stamped_file_cache.h). Null when there is no such file; a file
 // that cannot be read raises an Error naming it.
 std::shared_ptr<const CachedPackageSource> ReadCachedPackageSource(const std::string& path);
+
+// Whether the cache holds a read of the package source at path: one read
+// ahead would read bytes that the cache need not read again.
+bool IsPackageSourceCached(const std::string& path);
 
 // The text of a file other than a package source (a project file beside
 // it), from a cache of the same kind; null when there is no such file.

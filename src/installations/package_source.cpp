@@ -142,6 +142,17 @@ PackageHeader ParsePackageHeader(std::string_view source_text, const CompilerSym
   return header;
 }
 
+bool HasConditionalDirective(std::string_view source_text) {
+  // Every directive that opens a branch begins with IF.
+  for (std::size_t at = source_text.find('$'); at != std::string_view::npos;
+       at = source_text.find('$', at + 1)) {
+    if (at + 2 < source_text.size() && (source_text[at + 1] == 'I' || source_text[at + 1] == 'i') &&
+        (source_text[at + 2] == 'F' || source_text[at + 2] == 'f'))
+      return true;
+  }
+  return false;
+}
+
 std::string ReadPackageSourceText(const std::string& package_file_name) {
   return DecodeSourceText(ReadFileBytes(package_file_name));
 }

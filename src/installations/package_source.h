@@ -51,6 +51,12 @@ struct PackageHeader {
 // an earlier one. The line that, trimmed, is "requires" ends the lines read.
 PackageHeader ParsePackageHeader(std::string_view source_text, const CompilerSymbols& symbols);
 
+// Whether the source has a directive that opens a conditional branch
+// ({$IFDEF ...}, {$IF ...}, (*$IFOPT ...*), in any case): without one the
+// compiler's symbols change nothing in how it is read. Comments and strings
+// that hold such a text count too, so the answer errs only towards true.
+bool HasConditionalDirective(std::string_view source_text);
+
 // A package source's text as the compiler reads its encoding; one that cannot
 // be read raises an Error naming it.
 std::string ReadPackageSourceText(const std::string& package_file_name);

@@ -42,6 +42,12 @@ class StampedFileCache {
     return parsed;
   }
 
+  // Whether a parse of the file is kept (whatever the file holds now).
+  bool Holds(const std::string& path) {
+    const std::lock_guard lock(mutex_);
+    return entries_.count(path) != 0;
+  }
+
  private:
   struct Entry {
     FileStamp stamp;

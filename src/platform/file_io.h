@@ -38,6 +38,7 @@ struct StampedFile {
 // open file; the bytes are read unless known is a settled stamp of the same
 // content. Nothing when there is no file of that name (a folder is not a
 // file); a file that exists but cannot be read raises an Error naming it.
+// A file that a live FileReadAhead read gives that read's result instead.
 std::optional<StampedFile> ReadFileUnlessStamped(std::string_view path, const FileStamp* known);
 
 // Replaces the file's content so that a crash at any moment leaves either the

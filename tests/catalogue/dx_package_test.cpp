@@ -235,6 +235,47 @@ TEST(DxPackageTest, RequiresAsTheCompilerReadsThem) {
   }
 }
 
+// The symbols come from a project file beside the source; they are found out
+// only for a source whose reading they can change.
+TEST(DxPackageTest, SymbolsAreAskedForOnlyWhereABranchDependsOnThem) {
+  const struct {
+    const char* what;
+    const char* clause;
+    bool asked;
+    Names expected;
+  } cases[] = {
+      {"no conditional directive", "{$RUNONLY}\r\nrequires\r\n  rtl,\r\n  vcl;\r\n", false, {"rtl", "vcl"}},
+      {"an IFDEF", "requires\r\n  rtl{$IFDEF QS_EXTRA}, qsExtra{$ENDIF};\r\n", true, {"rtl", "qsExtra"}},
+      {"in lower case", "requires\r\n  rtl{$ifdef QS_EXTRA}, qsExtra{$endif};\r\n", true, {"rtl", "qsExtra"}},
+      {"in the other comment form",
+       "requires\r\n  rtl(*$IfNDef QS_EXTRA*), qsPlain(*$EndIf*);\r\n",
+       true,
+       {"rtl"}},
+      {"an IF expression",
+       "requires\r\n  rtl{$IF Defined(QS_EXTRA)}, qsExtra{$IFEND};\r\n",
+       true,
+       {"rtl", "qsExtra"}},
+      {"before the clause",
+       "{$IFDEF QS_EXTRA}{$DEFINE QS_MORE}{$ENDIF}\r\nrequires\r\n  rtl{$IFDEF QS_MORE}, qsMore{$ENDIF};\r\n",
+       true,
+       {"rtl", "qsMore"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "p.dpk", std::string("package p;\r\n\r\n") + c.clause + "\r\nend.\r\n");
+    bool asked = false;
+    const TDxPackage package(dir / "p.dpk", "p", true, TDxPackage::SymbolsOfSource([&asked] {
+                               asked = true;
+                               CompilerSymbols symbols;
+                               symbols.defines = {"QS_EXTRA"};
+                               return symbols;
+                             }));
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(package.Requires(), c.expected);
+  }
+}
+
 // The units whose object files a C++Builder compile writes.
 TEST(DxPackageTest, ContainsAsTheCompilerReadsThem) {
   const struct {

@@ -14,6 +14,7 @@
 #include "platform/atomic_write_faults.h"
 #include "platform/atomic_write_temporaries.h"
 #include "platform/file_io.h"
+#include "platform/file_read_ahead.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
 
@@ -62,6 +63,28 @@ std::string ReadToEnd(int fd, const std::string& name) {
     if (count == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(count));
   }
+  return bytes;
+}
+
+// The bytes of a regular file whose size fstat gave, in one read when the
+// size still holds: a read of one byte more than that comes back short by
+// exactly that byte at the end of the file. A file that grew is read on to its
+// end; one that shrank reads short and is read on until a read finds the end.
+std::string ReadSized(int fd, const std::string& name, std::size_t size) {
+  std::string bytes(size + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw Error("cannot read " + name + ": " + SystemReason(errno));
+    }
+    if (count == 0) break;
+    filled += static_cast<std::size_t>(count);
+    if (filled == size) break;
+  }
+  bytes.resize(filled);
+  if (filled > size) bytes += ReadToEnd(fd, name);
   return bytes;
 }
 
@@ -141,7 +164,7 @@ std::string ReadFileBytes(std::string_view path) {
   return ReadToEnd(file.get(), name);
 }
 
-std::optional<StampedFile> ReadFileUnlessStamped(std::string_view path, const FileStamp* known) {
+std::optional<StampedFile> ReadStampedFileFromDisk(std::string_view path, const FileStamp* known) {
   const std::string name(path);
   FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
@@ -161,7 +184,7 @@ std::optional<StampedFile> ReadFileUnlessStamped(std::string_view path, const Fi
   ::clock_gettime(CLOCK_REALTIME, &now);
   stamped.stamp.settled = now.tv_sec - status.st_mtim.tv_sec >= 2;
   if (known && known->settled && known->SameAs(stamped.stamp)) return stamped;
-  stamped.bytes = ReadToEnd(file.get(), name);
+  stamped.bytes = ReadSized(file.get(), name, static_cast<std::size_t>(status.st_size));
   return stamped;
 }
 

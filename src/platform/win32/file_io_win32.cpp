@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <atomic>
 
 #include "base/error.h"
 #include "platform/atomic_write_faults.h"
 #include "platform/atomic_write_temporaries.h"
 #include "platform/file_io.h"
+#include "platform/file_read_ahead.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/win32/windows_api.h"
@@ -75,6 +77,28 @@ std::string ReadToEnd(HANDLE file, const std::string& name) {
   return bytes;
 }
 
+// The bytes of a file whose size its handle gave, in one read when the size
+// still holds: a read of one byte more than that comes back short by exactly
+// that byte at the end of the file. A file that grew is read on to its end;
+// one that shrank reads short and is read on until a read finds the end.
+std::string ReadSized(HANDLE file, const std::string& name, std::size_t size) {
+  std::string bytes(size + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
+    DWORD count = 0;
+    if (!::ReadFile(file, bytes.data() + filled, chunk, &count, nullptr)) {
+      throw Error("cannot read " + name + ": " + win32::ErrorMessage(::GetLastError()));
+    }
+    if (count == 0) break;
+    filled += count;
+    if (filled == size) break;
+  }
+  bytes.resize(filled);
+  if (filled > size) bytes += ReadToEnd(file, name);
+  return bytes;
+}
+
 }  // namespace
 
 std::string ReadFileBytes(std::string_view path) {
@@ -86,7 +110,7 @@ std::string ReadFileBytes(std::string_view path) {
   return ReadToEnd(file.get(), name);
 }
 
-std::optional<StampedFile> ReadFileUnlessStamped(std::string_view path, const FileStamp* known) {
+std::optional<StampedFile> ReadStampedFileFromDisk(std::string_view path, const FileStamp* known) {
   const std::string name(path);
   win32::Handle file(::CreateFileW(win32::FilePath(name).c_str(), GENERIC_READ,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -119,7 +143,7 @@ std::optional<StampedFile> ReadFileUnlessStamped(std::string_view path, const Fi
       (static_cast<std::uint64_t>(now_time.dwHighDateTime) << 32) | now_time.dwLowDateTime);
   stamped.stamp.settled = now - stamped.stamp.modified >= 2 * 10000000LL;  // 100 ns units
   if (known && known->settled && known->SameAs(stamped.stamp)) return stamped;
-  stamped.bytes = ReadToEnd(file.get(), name);
+  stamped.bytes = ReadSized(file.get(), name, static_cast<std::size_t>(stamped.stamp.size));
   return stamped;
 }
 
