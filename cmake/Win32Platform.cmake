@@ -4,7 +4,7 @@
 
 enable_language(RC)
 
-target_link_libraries(quaystone_platform PUBLIC advapi32 shell32 ole32 uuid user32 version)
+target_link_libraries(quaystone_platform PUBLIC advapi32 shell32 ole32 uuid user32 version uxtheme gdi32)
 
 # On Windows the resources are found with FindResourceW in the executable,
 # not in the embedded table that src/platform/resources.cpp searches.

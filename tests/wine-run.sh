@@ -12,5 +12,10 @@ err=$(mktemp) || exit 1
 status=$?
 cat "$out"
 cat "$err" >&2
+# A program that Wine could not start, or that ended before its first
+# output reached the file, leaves nothing else to go by.
+if [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  echo "wine-run.sh: $1 ended with exit code $status and no output" >&2
+fi
 rm -f "$out" "$err"
 exit "$status"

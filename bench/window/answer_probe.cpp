@@ -76,9 +76,13 @@ bool AnswerProbe::event(QEvent* event) {
   if (probe->counted) {
     const std::lock_guard lock(mutex_);
     const double delay = Milliseconds(Clock::now() - probe->posted_at);
-    if (delays_.empty() || delay > *std::max_element(delays_.begin(), delays_.end()))
-      longest_posted_ = probe->posted_at;
-    delays_.push_back(delay);
+    if (!counting_) {
+      late_delays_.push_back(delay);
+    } else {
+      if (delays_.empty() || delay > *std::max_element(delays_.begin(), delays_.end()))
+        longest_posted_ = probe->posted_at;
+      delays_.push_back(delay);
+    }
   }
   if (probe->call) probe->call(probe->posted_at);
   return true;
@@ -92,6 +96,11 @@ AnswerProbe::Clock::time_point AnswerProbe::LongestPosted() const {
 std::vector<double> AnswerProbe::Delays() const {
   const std::lock_guard lock(mutex_);
   return delays_;
+}
+
+std::vector<double> AnswerProbe::LateDelays() const {
+  const std::lock_guard lock(mutex_);
+  return late_delays_;
 }
 
 DelayFigures Summarise(std::vector<double> delays) {

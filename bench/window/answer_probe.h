@@ -37,6 +37,10 @@ class AnswerProbe : public QObject {
 
   // The delays of the counted probes, in milliseconds, in their order.
   std::vector<double> Delays() const;
+  // The delays of the probes posted while counting was on but handled after
+  // it went off: kept apart, as what the window's thread did then (the final
+  // display, which waits for its answer) is not part of the counted time.
+  std::vector<double> LateDelays() const;
   // When the longest counted probe was posted (none without probes).
   Clock::time_point LongestPosted() const;
 
@@ -56,6 +60,7 @@ class AnswerProbe : public QObject {
   std::atomic<bool> stopping_ = false;
   mutable std::mutex mutex_;
   std::vector<double> delays_;
+  std::vector<double> late_delays_;
   Clock::time_point longest_posted_{};
   std::vector<Scheduled> scheduled_;
   std::thread thread_;

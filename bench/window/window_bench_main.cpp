@@ -236,9 +236,19 @@ int Run(const Options& options) {
   std::string line_before = "(none)";
   for (const auto& [at, text] : lines)
     if (at <= longest_at) line_before = text.substr(0, 100);
-  if (!probe.Delays().empty())
+  if (!probe.Delays().empty()) {
     std::printf("longest answer asked %.1f s after the run started, after the log line: %s\n",
                 Milliseconds(longest_at - started) / 1000, line_before.c_str());
+    // The log lines around it, each at its time: what the run did while the
+    // window's thread did not answer.
+    const double longest_ms = Summarise(probe.Delays()).longest;
+    for (const auto& [at, text] : lines) {
+      const double from_longest = Milliseconds(at - longest_at);
+      if (from_longest >= -1000 && from_longest <= longest_ms + 1000)
+        std::printf("  %+8.1f ms: %s\n", from_longest, text.substr(0, 80).c_str());
+    }
+  }
+  PrintFigures("answers due during compiles but given after the last one", probe.LateDelays(), "probes");
   PrintFigures("window resize to repaint", resize_delays, "resizes");
   std::printf("longest event of the run on the window's thread: %.1f ms (%s)\n", handlers.longest(),
               handlers.kind());

@@ -20,6 +20,7 @@
 #include "ui/dx_images.h"
 #include "ui/error_question_box.h"
 #include "ui/fixed_font.h"
+#include "ui/still_progress_style.h"
 
 namespace quaystone {
 namespace {
@@ -82,6 +83,7 @@ TDxProgressForm::TDxProgressForm(QWidget* owner) : TDxForm(owner) {
   progress_bar->setRange(0, 1);
   progress_bar->setValue(0);
   progress_bar->setFormat("%v of %m packages");
+  KeepProgressHighlightClear(*progress_bar);
   progress_status = new QLabel(this);
   clock_timer_ = new QTimer(this);
   clock_timer_->setInterval(1000);

@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QImage>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/error_boxes.h"
@@ -29,6 +32,7 @@
 #include "sandbox/sandbox.h"
 #include "ui/application_font.h"
 #include "ui/application_start.h"
+#include "ui/dark_column.h"
 #include "ui/dx_progress_form.h"
 #include "ui/dx_quantum_tree_list.h"
 #include "ui/main_form.h"
@@ -44,19 +48,36 @@ constexpr std::chrono::seconds kStepLimit{180};
 // The IDE of the short install, whose theme manager package fails to compile.
 constexpr const char* kFailingIde = "RAD Studio 10.2";
 
+// What the running progress window's picture shows wrong in its bar, if
+// anything: a column of the bar's inside that is black from top to bottom is
+// a part that the style failed to draw.
+std::string BarFault(const QImage& picture, const QProgressBar& bar) {
+  const double scale = picture.devicePixelRatio();
+  const QRect inside = bar.geometry().adjusted(3, 3, -3, -3);  // within its frame
+  const QRect area(QPoint(static_cast<int>(inside.left() * scale), static_cast<int>(inside.top() * scale)),
+                   QPoint(static_cast<int>((inside.right() + 1) * scale) - 1,
+                          static_cast<int>((inside.bottom() + 1) * scale) - 1));
+  const std::optional<int> column = FirstDarkColumn(picture, area);
+  if (!column) return {};
+  return "the progress bar in progress-running.png is black from top to bottom at x = " +
+         std::to_string(*column);
+}
+
 class Screenshots {
  public:
   Screenshots(std::filesystem::path output, StallWatchdog& watchdog)
       : output_(std::move(output)), watchdog_(watchdog) {}
 
-  void Save(QWidget& window, const char* Name) {
+  QImage Save(QWidget& window, const char* Name) {
     QApplication::processEvents();
     const std::filesystem::path file = output_ / Name;
-    if (!window.grab().save(QString::fromStdString(file.string()))) {
+    const QPixmap picture = window.grab();
+    if (!picture.save(QString::fromStdString(file.string()))) {
       throw std::runtime_error("Cannot write " + file.string());
     }
     std::cout << file.string() << std::endl;
     Reached(std::string("the picture ") + Name);
+    return picture.toImage();
   }
 
   void Reached(std::string step) { watchdog_.Progress(std::move(step)); }
@@ -179,6 +200,7 @@ int Run(const std::filesystem::path& output_folder, const std::string& machine_f
   form.PageFuns->setCurrentWidget(form.tab_install);
   // A picture while the run is in progress, once the bar is half way.
   bool running_saved = false;
+  std::string bar_fault;
   const TDxUpdateProgressEvent forward = installer.OnUpdateProgress();
   installer.SetOnUpdateProgress([&](TJclBorRADToolInstallation* IDE, const TDxComponentProfile* Component,
                                     const std::string& Task, const std::string& Target) {
@@ -187,11 +209,16 @@ int Run(const std::filesystem::path& output_folder, const std::string& machine_f
     if (running_saved || Task != "Install Package" || !progress || progress->Done() * 2 < progress->Total())
       return;
     running_saved = true;
-    shots.Save(form.ProgressForm(), "progress-running.png");
+    bar_fault =
+        BarFault(shots.Save(form.ProgressForm(), "progress-running.png"), *form.ProgressForm().progress_bar);
   });
   shots.Reached("the install started");
   form.Install->trigger();
   shots.Reached("the windows closed");
+  if (!bar_fault.empty()) {
+    std::cerr << "quaystone-screenshots: " << bar_fault << "\n";
+    return 1;
+  }
   return 0;
 }
 
