@@ -26,10 +26,6 @@ struct CompileJob {
   PackageCompileResult result;
 };
 
-std::string CompilingText(const InstallStep& step) {
-  return std::string(DxIDEPlatformNames[step.platform]) + " > " + step.package->Name();
-}
-
 }  // namespace
 
 // Compiles on worker_count threads, in the order that what each package requires
