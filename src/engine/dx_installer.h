@@ -10,6 +10,7 @@
 #include "engine/install_plan.h"
 #include "engine/install_status.h"
 #include "engine/installer_types.h"
+#include "engine/package_output_folders.h"
 #include "engine/run_plan.h"
 #include "engine/source_copies.h"
 #include "ide/dx_ide.h"
@@ -197,6 +198,8 @@ class TDxInstaller {
   // The listings of the folders that the uninstall of one IDE looks into
   // and deletes from; null outside it.
   FolderNames* uninstall_folders_ = nullptr;
+  // The IDE's package output folders, asked once during the same stretch.
+  PackageOutputFolders* uninstall_outputs_ = nullptr;
 
   // Planning (dx_installer_preview.cpp). The folders that the IDEs planned
   // before have deleted or made, which the later IDEs of the run find so.
