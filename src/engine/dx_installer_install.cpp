@@ -65,10 +65,10 @@ std::vector<FileCopy> TDxInstaller::ComponentFileCopies(TJclBorRADToolInstallati
 // One step after the other, each compile's lines as they come. The next
 // compile starts once the one before has compiled, while its registration is
 // written: it is the compile that the sequential run would start next, for
-// the steps between have no say in it but their stop checks; a stop asked
-// for by then keeps it from starting. A stop or an error that comes later,
-// during the registration, ends the run at the next stop check as ever,
-// after the compile under way has ended; nothing of it is reported.
+// the steps between have no say in it but their stop checks (the copies
+// between are made first); a stop asked for by then keeps it from starting. A stop or an error that comes
+// later, during the registration, ends the run at the next stop check as ever, after the compile under way
+// has ended; nothing of it is reported.
 void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan) {
   std::vector<bool> compiled(plan.size(), false);
   struct Ahead {
@@ -82,12 +82,23 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     if (on_update_compiling_)
       on_update_compiling_(step ? std::vector{CompilingText(*step)} : std::vector<std::string>{});
   };
-  // The candidate step that follows index with nothing but stop checks and
-  // texts between, when it will compile.
-  auto next_compile = [&](std::size_t index) -> std::optional<std::size_t> {
+  // Copies made ahead of their step, for the compile after them; what one
+  // raised comes out at its step.
+  std::vector<bool> copied_ahead(plan.size(), false);
+  std::vector<std::exception_ptr> copy_failures(plan.size());
+  // The candidate step that follows index with nothing but copies (first),
+  // stop checks and texts between, when it will compile; the copies go in
+  // copies.
+  auto next_compile = [&](std::size_t index, std::vector<std::size_t>& copies) -> std::optional<std::size_t> {
+    bool checked = false;  // a stop check comes first, which may end the run before a copy
     for (std::size_t next = index + 1; next < plan.size(); ++next) {
       const InstallStep& step = plan[next];
-      if (step.kind == InstallStepKind::Copy) return std::nullopt;
+      if (step.kind == InstallStepKind::Copy) {
+        if (checked) return std::nullopt;
+        copies.push_back(next);
+        continue;
+      }
+      checked = true;
       if (step.kind != InstallStepKind::Candidate) continue;
       if (!step.missing_requirement.empty()) return std::nullopt;
       for (const std::size_t required : step.required_steps) {
@@ -98,8 +109,20 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     return std::nullopt;
   };
   auto start_ahead = [&](std::size_t index) {
-    const std::optional<std::size_t> next = next_compile(index);
+    std::vector<std::size_t> copies;
+    const std::optional<std::size_t> next = next_compile(index, copies);
     if (!next || stop_requested_ || FState == dxisStopped) return;
+    // No stop check comes before these copies: the sequential run makes them
+    // whatever the registration before them brings.
+    for (const std::size_t copy : copies) {
+      copied_ahead[copy] = true;
+      try {
+        CopyComponentFiles(IDE, plan[copy].component);
+      } catch (...) {
+        copy_failures[copy] = std::current_exception();
+        return;
+      }
+    }
     ahead.emplace();
     ahead->step = *next;
     try {
@@ -115,7 +138,8 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     const InstallStep& step = plan[index];
     if (step.kind == InstallStepKind::Copy) {
       ReportCopy(IDE, step.component);
-      CopyComponentFiles(IDE, step.component);
+      if (copy_failures[index]) std::rethrow_exception(copy_failures[index]);
+      if (!copied_ahead[index]) CopyComponentFiles(IDE, step.component);
       continue;
     }
     CheckStopped();

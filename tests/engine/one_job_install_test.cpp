@@ -50,6 +50,37 @@ TEST_F(OneJobInstallTest, TheNextCompileRunsWhileTheOneBeforeIsReported) {
   EXPECT_EQ(Recorder().Count("Finished!"), 1u);
 }
 
+// A compile started while the one before is reported finds its component's
+// sources copied: the copy steps before it are made first.
+TEST_F(OneJobInstallTest, ACompileStartedAheadFindsItsComponentsSourcesCopied) {
+  // The core without its design-time package: its last step is the Win64
+  // build, and the next component's copy and compile follow it.
+  WriteProfile(
+      "[ExpressCore Library]\r\nRequiredPackages = dxCore\r\n\r\n"
+      "[ExpressGDI+ Library]\r\nRequiredPackages = dxGDIPlus\r\n");
+  CreateInstaller();
+  ide_ = Ide("RAD Studio 10.2");
+  Installer().SetOptions(ide_, {dxioAddBrowsingPath, dxioCompileWin64Library});
+  Installer().SetJobs(1);
+  bool started_while_reporting = false;
+  Installer().SetOnPackageDone(
+      [&](TJclBorRADToolInstallation*, const std::string&, TJclBDSPlatform, PackageOutcome) {
+        if (compiling_ == std::vector<std::string>{"Win32 > dxGDIPlusRS25"}) started_while_reporting = true;
+      });
+  const std::string gdi_plus_unit =
+      TDxInstaller::GetInstallSourcesDir(Installer().InstallFileDir()) + "/dxGDIPlus.pas";
+  std::vector<bool> copied_when_started;
+  Installer().SetOnUpdateCompiling([&](const std::vector<std::string>& texts) {
+    compiling_ = texts;
+    if (texts == std::vector<std::string>{"Win32 > dxGDIPlusRS25"})
+      copied_when_started.push_back(FileExists(gdi_plus_unit));
+  });
+  Installer().Install({ide_});
+  EXPECT_TRUE(started_while_reporting);
+  EXPECT_EQ(copied_when_started, std::vector<bool>{true});
+  EXPECT_EQ(Recorder().Count("Finished!"), 1u);
+}
+
 // A stop asked for while a compile runs keeps the next one from starting: the
 // run ends at the next stop check with no compiler run beyond those reported.
 TEST_F(OneJobInstallTest, AStopAskedForDuringACompileStartsNoOtherCompile) {
