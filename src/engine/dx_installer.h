@@ -77,6 +77,10 @@ class TDxInstaller {
   // (the desktop program pumps its event loop, the command line polls for a
   // stop request).
   void SetProcessMessages(std::function<void()> Value) { process_messages_ = std::move(Value); }
+  // Whether a stop has been asked for that the next stop check's hook will
+  // pass on, asked without side effects: a run with one job starts no compile
+  // ahead of its stop check while it answers true.
+  void SetStopPending(std::function<bool()> Value) { stop_pending_ = std::move(Value); }
 
   // Per-IDE data; IDE must be one of IDEs(), anything else raises an Error.
   // No list (null) before the first SetInstallFileDir.
@@ -232,6 +236,7 @@ class TDxInstaller {
   UpdateCompilingEvent on_update_compiling_;
   PackageDoneEvent on_package_done_;
   std::function<void()> process_messages_;
+  std::function<bool()> stop_pending_;
   int jobs_ = 0;
 };
 

@@ -111,7 +111,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
   auto start_ahead = [&](std::size_t index) {
     std::vector<std::size_t> copies;
     const std::optional<std::size_t> next = next_compile(index, copies);
-    if (!next || stop_requested_ || FState == dxisStopped) return;
+    if (!next || stop_requested_ || FState == dxisStopped || (stop_pending_ && stop_pending_())) return;
     // No stop check comes before these copies: the sequential run makes them
     // whatever the registration before them brings.
     for (const std::size_t copy : copies) {

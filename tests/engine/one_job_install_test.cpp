@@ -96,6 +96,22 @@ TEST_F(OneJobInstallTest, AStopAskedForDuringACompileStartsNoOtherCompile) {
   EXPECT_EQ(CompilerRuns(CompilerLog()), 1u);
 }
 
+// A stop that the stop check's hook will pass on (a Ctrl+C at the command
+// line) keeps the next compile from starting as well.
+TEST_F(OneJobInstallTest, AStopPendingForTheStopChecksHookStartsNoOtherCompile) {
+  bool pending = false;
+  Recorder().on_state_text = [&](const std::string& text) {
+    if (text.starts_with("Compiling package")) pending = true;
+  };
+  Installer().SetStopPending([&] { return pending; });
+  Installer().SetProcessMessages([&] {
+    if (pending) Installer().Stop();
+  });
+  EXPECT_THROW(Installer().Install({ide_}), SilentAbort);
+  EXPECT_EQ(Recorder().Count("Compilation success"), 1u);
+  EXPECT_EQ(CompilerRuns(CompilerLog()), 1u);
+}
+
 // A stop while a compiled package is reported, when the next compile has
 // begun: that compile ends, and nothing of it is reported or registered.
 TEST_F(OneJobInstallTest, AStopWhileAPackageIsReportedLeavesTheNextCompileUnreported) {
