@@ -13,7 +13,7 @@
 namespace quaystone::bench {
 namespace {
 
-constexpr const char* kCompilerRuns = "compiler launches: from the command line to the result";
+constexpr const char* kCompilerRuns = "compiler launches: from a compile's start to its end";
 constexpr const char* kPreparing = "making a compile ready: folders, options, project file, command line";
 
 // The phase that a progress step begins.
@@ -41,32 +41,38 @@ InstallRound RunInstallRound(const WorkFolder& work, int round, std::string& ide
 
   InstallRound figures;
   PhaseClock phases;
+  // The time while a compiler runs is the launch; the rest is the tool's own
+  // work, in the phase that the last progress step or log line began. The
+  // log's lines do not mark the launches: a compile may start while the one
+  // before it is still being reported.
+  std::string tool_phase = PhaseOfTask("Unistall Package");
+  bool compiling = false;
+  auto enter_tool_phase = [&](const std::string& phase) {
+    tool_phase = phase;
+    if (!compiling) phases.Enter(tool_phase);
+  };
   installer.SetOnUpdateProgress([&](TJclBorRADToolInstallation*, const TDxComponentProfile*,
                                     const std::string& task,
-                                    const std::string&) { phases.Enter(PhaseOfTask(task)); });
-  // The command line comes right before the compiler starts and the result
-  // right after it ended: what lies between is the launch, the rest the
-  // tool's own work.
-  bool command_line_next = false;
+                                    const std::string&) { enter_tool_phase(PhaseOfTask(task)); });
   installer.SetOnUpdateProgressState([&](const std::string& line) {
-    if (command_line_next) {
-      command_line_next = false;
-      phases.Enter(kCompilerRuns);
-    } else if (line.starts_with("Compiling package ")) {
+    if (line.starts_with("Compiling package ")) {
       ++figures.compiles;
-      phases.Enter(kPreparing);
-      command_line_next = true;
+      enter_tool_phase(kPreparing);
     } else if (line == "Compilation success" || line == "Compilation failure") {
-      phases.Enter(PhaseOfTask("Install Package"));
+      enter_tool_phase(PhaseOfTask("Install Package"));
     } else if (line == "Error.") {
       ++figures.errors;
     }
+  });
+  installer.SetOnUpdateCompiling([&](const std::vector<std::string>& running) {
+    compiling = !running.empty();
+    phases.Enter(compiling ? kCompilerRuns : tool_phase);
   });
 
   const ScopedProcessVariable no_work("DCCSIM_NO_WORK", "1");
   const Stopwatch install;
   const CpuStopwatch cpu;
-  phases.Enter(PhaseOfTask("Unistall Package"));
+  phases.Enter(tool_phase);
   registry.ResetUse();
   installer.Install({ide});
   figures.registry = registry.Use();
@@ -81,6 +87,7 @@ InstallRound RunInstallRound(const WorkFolder& work, int round, std::string& ide
   }
   installer.SetOnUpdateProgress({});
   installer.SetOnUpdateProgressState({});
+  installer.SetOnUpdateCompiling({});
   return figures;
 }
 

@@ -24,6 +24,7 @@ class RunHooks {
     installer_.SetOnUpdateProgress({});
     installer_.SetOnUpdateProgressState({});
     installer_.SetProcessMessages({});
+    installer_.SetStopPending({});
     installer_.SetOnUpdateCompiling({});
     installer_.SetOnPackageDone({});
   }
@@ -102,6 +103,7 @@ int ExecuteRun(TDxInstaller& installer, const TDxIDEArray& IDEArray, const RunSe
   });
   installer.SetOnUpdateCompiling(
       [&](const std::vector<std::string>& compiling) { indicator.SetCompiling(compiling); });
+  installer.SetStopPending([&] { return environment.stop_requested && environment.stop_requested(); });
   installer.SetProcessMessages([&] {
     indicator.Update();
     if (environment.stop_requested && environment.stop_requested()) installer.Stop();

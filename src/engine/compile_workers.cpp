@@ -36,6 +36,16 @@ void CompileWorkers::Signal(std::size_t id) {
 std::size_t CompileWorkers::WaitForEnd() {
   std::unique_lock lock(mutex_);
   task_ended_.wait(lock, [this] { return !ended_.empty(); });
+  return PopEnd();
+}
+
+std::optional<std::size_t> CompileWorkers::TakeEnd() {
+  const std::lock_guard lock(mutex_);
+  if (ended_.empty()) return std::nullopt;
+  return PopEnd();
+}
+
+std::size_t CompileWorkers::PopEnd() {
   const auto [id, task] = ended_.front();
   ended_.pop_front();
   if (task) --running_;

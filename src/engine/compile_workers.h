@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -29,10 +30,13 @@ class CompileWorkers {
   void Signal(std::size_t id);
   // Blocks until a started task has ended, or a signal came, and answers its id.
   std::size_t WaitForEnd();
+  // The same without blocking: none when nothing has ended or signalled.
+  std::optional<std::size_t> TakeEnd();
   int Running() const { return running_; }
 
  private:
   void Work();
+  std::size_t PopEnd();  // with the lock held and an end there
 
   std::mutex mutex_;
   std::condition_variable task_added_;

@@ -10,6 +10,7 @@
 #include "engine/install_plan.h"
 #include "engine/install_status.h"
 #include "engine/installer_types.h"
+#include "engine/package_output_folders.h"
 #include "engine/run_plan.h"
 #include "engine/source_copies.h"
 #include "ide/dx_ide.h"
@@ -76,6 +77,10 @@ class TDxInstaller {
   // (the desktop program pumps its event loop, the command line polls for a
   // stop request).
   void SetProcessMessages(std::function<void()> Value) { process_messages_ = std::move(Value); }
+  // Whether a stop has been asked for that the next stop check's hook will
+  // pass on, asked without side effects: a run with one job starts no compile
+  // ahead of its stop check while it answers true.
+  void SetStopPending(std::function<bool()> Value) { stop_pending_ = std::move(Value); }
 
   // Per-IDE data; IDE must be one of IDEs(), anything else raises an Error.
   // No list (null) before the first SetInstallFileDir.
@@ -197,6 +202,8 @@ class TDxInstaller {
   // The listings of the folders that the uninstall of one IDE looks into
   // and deletes from; null outside it.
   FolderNames* uninstall_folders_ = nullptr;
+  // The IDE's package output folders, asked once during the same stretch.
+  PackageOutputFolders* uninstall_outputs_ = nullptr;
 
   // Planning (dx_installer_preview.cpp). The folders that the IDEs planned
   // before have deleted or made, which the later IDEs of the run find so.
@@ -229,6 +236,7 @@ class TDxInstaller {
   UpdateCompilingEvent on_update_compiling_;
   PackageDoneEvent on_package_done_;
   std::function<void()> process_messages_;
+  std::function<bool()> stop_pending_;
   int jobs_ = 0;
 };
 

@@ -1,5 +1,10 @@
+#include <exception>
+#include <memory>
+#include <optional>
+
 #include "base/error.h"
 #include "catalogue/catalogue_names.h"
+#include "engine/compile_in_flight.h"
 #include "engine/compiler_options.h"
 #include "engine/dx_installer.h"
 #include "engine/library_path_entries.h"
@@ -57,14 +62,84 @@ std::vector<FileCopy> TDxInstaller::ComponentFileCopies(TJclBorRADToolInstallati
   return copies;
 }
 
-// One step after the other, each compile's lines as they come.
+// One step after the other, each compile's lines as they come. The next
+// compile starts once the one before has compiled, while its registration is
+// written: it is the compile that the sequential run would start next, for
+// the steps between have no say in it but their stop checks (the copies
+// between are made first); a stop asked for by then keeps it from starting. A stop or an error that comes
+// later, during the registration, ends the run at the next stop check as ever, after the compile under way
+// has ended; nothing of it is reported.
 void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan) {
   std::vector<bool> compiled(plan.size(), false);
+  struct Ahead {
+    std::size_t step = 0;
+    bool begun = false;
+    std::exception_ptr failure;  // raised while preparing it
+    std::unique_ptr<CompileInFlight> run;
+  };
+  std::optional<Ahead> ahead;  // destroyed, and so waited for, before the steps' data
+  auto report_compiling = [this](const InstallStep* step) {
+    if (on_update_compiling_)
+      on_update_compiling_(step ? std::vector{CompilingText(*step)} : std::vector<std::string>{});
+  };
+  // Copies made ahead of their step, for the compile after them; what one
+  // raised comes out at its step.
+  std::vector<bool> copied_ahead(plan.size(), false);
+  std::vector<std::exception_ptr> copy_failures(plan.size());
+  // The candidate step that follows index with nothing but copies (first),
+  // stop checks and texts between, when it will compile; the copies go in
+  // copies.
+  auto next_compile = [&](std::size_t index, std::vector<std::size_t>& copies) -> std::optional<std::size_t> {
+    bool checked = false;  // a stop check comes first, which may end the run before a copy
+    for (std::size_t next = index + 1; next < plan.size(); ++next) {
+      const InstallStep& step = plan[next];
+      if (step.kind == InstallStepKind::Copy) {
+        if (checked) return std::nullopt;
+        copies.push_back(next);
+        continue;
+      }
+      checked = true;
+      if (step.kind != InstallStepKind::Candidate) continue;
+      if (!step.missing_requirement.empty()) return std::nullopt;
+      for (const std::size_t required : step.required_steps) {
+        if (!compiled[required]) return std::nullopt;
+      }
+      return next;
+    }
+    return std::nullopt;
+  };
+  auto start_ahead = [&](std::size_t index) {
+    std::vector<std::size_t> copies;
+    const std::optional<std::size_t> next = next_compile(index, copies);
+    if (!next || stop_requested_ || FState == dxisStopped || (stop_pending_ && stop_pending_())) return;
+    // No stop check comes before these copies: the sequential run makes them
+    // whatever the registration before them brings.
+    for (const std::size_t copy : copies) {
+      copied_ahead[copy] = true;
+      try {
+        CopyComponentFiles(IDE, plan[copy].component);
+      } catch (...) {
+        copy_failures[copy] = std::current_exception();
+        return;
+      }
+    }
+    ahead.emplace();
+    ahead->step = *next;
+    try {
+      PackageCompile compile = PrepareCompile(IDE, plan[*next], false, ahead->begun);
+      report_compiling(&plan[*next]);
+      ahead->run = std::make_unique<CompileInFlight>(std::move(compile));
+    } catch (...) {
+      ahead->failure = std::current_exception();
+    }
+  };
+
   for (std::size_t index = 0; index < plan.size(); ++index) {
     const InstallStep& step = plan[index];
     if (step.kind == InstallStepKind::Copy) {
       ReportCopy(IDE, step.component);
-      CopyComponentFiles(IDE, step.component);
+      if (copy_failures[index]) std::rethrow_exception(copy_failures[index]);
+      if (!copied_ahead[index]) CopyComponentFiles(IDE, step.component);
       continue;
     }
     CheckStopped();
@@ -81,13 +156,25 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
       ReportPackageDone(IDE, step, PackageOutcome::HeldBack);
       continue;
     }
-    bool begun = false;
-    const PackageCompile compile = PrepareCompile(IDE, step, true, begun);
-    IDE->ReportCompileLine(compile.command_line);
-    const PackageCompileResult result =
-        RunPackageCompile(compile, [IDE](const std::string& line) { IDE->ReportCompileLine(line); });
+    const auto report_line = [IDE](const std::string& line) { IDE->ReportCompileLine(line); };
+    PackageCompileResult result;
+    if (ahead && ahead->step == index) {
+      if (ahead->begun) IDE->ReportCompileStart(step.package->FullFileName());
+      if (ahead->failure) std::rethrow_exception(ahead->failure);
+      IDE->ReportCompileLine(ahead->run->Compile().command_line);
+      result = ahead->run->Follow(report_line);
+      ahead.reset();
+    } else {
+      bool begun = false;
+      const PackageCompile compile = PrepareCompile(IDE, step, true, begun);
+      IDE->ReportCompileLine(compile.command_line);
+      report_compiling(&step);
+      result = RunPackageCompile(compile, report_line);
+    }
+    report_compiling(nullptr);
     IDE->ReportCompileEnd(result);
     compiled[index] = result.compiled;
+    if (result.compiled) start_ahead(index);
     FinishPackage(IDE, step, result.compiled);
   }
 }

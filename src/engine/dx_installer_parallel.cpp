@@ -26,10 +26,6 @@ struct CompileJob {
   PackageCompileResult result;
 };
 
-std::string CompilingText(const InstallStep& step) {
-  return std::string(DxIDEPlatformNames[step.platform]) + " > " + step.package->Name();
-}
-
 }  // namespace
 
 // Compiles on worker_count threads, in the order that what each package requires
@@ -118,7 +114,20 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
     return jobs[job].step <= last_step && copies_by_step[jobs[job].step] <= copied.made;
   };
 
+  auto take_end = [&](std::size_t ended) {
+    if (ended == copy_signal) return copy_changed();
+    CompileJob& job = jobs[ended];
+    job.ended = true;
+    order.Finished(ended, !job.failure && job.result.compiled);
+    running.erase(std::find(running.begin(), running.end(), ended));
+    report_compiling();
+  };
+  auto wait_for_one = [&] { take_end(workers.WaitForEnd()); };
+
   auto start_ready = [&] {
+    // The compiles that ended meanwhile first: what waits on them starts now,
+    // not once the blocks that can come out have.
+    while (const std::optional<std::size_t> ended = workers.TakeEnd()) take_end(*ended);
     release_copy();
     while (!stopping && running.size() < static_cast<std::size_t>(worker_count)) {
       const std::optional<std::size_t> ready = order.TakeReady(may_start);
@@ -145,15 +154,6 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
       running.push_back(*ready);
       report_compiling();
     }
-  };
-  auto wait_for_one = [&] {
-    const std::size_t ended = workers.WaitForEnd();
-    if (ended == copy_signal) return copy_changed();
-    CompileJob& job = jobs[ended];
-    job.ended = true;
-    order.Finished(ended, !job.failure && job.result.compiled);
-    running.erase(std::find(running.begin(), running.end(), ended));
-    report_compiling();
   };
   auto decided = [&](std::size_t step) {
     if (plan[step].kind == InstallStepKind::Copy) {

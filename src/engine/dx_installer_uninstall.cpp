@@ -6,6 +6,7 @@
 #include "catalogue/dx_package.h"
 #include "engine/dx_installer.h"
 #include "engine/library_path_entries.h"
+#include "engine/package_output_folders.h"
 #include "platform/paths.h"
 #include "util/file_routines.h"
 
@@ -18,6 +19,10 @@ void TDxInstaller::UninstallIDE(TJclBorRADToolInstallation* IDE) {
   FolderNames folders;
   uninstall_folders_ = &folders;
   const ResetOnExit folders_in_use(uninstall_folders_, nullptr);
+  // Nor do they change the settings that the package output folders come from.
+  PackageOutputFolders outputs(*IDE);
+  uninstall_outputs_ = &outputs;
+  const ResetOnExit outputs_in_use(uninstall_outputs_, nullptr);
   ForEachProfilePackage([&](const TDxComponentProfile* entry, const std::string& base_name,
                             TJclBDSPlatform platform) { UninstallPackage(IDE, platform, entry, base_name); });
 
@@ -100,8 +105,10 @@ PackageRemoval TDxInstaller::PackageRemovalOf(const TJclBorRADToolInstallation* 
                                               const TDxComponentProfile* Component,
                                               const std::string& PackageBaseName) const {
   PackageRemoval removal;
-  const std::string bpl_folder = IncludeTrailingPathDelimiter(IDE->GetBPLOutputPath(IDEPlatform));
-  removal.dcp_folder = IncludeTrailingPathDelimiter(IDE->GetDCPOutputPath(IDEPlatform));
+  const std::string bpl_folder = IncludeTrailingPathDelimiter(
+      uninstall_outputs_ ? uninstall_outputs_->Bpl(IDEPlatform) : IDE->GetBPLOutputPath(IDEPlatform));
+  removal.dcp_folder = IncludeTrailingPathDelimiter(uninstall_outputs_ ? uninstall_outputs_->Dcp(IDEPlatform)
+                                                                       : IDE->GetDCPOutputPath(IDEPlatform));
   const std::string package_name = TDxProfile::GetPackageName(PackageBaseName, *IDE);
   // The source decides the binary's name as it did when the package was
   // registered: a library suffix is part of it.

@@ -197,4 +197,8 @@ std::string MissingRequirementText(const std::string& requirement, TJclBDSPlatfo
          DxIDEPlatformNames[platform];
 }
 
+std::string CompilingText(const InstallStep& step) {
+  return std::string(DxIDEPlatformNames[step.platform]) + " > " + step.package->Name();
+}
+
 }  // namespace quaystone

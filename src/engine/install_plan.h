@@ -56,4 +56,7 @@ std::optional<IdeBitness> PackageRegistration(const InstallStep& step, const TDx
 // was not compiled in this run for the platform.
 std::string MissingRequirementText(const std::string& requirement, TJclBDSPlatform platform);
 
+// A compile under way as the compiling event names it: "Win32 > dxCoreRS25".
+std::string CompilingText(const InstallStep& step);
+
 }  // namespace quaystone

@@ -43,8 +43,8 @@ using TDxUpdateProgressEvent =
 using TDxUpdateProgressStateEvent = std::function<void(const std::string& StateText)>;
 
 // The packages that compile at this moment, each as "Win32 > dxCoreRS25";
-// fired whenever a compile starts or ends in a run that compiles several at
-// once.
+// fired on the run's thread whenever a compile starts or ends (with one job
+// too: its log reports a compile once the one before has been registered).
 using UpdateCompilingEvent = std::function<void(const std::vector<std::string>& compiling)>;
 
 // How a package of a run's plan came out for one platform: compiled (and
