@@ -1,6 +1,6 @@
-// Package sources come from a cache that opens the file each time and reads
-// it only when its stamp says it may have changed: every change that a stamp
-// can show is seen at the next read.
+// Package sources come from a cache that looks at the file each time and
+// reads it only when its stamp says it may have changed: every change that a
+// stamp can show is seen at the next read.
 #include "installations/cached_package_source.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +101,25 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  false}),
     [](const ::testing::TestParamInfo<ChangeCase>& change) { return std::string(change.param.name); });
+
+// A file found missing is remembered as missing; it must still be seen once
+// it exists, as a file of its own or again after a removal.
+TEST(CachedPackageSourceMissing, AFileFoundMissingIsSeenOnceItExists) {
+  TempDir dir;
+  const std::string path = dir / "P.dpk";
+  const auto old_stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  // Missing from the start, then again after a removal.
+  for (const char* text : {kFirst, kSecond}) {
+    std::filesystem::remove(ToFsPath(path));
+    ASSERT_EQ(ReadCachedPackageSource(path), nullptr);
+    ASSERT_EQ(ReadCachedPackageSource(path), nullptr);
+    WriteFile(path, text);
+    SetTime(path, old_stamp);
+    const auto created = ReadCachedPackageSource(path);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->Text(), text);
+  }
+}
 
 TEST(StampedFileReadTest, ASettledUnchangedStampSkipsTheRead) {
   TempDir dir;
