@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "catalogue/catalogue_names.h"
 #include "engine/dx_installer.h"
+#include "installations/folder_looks.h"
 #include "platform/paths.h"
 
 namespace quaystone {
@@ -73,7 +74,7 @@ void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& I
     LinkComponent(index, List, owners);
     const std::string& name = component->Profile().ComponentName();
     if (!IsSafeComponentName(name) ||
-        !DirectoryExists(TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), name))) {
+        !FolderExists(TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), name))) {
       component->SetState(dxcsNotFound);
     } else if (component->GetExistsPackageCount() == 0) {
       component->SetState(dxcsNotSupported);

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "installations/folder_looks.h"
 #include "platform/file_io.h"
 #include "platform/file_stamp_lookup.h"
 
@@ -30,14 +31,20 @@ class StampedFileCache {
     const std::lock_guard lock(mutex_);
     const auto found = entries_.find(path);
     Entry* entry = found == entries_.end() ? nullptr : &found->second;
+    // Within a scope of folder looks (folder_looks.h), a file found missing
+    // stays missing while its folder keeps a settled stamp: no entry was
+    // added to the folder since. The folder is looked at before the file, so
+    // that a file created in between is seen by the look at the file.
+    const FileStamp folder = FolderStampInScope(path);
+    if (entry && !entry->parsed && folder.settled && folder.SameAs(entry->folder)) return nullptr;
     // A file met before is looked at first, without opening it: the open
     // and the look at the open file cost three calls to the system where the
     // look costs one. A file never met is opened at once, so that a first
     // read costs no more than it did.
     if (entry) {
       const FileStampLookup lookup = LookUpFileStamp(path);
-      if (lookup.kind == FileStampLookup::Kind::NoFile) {
-        *entry = Entry{};
+      if (lookup.kind == FileStampLookup::Kind::NoFile || lookup.kind == FileStampLookup::Kind::Folder) {
+        *entry = Entry{{}, {}, nullptr, folder};
         return nullptr;
       }
       if (lookup.kind == FileStampLookup::Kind::File && entry->parsed && entry->stamp.settled &&
@@ -49,9 +56,9 @@ class StampedFileCache {
     std::optional<StampedFile> file = ReadFileUnlessStamped(path, known);
     if (!file) {
       if (entry) {
-        *entry = Entry{};
+        *entry = Entry{{}, {}, nullptr, folder};
       } else {
-        entries_.emplace(path, Entry{});
+        entries_.emplace(path, Entry{{}, {}, nullptr, folder});
       }
       return nullptr;
     }
@@ -61,17 +68,25 @@ class StampedFileCache {
     }
     if (entry) entries_.erase(found);
     std::shared_ptr<const Parsed> parsed = parse(*file->bytes);
-    entries_.insert_or_assign(path, Entry{file->stamp, std::move(*file->bytes), parsed});
+    entries_.insert_or_assign(path, Entry{file->stamp, std::move(*file->bytes), parsed, {}});
     return parsed;
   }
 
  private:
-  // A file found missing has no parse.
+  // A file found missing has no parse, and the stamp of its folder as
+  // looked at before (none outside a scope of folder looks).
   struct Entry {
     FileStamp stamp;
     std::string content;
     std::shared_ptr<const Parsed> parsed;
+    FileStamp folder;
   };
+
+  static FileStamp FolderStampInScope(const std::string& path) {
+    if (!FolderLooks::Current()) return {};
+    const FileStampLookup folder = LookUpFolderOf(path);
+    return folder.kind == FileStampLookup::Kind::Folder ? folder.stamp : FileStamp{};
+  }
 
   std::mutex mutex_;
   std::unordered_map<std::string, Entry> entries_;

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"Missing", "Q.dpk", FileStampLookup::Kind::NoFile},
                       LookupCase{"InAMissingFolder", "Missing/P.dpk", FileStampLookup::Kind::NoFile},
                       LookupCase{"BelowAFile", "P.dpk/P.dpk", FileStampLookup::Kind::NoFile},
-                      LookupCase{"Folder", "Sub.dpk", FileStampLookup::Kind::NoFile}),
+                      LookupCase{"Folder", "Sub.dpk", FileStampLookup::Kind::Folder}),
     [](const ::testing::TestParamInfo<LookupCase>& lookup) { return std::string(lookup.param.name); });
 
 TEST(FileStampLookup, AChangedFileHasAnotherStamp) {

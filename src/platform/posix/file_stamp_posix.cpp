@@ -31,7 +31,8 @@ FileStampLookup LookUpFileStamp(std::string_view path) {
     // is the opener's to report.
     return errno == ENOENT || errno == ENOTDIR ? FileStampLookup::NoFile() : FileStampLookup{};
   }
-  return S_ISREG(status.st_mode) ? FileStampLookup::File(StampOfStatus(status)) : FileStampLookup::NoFile();
+  if (S_ISREG(status.st_mode)) return FileStampLookup::File(StampOfStatus(status));
+  return S_ISDIR(status.st_mode) ? FileStampLookup::Folder(StampOfStatus(status)) : FileStampLookup::NoFile();
 }
 
 }  // namespace quaystone

@@ -23,7 +23,7 @@ FileStamp StampOfInformation(const BY_HANDLE_FILE_INFORMATION& information) {
 
 FileStampLookup LookUpFileStamp(std::string_view path) {
   // Opened for its attributes only, which neither reads it nor meets the
-  // sharing of another process's open; a folder opens too and is told apart.
+  // sharing of another process's open; a folder opens too.
   win32::Handle file(::CreateFileW(win32::FilePath(path).c_str(), FILE_READ_ATTRIBUTES,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -35,7 +35,7 @@ FileStampLookup LookUpFileStamp(std::string_view path) {
   BY_HANDLE_FILE_INFORMATION information;
   if (!::GetFileInformationByHandle(file.get(), &information)) return {};
   return (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-             ? FileStampLookup::NoFile()
+             ? FileStampLookup::Folder(StampOfInformation(information))
              : FileStampLookup::File(StampOfInformation(information));
 }
 

@@ -1,0 +1,39 @@
+#include "installations/folder_looks.h"
+
+#include "platform/paths.h"
+
+namespace quaystone {
+namespace {
+
+thread_local FolderLooks* current_looks = nullptr;
+
+}  // namespace
+
+FolderLooks::FolderLooks() : outer_(current_looks) { current_looks = this; }
+
+FolderLooks::~FolderLooks() { current_looks = outer_; }
+
+FolderLooks* FolderLooks::Current() { return current_looks; }
+
+const FileStampLookup& FolderLooks::LookUp(const std::string& folder) {
+  const auto found = looks_.find(folder);
+  if (found != looks_.end()) return found->second;
+  return looks_.emplace(folder, LookUpFileStamp(folder)).first->second;
+}
+
+FileStampLookup LookUpFolderOf(const std::string& path) {
+  const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(path));
+  if (FolderLooks* looks = FolderLooks::Current()) return looks->LookUp(folder);
+  return LookUpFileStamp(folder);
+}
+
+bool FolderExists(const std::string& path) {
+  FolderLooks* looks = FolderLooks::Current();
+  if (!looks) return DirectoryExists(path);
+  const FileStampLookup& lookup = looks->LookUp(path);
+  // A look that failed leaves the answer to the system's own test.
+  if (lookup.kind == FileStampLookup::Kind::Unknown) return DirectoryExists(path);
+  return lookup.kind == FileStampLookup::Kind::Folder;
+}
+
+}  // namespace quaystone
