@@ -15,14 +15,18 @@ FolderLooks::~FolderLooks() { current_looks = outer_; }
 
 FolderLooks* FolderLooks::Current() { return current_looks; }
 
-const FileStampLookup& FolderLooks::LookUp(const std::string& folder) {
+const FileStampLookup& FolderLooks::LookUp(std::string_view folder) {
   const auto found = looks_.find(folder);
   if (found != looks_.end()) return found->second;
-  return looks_.emplace(folder, LookUpFileStamp(folder)).first->second;
+  return looks_.emplace(std::string(folder), LookUpFileStamp(folder)).first->second;
 }
 
 FileStampLookup LookUpFolderOf(const std::string& path) {
-  const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(path));
+  // The path up to its last delimiter, without it (as ExtractFilePath, less
+  // the delimiter, without a copy).
+  const std::size_t delimiter = path.rfind(PathDelim);
+  const std::string_view folder =
+      std::string_view(path).substr(0, delimiter == std::string::npos ? 0 : delimiter);
   if (FolderLooks* looks = FolderLooks::Current()) return looks->LookUp(folder);
   return LookUpFileStamp(folder);
 }

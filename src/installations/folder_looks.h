@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/file_stamp_lookup.h"
@@ -24,11 +26,17 @@ class FolderLooks {
   static FolderLooks* Current();
 
   // What the entry at folder is, looked at on the first call for it.
-  const FileStampLookup& LookUp(const std::string& folder);
+  const FileStampLookup& LookUp(std::string_view folder);
 
  private:
+  // Looked up by a view of the path, without a copy of it.
+  struct NameHash {
+    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+
   FolderLooks* outer_;
-  std::unordered_map<std::string, FileStampLookup> looks_;
+  std::unordered_map<std::string, FileStampLookup, NameHash, std::equal_to<>> looks_;
 };
 
 // The stamp of path's folder: from the thread's scope where there is one,
