@@ -27,15 +27,15 @@ TDxPackage::TDxPackage(const std::string& full_file_name, const std::string& bas
     : TDxPackage(full_file_name, base_name, names_are_safe, [symbols] { return symbols; }) {}
 
 TDxPackage::TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
-                       const SymbolsOfSource& symbols)
+                       SymbolsOfSource symbols)
     : full_file_name_(full_file_name),
       name_(ChangeFileExt(ExtractFileName(full_file_name), "")),
       base_name_(base_name),
       category_(CategoryFromName(name_)) {
-  if (names_are_safe) ReadPackageInfo(symbols);
+  if (names_are_safe) ReadPackageInfo(std::move(symbols));
 }
 
-void TDxPackage::ReadPackageInfo(const SymbolsOfSource& symbols) {
+void TDxPackage::ReadPackageInfo(SymbolsOfSource symbols) {
   // Opened without a look for it first: a missing file is a package that
   // does not exist. The IDE writes package sources in the ANSI code page or
   // with a byte-order mark.
@@ -45,7 +45,7 @@ void TDxPackage::ReadPackageInfo(const SymbolsOfSource& symbols) {
   // Only what comes before the contains clause: a line-by-line reading would
   // take a conditional or commented entry for a package that the compiler
   // requires, or miss one that it does.
-  symbols_ = symbols;
+  symbols_ = std::move(symbols);
   // A source without conditional branches reads alike with any symbols:
   // finding them out would open the project file beside it for nothing.
   PackageHeader header = source->Header(source->ReadsSymbols() ? symbols_() : CompilerSymbols());

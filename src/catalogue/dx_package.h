@@ -32,7 +32,7 @@ class TDxPackage {
   // contains clause later.
   using SymbolsOfSource = std::function<CompilerSymbols()>;
   TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
-             const SymbolsOfSource& symbols);
+             SymbolsOfSource symbols);
   TDxPackage(const TDxPackage&) = delete;
   TDxPackage& operator=(const TDxPackage&) = delete;
 
@@ -59,7 +59,7 @@ class TDxPackage {
   const std::vector<TDxComponent*>& DependentComponents() const { return dependent_components_; }
 
  private:
-  void ReadPackageInfo(const SymbolsOfSource& symbols);
+  void ReadPackageInfo(SymbolsOfSource symbols);
 
   std::string full_file_name_;
   std::string name_;

@@ -8,6 +8,7 @@
 #include "catalogue/catalogue_names.h"
 #include "engine/catalogue_package_files.h"
 #include "engine/dx_installer.h"
+#include "installations/folder_looks.h"
 #include "platform/paths.h"
 
 namespace quaystone {
@@ -80,7 +81,7 @@ void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& I
     // A package source that was read stands in the component's folder.
     if (component->GetExistsPackageCount() == 0 &&
         (!IsSafeComponentName(name) ||
-         !DirectoryExists(TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), name)))) {
+         !FolderExists(TDxProfile::GetComponentDir(FInstaller->InstallFileDir(), name)))) {
       component->SetState(dxcsNotFound);
     } else if (component->GetExistsPackageCount() == 0) {
       component->SetState(dxcsNotSupported);

@@ -10,6 +10,7 @@
 #include "engine/run_folders.h"
 #include "engine/run_journal_scope.h"
 #include "engine/run_summary.h"
+#include "installations/folder_looks.h"
 #include "platform/paths.h"
 #include "platform/run_lock.h"
 
@@ -89,6 +90,8 @@ void TDxInstaller::DetectThirdPartyComponents(TJclBorRADToolInstallation* IDE) {
 
 void TDxInstaller::SetInstallFileDir(const std::string& Value) {
   FInstallFileDir = Value;
+  // The IDEs' lists look at the same component and package folders.
+  const FolderLooks folder_looks;
   TDxComponentFactory factory(*this);
   for (int index = 0; index < FIDEs->Count(); ++index) {
     auto& list = FComponents[static_cast<std::size_t>(index)];

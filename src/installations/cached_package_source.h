@@ -39,7 +39,7 @@ class CachedPackageSource {
 };
 
 // The package source at path, decoded as the compiler reads it, from a cache
-// of the process that opens the file each time and reads it only when it
+// of the process that looks at the file each time and reads it only when it
 // changed (stamped_file_cache.h). Null when there is no such file; a file
 // that cannot be read raises an Error naming it.
 std::shared_ptr<const CachedPackageSource> ReadCachedPackageSource(const std::string& path);

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "base/text.h"
 #include "installations/cached_package_source.h"
@@ -18,6 +21,25 @@ std::pair<TJclBDSPlatform, std::string> CompileKey(TJclBDSPlatform Platform, con
   return {Platform, UpperCase(PackageName)};
 }
 
+// The symbols that the compiler of a release defines by itself for a target,
+// made once: every package of a load asks for them.
+CompilerSymbols CompilerOwnSymbols(TJclBorRADToolKind kind, int version, bool win64) {
+  static std::mutex mutex;
+  static std::map<std::tuple<TJclBorRADToolKind, int, bool>, CompilerSymbols> made;
+  const std::lock_guard lock(mutex);
+  const auto key = std::make_tuple(kind, version, win64);
+  auto found = made.find(key);
+  if (found == made.end()) {
+    CompilerSymbols symbols;
+    if (const std::optional<CompilerRelease> release = FindCompilerRelease(kind, version)) {
+      symbols.defines = PredefinedSymbols(*release, win64);
+      symbols.compiler_version = release->CompilerVersionNumber();
+    }
+    found = made.emplace(key, std::move(symbols)).first;
+  }
+  return found->second;
+}
+
 }  // namespace
 
 std::optional<CompilerRelease> TJclBorRADToolInstallation::DelphiCompilerRelease() const {
@@ -27,11 +49,7 @@ std::optional<CompilerRelease> TJclBorRADToolInstallation::DelphiCompilerRelease
 CompilerSymbols TJclBorRADToolInstallation::PackageCompileSymbols(const std::string& PackageName,
                                                                   TJclBDSPlatform Platform,
                                                                   bool project_file_may_exist) const {
-  CompilerSymbols symbols;
-  if (const std::optional<CompilerRelease> release = DelphiCompilerRelease()) {
-    symbols.defines = PredefinedSymbols(*release, Platform == bpWin64);
-    symbols.compiler_version = release->CompilerVersionNumber();
-  }
+  CompilerSymbols symbols = CompilerOwnSymbols(RadToolKind(), IDEVersionNumber(), Platform == bpWin64);
   const std::string project_file = ChangeFileExt(PackageName, ".dproj");
   if (const std::shared_ptr<const std::string> project =
           project_file_may_exist ? ReadCachedText(project_file) : nullptr) {
@@ -39,7 +57,9 @@ CompilerSymbols TJclBorRADToolInstallation::PackageCompileSymbols(const std::str
         ParseDprojOptions(*project, kPlatformNames[Platform], Variables(Platform), project_file);
     symbols.defines.insert(symbols.defines.end(), options.defines.begin(), options.defines.end());
   }
-  const auto extra = extra_defines_.find(CompileKey(Platform, PackageName));
+  // Without a compile since the start, there is no name to upper-case.
+  const auto extra =
+      extra_defines_.empty() ? extra_defines_.end() : extra_defines_.find(CompileKey(Platform, PackageName));
   if (extra != extra_defines_.end()) {
     symbols.defines.insert(symbols.defines.end(), extra->second.begin(), extra->second.end());
   }

@@ -21,10 +21,14 @@ struct FileStamp {
   std::uint64_t identity = 0;
   std::uint64_t size = 0;
   std::int64_t modified = 0;  // in the file system's own units
+  // When the file's entry last changed (its permissions among it), where the
+  // system tells: a file made unreadable since is opened again.
+  std::int64_t status_changed = 0;
   bool settled = false;
 
   bool SameAs(const FileStamp& other) const {
-    return identity == other.identity && size == other.size && modified == other.modified;
+    return identity == other.identity && size == other.size && modified == other.modified &&
+           status_changed == other.status_changed;
   }
 };
 

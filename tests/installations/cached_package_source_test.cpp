@@ -1,6 +1,6 @@
-// Package sources come from a cache that opens the file each time and reads
-// it only when its stamp says it may have changed: every change that a stamp
-// can show is seen at the next read.
+// Package sources come from a cache that looks at the file each time and
+// reads it only when its stamp says it may have changed: every change that a
+// stamp can show is seen at the next read.
 #include "installations/cached_package_source.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 
+#include "installations/folder_looks.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
@@ -101,6 +104,49 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  false}),
     [](const ::testing::TestParamInfo<ChangeCase>& change) { return std::string(change.param.name); });
+
+// A file found missing is remembered as missing; it must still be seen once
+// it exists, as a file of its own or again after a removal, whether each
+// read stands in a load's scope of folder looks (where the folder's stamp
+// tells that nothing was added) or not.
+struct MissingCase {
+  const char* name;
+  bool in_folder_looks;
+};
+void PrintTo(const MissingCase& missing, std::ostream* out) { *out << missing.name; }
+
+class CachedPackageSourceMissing : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(CachedPackageSourceMissing, AFileFoundMissingIsSeenOnceItExists) {
+  TempDir dir;
+  const std::string path = dir / "Packages/P.dpk";
+  std::filesystem::create_directories(ToFsPath(dir / "Packages"));
+  const auto old_stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  auto read = [&] {
+    std::optional<FolderLooks> looks;
+    if (GetParam().in_folder_looks) looks.emplace();
+    return ReadCachedPackageSource(path);
+  };
+  // Missing from the start, then again after a removal.
+  for (const char* text : {kFirst, kSecond}) {
+    std::filesystem::remove(ToFsPath(path));
+    // A folder whose stamp is settled, as a vendor's folders are.
+    SetTime(dir / "Packages", old_stamp);
+    ASSERT_EQ(read(), nullptr);
+    ASSERT_EQ(read(), nullptr);
+    WriteFile(path, text);
+    SetTime(path, old_stamp);
+    const auto created = read();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->Text(), text);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, CachedPackageSourceMissing,
+                         ::testing::Values(MissingCase{"Alone", false}, MissingCase{"InFolderLooks", true}),
+                         [](const ::testing::TestParamInfo<MissingCase>& missing) {
+                           return std::string(missing.param.name);
+                         });
 
 TEST(StampedFileReadTest, ASettledUnchangedStampSkipsTheRead) {
   TempDir dir;

@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +15,7 @@
 #include "platform/file_io.h"
 #include "platform/file_read_ahead.h"
 #include "platform/paths.h"
+#include "platform/posix/file_stamp_posix.h"
 #include "platform/processes.h"
 
 namespace quaystone {
@@ -175,14 +175,7 @@ std::optional<StampedFile> ReadStampedFileFromDisk(std::string_view path, const 
   if (::fstat(file.get(), &status) != 0) throw Error("cannot read " + name + ": " + SystemReason(errno));
   if (!S_ISREG(status.st_mode)) return std::nullopt;
   StampedFile stamped;
-  stamped.stamp.identity =
-      static_cast<std::uint64_t>(status.st_ino) ^ (static_cast<std::uint64_t>(status.st_dev) << 32);
-  stamped.stamp.size = static_cast<std::uint64_t>(status.st_size);
-  stamped.stamp.modified =
-      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-  struct timespec now;
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  stamped.stamp.settled = now.tv_sec - status.st_mtim.tv_sec >= 2;
+  stamped.stamp = StampOfStatus(status);
   if (known && known->settled && known->SameAs(stamped.stamp)) return stamped;
   stamped.bytes = ReadSized(file.get(), name, static_cast<std::size_t>(status.st_size));
   return stamped;

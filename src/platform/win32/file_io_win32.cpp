@@ -8,6 +8,7 @@
 #include "platform/file_read_ahead.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
+#include "platform/win32/file_stamp_win32.h"
 #include "platform/win32/windows_api.h"
 
 namespace quaystone {
@@ -130,18 +131,7 @@ std::optional<StampedFile> ReadStampedFileFromDisk(std::string_view path, const 
   if (!::GetFileInformationByHandle(file.get(), &information))
     throw Error("cannot read " + name + ": " + win32::ErrorMessage(::GetLastError()));
   StampedFile stamped;
-  stamped.stamp.identity =
-      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
-  stamped.stamp.size =
-      (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
-  stamped.stamp.modified = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
-      information.ftLastWriteTime.dwLowDateTime);
-  FILETIME now_time;
-  ::GetSystemTimeAsFileTime(&now_time);
-  const std::int64_t now = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(now_time.dwHighDateTime) << 32) | now_time.dwLowDateTime);
-  stamped.stamp.settled = now - stamped.stamp.modified >= 2 * 10000000LL;  // 100 ns units
+  stamped.stamp = StampOfInformation(information);
   if (known && known->settled && known->SameAs(stamped.stamp)) return stamped;
   stamped.bytes = ReadSized(file.get(), name, static_cast<std::size_t>(stamped.stamp.size));
   return stamped;

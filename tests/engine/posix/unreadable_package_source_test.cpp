@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <ostream>
 
 #include "base/error.h"
 #include "engine/installer_machine.h"
@@ -13,12 +15,27 @@
 namespace quaystone {
 namespace {
 
-TEST(ComponentFactoryPosix, UnreadablePackageSourceIsAnErrorNamingIt) {
+struct UnreadableCase {
+  const char* name;
+  // Whether the list was built once, with the file readable and long
+  // unchanged, before its read permission was taken away.
+  bool loaded_before;
+};
+void PrintTo(const UnreadableCase& unreadable, std::ostream* out) { *out << unreadable.name; }
+
+class ComponentFactoryPosix : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(ComponentFactoryPosix, UnreadablePackageSourceIsAnErrorNamingIt) {
   testing::InstallerMachine machine(testing::OneRadStudio(false));
   const std::string vendor = machine.dir / "vendor";
   const std::string file = machine.dir / "vendor/A/Packages/aRS25.dpk";
   testing::WriteFile(file, "package aRS25;\r\n\r\n{$RUNONLY}\r\n\r\ncontains\r\n  aUnit;\r\n\r\nend.\r\n");
   machine.WriteProfile("[A]\r\nRequiredPackages = a\r\n");
+  if (GetParam().loaded_before) {
+    std::filesystem::last_write_time(file,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    machine.Installer().SetInstallFileDir(vendor);
+  }
   ASSERT_EQ(::chmod(file.c_str(), 0), 0);
   auto error_names_the_file = [&] {
     try {
@@ -43,6 +60,13 @@ TEST(ComponentFactoryPosix, UnreadablePackageSourceIsAnErrorNamingIt) {
       },
       ::testing::ExitedWithCode(0), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Reads, ComponentFactoryPosix,
+                         ::testing::Values(UnreadableCase{"FromTheStart", false},
+                                           UnreadableCase{"AfterAFirstLoad", true}),
+                         [](const ::testing::TestParamInfo<UnreadableCase>& unreadable) {
+                           return std::string(unreadable.param.name);
+                         });
 
 }  // namespace
 }  // namespace quaystone
