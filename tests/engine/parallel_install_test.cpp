@@ -20,6 +20,18 @@ Lines WithoutTimings(const Lines& lines) {
   return masked;
 }
 
+// The lines before each "Error." of the log, for a failure's message: which
+// package failed, and how, when a run fails more often than it should.
+std::string ErrorContext(const Lines& log) {
+  std::string context;
+  for (size_t index = 0; index < log.size(); ++index) {
+    if (log[index] != "Error.") continue;
+    for (size_t line = index >= 8 ? index - 8 : 0; line <= index; ++line) context += log[line] + "\n";
+    context += "--\n";
+  }
+  return context;
+}
+
 struct RunOutcome {
   Lines log;
   std::string registry;
@@ -55,7 +67,8 @@ TEST_F(ParallelInstallTest, TheLogAndTheSettingsAreThoseOfTheSequentialRun) {
   const RunOutcome sequential = InstallWith(1);
   const RunOutcome parallel = InstallWith(6);
   ASSERT_GT(std::count(sequential.log.begin(), sequential.log.end(), "Compilation success"), 300);
-  ASSERT_EQ(std::count(sequential.log.begin(), sequential.log.end(), "Error."), 2);  // Win32, Win64
+  ASSERT_EQ(std::count(sequential.log.begin(), sequential.log.end(), "Error."), 2)  // Win32, Win64
+      << ErrorContext(sequential.log);
   EXPECT_EQ(parallel.log, sequential.log);
   EXPECT_EQ(parallel.registry, sequential.registry);
   EXPECT_EQ(parallel.option_file, sequential.option_file);
