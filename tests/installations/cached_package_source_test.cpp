@@ -15,6 +15,7 @@
 #include "installations/folder_looks.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "support/file_times.h"
 #include "support/temp_dir.h"
 
 namespace quaystone {
@@ -29,7 +30,7 @@ constexpr const char* kSecond = "package P;\r\nrequires\r\n  abc,\r\n  xyz;\r\ne
 constexpr const char* kLonger = "package P;\r\nrequires\r\n  abc,\r\n  xyz;\r\nend.\r\n\r\n";
 
 void SetTime(const std::string& path, std::filesystem::file_time_type time) {
-  std::filesystem::last_write_time(ToFsPath(path), time);
+  testing::SetModificationTime(path, time);
 }
 
 struct ChangeCase {
