@@ -8,12 +8,21 @@ wine=$1
 shift
 out=$(mktemp) || exit 1
 err=$(mktemp) || exit 1
-"$wine" "$@" >"$out" 2>"$err"
-status=$?
+run() {
+  "$wine" "$@" >"$out" 2>"$err"
+  status=$?
+}
+run "$@"
+# A test program writes its first line before any test runs; one that ended
+# with an error before writing anything was not started by Wine (seen on a
+# loaded machine, after some 20 ms, about once in a thousand starts). It is
+# started once more; a program that cannot start fails the second time too.
+if [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  echo "wine-run.sh: $1 ended with exit code $status and no output; started again" >&2
+  run "$@"
+fi
 cat "$out"
 cat "$err" >&2
-# A program that Wine could not start, or that ended before its first
-# output reached the file, leaves nothing else to go by.
 if [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
   echo "wine-run.sh: $1 ended with exit code $status and no output" >&2
 fi
