@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "base/error.h"
@@ -114,22 +115,32 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
     return jobs[job].step <= last_step && copies_by_step[jobs[job].step] <= copied.made;
   };
 
-  auto take_end = [&](std::size_t ended) {
-    if (ended == copy_signal) return copy_changed();
-    CompileJob& job = jobs[ended];
+  // Queued compiles that may no longer start go back to never started.
+  auto withdraw = [&](const std::function<bool(std::size_t job)>& chosen) {
+    for (const std::size_t job : workers.Withdraw(chosen)) jobs[job].started = false;
+  };
+  auto take_event = [&](const CompileWorkers::Event& event) {
+    if (event.kind == CompileWorkers::EventKind::Signalled) return copy_changed();
+    if (event.kind == CompileWorkers::EventKind::Began) {
+      running.push_back(event.id);
+      return report_compiling();
+    }
+    CompileJob& job = jobs[event.id];
     job.ended = true;
-    order.Finished(ended, !job.failure && job.result.compiled);
-    running.erase(std::find(running.begin(), running.end(), ended));
+    order.Finished(event.id, !job.failure && job.result.compiled);
+    running.erase(std::find(running.begin(), running.end(), event.id));
     report_compiling();
   };
-  auto wait_for_one = [&] { take_end(workers.WaitForEnd()); };
+  auto wait_for_one = [&] { take_event(workers.WaitForEvent()); };
 
+  // Every ready compile that may start is queued at once, made ready here:
+  // a worker whose compile ends takes the next one by rank itself.
   auto start_ready = [&] {
     // The compiles that ended meanwhile first: what waits on them starts now,
     // not once the blocks that can come out have.
-    while (const std::optional<std::size_t> ended = workers.TakeEnd()) take_end(*ended);
+    while (const std::optional<CompileWorkers::Event> event = workers.TakeEvent()) take_event(*event);
     release_copy();
-    while (!stopping && running.size() < static_cast<std::size_t>(worker_count)) {
+    while (!stopping) {
       const std::optional<std::size_t> ready = order.TakeReady(may_start);
       if (!ready) return;
       CompileJob& job = jobs[*ready];
@@ -140,10 +151,11 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
         job.ended = true;
         last_step = std::min(last_step, job.step);
         order.Finished(*ready, false);
+        withdraw([&](std::size_t queued) { return jobs[queued].step > last_step; });
         continue;
       }
       job.started = true;
-      workers.Start(*ready, [&job] {
+      workers.Start(*ready, order.Rank(*ready), [&job] {
         try {
           job.result =
               RunPackageCompile(job.compile, [&job](const std::string& line) { job.lines.push_back(line); });
@@ -151,8 +163,6 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
           job.failure = std::current_exception();
         }
       });
-      running.push_back(*ready);
-      report_compiling();
     }
   };
   auto decided = [&](std::size_t step) {
@@ -202,6 +212,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
         PollStopRequest();
         if (FState == dxisStopped) {
           stopping = true;
+          withdraw([](std::size_t) { return true; });
           copier.Cancel();
           break;
         }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "engine_fixture.h"
@@ -72,6 +73,34 @@ TEST_F(ParallelInstallTest, TheLogAndTheSettingsAreThoseOfTheSequentialRun) {
   EXPECT_EQ(parallel.log, sequential.log);
   EXPECT_EQ(parallel.registry, sequential.registry);
   EXPECT_EQ(parallel.option_file, sequential.option_file);
+}
+
+// Every ready compile waits in the workers' queue; a stop lets those that
+// have begun end and come out, and the queued ones never run.
+TEST_F(ParallelInstallTest, AStopRunsNoneOfTheQueuedCompiles) {
+  BuildMachine({{SandboxIde::RadStudio102, false, false, {}}});
+  const ScopedVariable no_work("DCCSIM_NO_WORK", "1");
+  const ScopedVariable delay("DCCSIM_DELAY_MS", "20");
+  CreateInstaller();
+  TJclBorRADToolInstallation* ide = Ide("RAD Studio 10.2");
+  constexpr int kJobs = 3;
+  Installer().SetJobs(kJobs);
+  std::set<std::string> begun;
+  Installer().SetOnUpdateCompiling(
+      [&](const std::vector<std::string>& compiling) { begun.insert(compiling.begin(), compiling.end()); });
+  std::size_t begun_at_stop = 0;
+  int compiled = 0;
+  Recorder().on_state_text = [&](const std::string& text) {
+    if (text != "Compilation success" || ++compiled != 40) return;
+    begun_at_stop = begun.size();
+    Installer().Stop();
+  };
+  EXPECT_THROW(Installer().Install({ide}), SilentAbort);
+  ASSERT_GT(begun_at_stop, 0u);
+  // Those begun by the stop check that follows the request may come out too.
+  EXPECT_LE(Recorder().Count("Compilation success"), begun_at_stop + 2 * kJobs);
+  EXPECT_LE(begun.size(), begun_at_stop + 2 * kJobs);
+  EXPECT_EQ(Recorder().Count("Stopped."), 1u);
 }
 
 // The last component that an install into the IDE copies.
