@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "engine/build_order.h"
 #include "engine/compile_workers.h"
 #include "engine/dx_installer.h"
@@ -37,7 +40,8 @@ struct CompileJob {
 // components' files are copied meanwhile, on a thread of their own, so that
 // the first compiles do not wait for the last component's copy.
 void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
-                                             const std::vector<InstallStep>& plan, int worker_count) {
+                                             const std::vector<InstallStep>& plan, int worker_count,
+                                             bool uninstall_beside) {
   std::vector<std::size_t> job_of_step(plan.size(), kNoJob);
   std::vector<CompileJob> jobs;
   std::vector<std::vector<std::size_t>> required_jobs_of;
@@ -111,8 +115,21 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
   auto copying = [&] {
     return copied.made < copy_steps.size() && !copied.failed && !copied.held && !stopping;
   };
+  // With the uninstall beside: the package steps of it passed so far, and per
+  // job the number that must have passed, which delete its package's files.
+  std::size_t uninstall_passed = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> uninstall_point(jobs.size(), 0);
+  if (uninstall_beside) {
+    uninstall_passed = 0;
+    const std::map<std::string, std::size_t> points = UninstallPassPoints(IDE);
+    for (std::size_t job = 0; job < jobs.size(); ++job) {
+      const auto point = points.find(UpperCase(plan[jobs[job].step].package->Name()));
+      if (point != points.end()) uninstall_point[job] = point->second;
+    }
+  }
   auto may_start = [&](std::size_t job) {
-    return jobs[job].step <= last_step && copies_by_step[jobs[job].step] <= copied.made;
+    return jobs[job].step <= last_step && copies_by_step[jobs[job].step] <= copied.made &&
+           uninstall_point[job] <= uninstall_passed;
   };
 
   // Queued compiles that may no longer start go back to never started.
@@ -202,6 +219,16 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
     IDE->ReportCompileEnd(job.result);
     FinishPackage(IDE, step, job.result.compiled);
   };
+
+  if (uninstall_beside) {
+    // Its texts come first, as in the sequential run; no block comes out
+    // before it has ended.
+    UninstallIDE(IDE, [&] {
+      ++uninstall_passed;
+      start_ready();
+    });
+    uninstall_passed = static_cast<std::size_t>(-1);
+  }
 
   std::size_t next = 0;
   while (next < plan.size()) {
