@@ -151,10 +151,14 @@ void PrintParallel(const ParallelFigures& parallel) {
             << Fixed(parallel.shape_compiles * parallel.compile_seconds, 3) << " s at "
             << Fixed(parallel.compile_seconds, 3) << " s a compile ("
             << Ratio(parallel.shape_compiles * parallel.compile_seconds, parallel.bound_seconds)
-            << " of the lower bound), nor less than " << Fixed(parallel.shape_compiles * measured, 3)
-            << " s at the measured " << Fixed(measured, 4) << " s ("
-            << Ratio(parallel.shape_compiles * measured, parallel.bound_seconds) << "); the install took "
-            << Ratio(parallel.install_seconds, parallel.shape_compiles * measured) << " of that\n"
+            << " of the lower bound; " << parallel.equal_compiles << " compiles' time, "
+            << Fixed(parallel.equal_compiles * parallel.compile_seconds, 3) << " s ("
+            << Ratio(parallel.equal_compiles * parallel.compile_seconds, parallel.bound_seconds)
+            << ") when all take the same time), nor less than "
+            << Fixed(parallel.shape_compiles * measured, 3) << " s at the measured " << Fixed(measured, 4)
+            << " s (" << Ratio(parallel.shape_compiles * measured, parallel.bound_seconds)
+            << "); the install took " << Ratio(parallel.install_seconds, parallel.shape_compiles * measured)
+            << " of that\n"
             << "parallel efficiency: " << Ratio(parallel.install_seconds, parallel.bound_seconds) << "\n";
 }
 

@@ -21,6 +21,9 @@ struct ParallelFigures {
   double shape_compiles = 0;
   int shape_level = 0;                 // the k that gives it
   int compiles_up_to_shape_level = 0;  // the compiles at or below that level
+  // The same for compiles all of one length, which start and end together:
+  // the compiles above level k take whole rounds of the workers.
+  int equal_compiles = 0;
   TimelineFigures timeline;
 };
 
