@@ -143,7 +143,22 @@ void PrintParallel(const ParallelFigures& parallel) {
             << Ratio(line.busy_seconds, span * parallel.workers) << " of the compile span ("
             << Fixed(line.busy_seconds, 3) << " s of " << Fixed(span * parallel.workers, 3)
             << " s), a compile taking " << Fixed(line.busy_seconds / std::max(1, parallel.compiles), 3)
-            << " s from its start to its end on average\n"
+            << " s from its start to its end on average\n";
+  // What the graph and the compiler's own time leave: no schedule does better.
+  const double measured = line.busy_seconds / std::max(1, parallel.compiles);
+  std::cout << "parallel graph: " << parallel.compiles_up_to_shape_level << " compiles in the first "
+            << parallel.shape_level << " levels; no schedule takes less than "
+            << Fixed(parallel.shape_compiles * parallel.compile_seconds, 3) << " s at "
+            << Fixed(parallel.compile_seconds, 3) << " s a compile ("
+            << Ratio(parallel.shape_compiles * parallel.compile_seconds, parallel.bound_seconds)
+            << " of the lower bound; " << parallel.equal_compiles << " compiles' time, "
+            << Fixed(parallel.equal_compiles * parallel.compile_seconds, 3) << " s ("
+            << Ratio(parallel.equal_compiles * parallel.compile_seconds, parallel.bound_seconds)
+            << ") when all take the same time), nor less than "
+            << Fixed(parallel.shape_compiles * measured, 3) << " s at the measured " << Fixed(measured, 4)
+            << " s (" << Ratio(parallel.shape_compiles * measured, parallel.bound_seconds)
+            << "); the install took " << Ratio(parallel.install_seconds, parallel.shape_compiles * measured)
+            << " of that\n"
             << "parallel efficiency: " << Ratio(parallel.install_seconds, parallel.bound_seconds) << "\n";
 }
 

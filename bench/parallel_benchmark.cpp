@@ -43,6 +43,21 @@ ParallelFigures RunParallelBenchmark(const WorkFolder& work) {
   figures.bound_seconds =
       figures.compile_seconds *
       std::max(static_cast<double>(figures.chain), static_cast<double>(figures.compiles) / figures.workers);
+  std::vector<int> per_level(static_cast<std::size_t>(figures.chain) + 1, 0);
+  for (const int level : chain) ++per_level[static_cast<std::size_t>(level)];
+  figures.shape_compiles = figures.chain;
+  figures.equal_compiles = figures.chain;
+  int below = 0;  // the compiles at or below level k
+  for (int level = 0; level < figures.chain; ++level) {
+    below += level == 0 ? 0 : per_level[static_cast<std::size_t>(level)];
+    const int rounds = (figures.compiles - below + figures.workers - 1) / figures.workers;
+    figures.equal_compiles = std::max(figures.equal_compiles, level + rounds);
+    const double time = level + static_cast<double>(figures.compiles - below) / figures.workers;
+    if (time <= figures.shape_compiles) continue;
+    figures.shape_compiles = time;
+    figures.shape_level = level;
+    figures.compiles_up_to_shape_level = below;
+  }
 
   const ScopedProcessVariable no_work("DCCSIM_NO_WORK", "1");
   const ScopedProcessVariable delay("DCCSIM_DELAY_MS", std::to_string(kCompileMilliseconds));

@@ -1,6 +1,7 @@
 #include "engine/build_order.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "base/error.h"
 
@@ -11,6 +12,7 @@ BuildOrder::BuildOrder(std::vector<std::vector<std::size_t>> required_jobs, std:
       dependents_(requires_.size()),
       state_(requires_.size(), State::Waiting),
       chain_(requires_.size(), 1),
+      rank_(requires_.size()),
       ready_(ByPriority{this}) {
   for (std::size_t job = 0; job < requires_.size(); ++job) {
     for (const std::size_t required : requires_[job]) {
@@ -23,6 +25,10 @@ BuildOrder::BuildOrder(std::vector<std::vector<std::size_t>> required_jobs, std:
     for (const std::size_t dependent : dependents_[job])
       chain_[job] = std::max(chain_[job], chain_[dependent] + 1);
   }
+  std::vector<std::size_t> by_priority(requires_.size());
+  std::iota(by_priority.begin(), by_priority.end(), std::size_t{0});
+  std::sort(by_priority.begin(), by_priority.end(), ByPriority{this});
+  for (std::size_t place = 0; place < by_priority.size(); ++place) rank_[by_priority[place]] = place;
   for (std::size_t job = 0; job < requires_.size(); ++job) {
     if (job < held_back.size() && held_back[job]) {
       HoldBack(job);

@@ -33,6 +33,9 @@ class BuildOrder {
   std::optional<std::size_t> HeldBackBy(std::size_t job) const;
   // The number of jobs in the longest chain that starts with this job.
   std::size_t ChainLength(std::size_t job) const { return chain_[job]; }
+  // The job's place in the order that ready jobs are taken in: of two ready
+  // jobs, the one of the lower rank goes first. Each job has its own.
+  std::size_t Rank(std::size_t job) const { return rank_[job]; }
 
  private:
   enum class State { Waiting, Ready, Taken, Succeeded, Failed, HeldBack };
@@ -47,6 +50,7 @@ class BuildOrder {
   std::vector<std::vector<std::size_t>> dependents_;
   std::vector<State> state_;
   std::vector<std::size_t> chain_;
+  std::vector<std::size_t> rank_;
   std::set<std::size_t, ByPriority> ready_;
 };
 

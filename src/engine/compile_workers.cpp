@@ -10,61 +10,83 @@ CompileWorkers::~CompileWorkers() {
   {
     const std::lock_guard lock(mutex_);
     closing_ = true;
-    tasks_.clear();
+    queued_.clear();
   }
   task_added_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
-void CompileWorkers::Start(std::size_t id, std::function<void()> task) {
+void CompileWorkers::Start(std::size_t id, std::size_t rank, std::function<void()> task) {
   {
     const std::lock_guard lock(mutex_);
-    tasks_.emplace_back(id, std::move(task));
+    queued_.emplace(rank, std::make_pair(id, std::move(task)));
   }
   ++running_;
   task_added_.notify_one();
 }
 
+std::vector<std::size_t> CompileWorkers::Withdraw(const std::function<bool(std::size_t id)>& chosen) {
+  std::vector<std::size_t> withdrawn;
+  const std::lock_guard lock(mutex_);
+  for (auto entry = queued_.begin(); entry != queued_.end();) {
+    if (chosen(entry->second.first)) {
+      withdrawn.push_back(entry->second.first);
+      entry = queued_.erase(entry);
+    } else {
+      ++entry;
+    }
+  }
+  running_ -= static_cast<int>(withdrawn.size());
+  return withdrawn;
+}
+
 void CompileWorkers::Signal(std::size_t id) {
   {
     const std::lock_guard lock(mutex_);
-    ended_.emplace_back(id, false);
+    events_.push_back({id, EventKind::Signalled});
   }
-  task_ended_.notify_one();
+  event_added_.notify_one();
 }
 
-std::size_t CompileWorkers::WaitForEnd() {
+CompileWorkers::Event CompileWorkers::WaitForEvent() {
   std::unique_lock lock(mutex_);
-  task_ended_.wait(lock, [this] { return !ended_.empty(); });
-  return PopEnd();
+  event_added_.wait(lock, [this] { return !events_.empty(); });
+  return PopEvent();
 }
 
-std::optional<std::size_t> CompileWorkers::TakeEnd() {
+std::optional<CompileWorkers::Event> CompileWorkers::TakeEvent() {
   const std::lock_guard lock(mutex_);
-  if (ended_.empty()) return std::nullopt;
-  return PopEnd();
+  if (events_.empty()) return std::nullopt;
+  return PopEvent();
 }
 
-std::size_t CompileWorkers::PopEnd() {
-  const auto [id, task] = ended_.front();
-  ended_.pop_front();
-  if (task) --running_;
-  return id;
+CompileWorkers::Event CompileWorkers::PopEvent() {
+  const Event event = events_.front();
+  events_.pop_front();
+  if (event.kind == EventKind::Ended) --running_;
+  return event;
 }
 
 void CompileWorkers::Work() {
+  std::unique_lock lock(mutex_);
   for (;;) {
-    std::unique_lock lock(mutex_);
-    task_added_.wait(lock, [this] { return closing_ || !tasks_.empty(); });
+    task_added_.wait(lock, [this] { return closing_ || !queued_.empty(); });
     if (closing_) return;
-    auto [id, task] = std::move(tasks_.front());
-    tasks_.pop_front();
+    // The end of the task before, if any, and this begin wake the run's
+    // thread once.
+    auto [id, task] = std::move(queued_.begin()->second);
+    queued_.erase(queued_.begin());
+    events_.push_back({id, EventKind::Began});
     lock.unlock();
+    event_added_.notify_one();
     task();
     lock.lock();
-    ended_.emplace_back(id, true);
-    lock.unlock();
-    task_ended_.notify_one();
+    events_.push_back({id, EventKind::Ended});
+    if (queued_.empty() || closing_) {
+      lock.unlock();
+      event_added_.notify_one();
+      lock.lock();
+    }
   }
 }
 

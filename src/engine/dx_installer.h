@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -158,8 +160,10 @@ class TDxInstaller {
   std::vector<FileCopy> ComponentFileCopies(TJclBorRADToolInstallation* IDE,
                                             const TDxComponent* Component) const;
   void InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan);
+  // With uninstall_beside, the IDE's uninstall runs first on this thread
+  // while the compiles start, each once the uninstall has passed its package.
   void InstallPackagesInParallel(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan,
-                                 int workers);
+                                 int workers, bool uninstall_beside);
   void UpdateInstallProgress(TJclBorRADToolInstallation* IDE, const InstallStep& step);
   // Selects the compiler and creates the output folders; the command to run.
   // CompileBegun is set where the compile operation's own texts begin
@@ -172,7 +176,17 @@ class TDxInstaller {
   void ReportPackageDone(TJclBorRADToolInstallation* IDE, const InstallStep& step, PackageOutcome outcome);
 
   // Uninstalling (dx_installer_uninstall.cpp).
-  void UninstallIDE(TJclBorRADToolInstallation* IDE);
+  // package_passed is called after each package step of the profile's
+  // (ForEachProfilePackage's order), whether it deleted anything or not.
+  void UninstallIDE(TJclBorRADToolInstallation* IDE, const std::function<void()>& package_passed = {});
+  // Whether the uninstall may run beside the install's compiles and copies:
+  // with no earlier install's folder to delete, it deletes only the files of
+  // the profile's package names in the package output folders, and none of
+  // those is a folder that the copies write to.
+  bool UninstallMayRunBesideCompiles(TJclBorRADToolInstallation* IDE) const;
+  // Per package name (upper case): the number of package steps of the
+  // uninstall up to its last one.
+  std::map<std::string, std::size_t> UninstallPassPoints(const TJclBorRADToolInstallation* IDE) const;
   // The package source file of the installed package: in the folder that
   // "DXVCL" names, else in the installation file directory of this run;
   // empty where neither has it.

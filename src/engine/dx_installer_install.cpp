@@ -14,14 +14,29 @@
 namespace quaystone {
 
 void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
-  UninstallIDE(IDE);
   const TDxInstallOptions options = GetOptions(IDE);
-
-  const std::vector<InstallStep> plan =
-      BuildInstallPlan({GetComponents(IDE), options, GetThirdPartyComponents(IDE)});
   const int workers = EffectiveJobs();
+  auto build_plan = [&] {
+    return BuildInstallPlan({GetComponents(IDE), options, GetThirdPartyComponents(IDE)});
+  };
+  // The plan reads only the component list and the vendor's package sources,
+  // which the uninstall leaves as they are. A plan that fails is made again
+  // after the uninstall, where the sequential run fails with it.
+  bool uninstall_beside = workers > 1 && UninstallMayRunBesideCompiles(IDE);
+  std::vector<InstallStep> plan;
+  if (uninstall_beside) {
+    try {
+      plan = build_plan();
+    } catch (...) {
+      uninstall_beside = false;
+    }
+  }
+  if (!uninstall_beside) {
+    UninstallIDE(IDE);
+    plan = build_plan();
+  }
   if (workers > 1) {
-    InstallPackagesInParallel(IDE, plan, workers);
+    InstallPackagesInParallel(IDE, plan, workers, uninstall_beside);
   } else {
     InstallPackages(IDE, plan);
   }

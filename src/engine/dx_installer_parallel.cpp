@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "engine/build_order.h"
 #include "engine/compile_workers.h"
 #include "engine/dx_installer.h"
@@ -36,7 +40,8 @@ struct CompileJob {
 // components' files are copied meanwhile, on a thread of their own, so that
 // the first compiles do not wait for the last component's copy.
 void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
-                                             const std::vector<InstallStep>& plan, int worker_count) {
+                                             const std::vector<InstallStep>& plan, int worker_count,
+                                             bool uninstall_beside) {
   std::vector<std::size_t> job_of_step(plan.size(), kNoJob);
   std::vector<CompileJob> jobs;
   std::vector<std::vector<std::size_t>> required_jobs_of;
@@ -110,26 +115,49 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
   auto copying = [&] {
     return copied.made < copy_steps.size() && !copied.failed && !copied.held && !stopping;
   };
+  // With the uninstall beside: the package steps of it passed so far, and per
+  // job the number that must have passed, which delete its package's files.
+  std::size_t uninstall_passed = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> uninstall_point(jobs.size(), 0);
+  if (uninstall_beside) {
+    uninstall_passed = 0;
+    const std::map<std::string, std::size_t> points = UninstallPassPoints(IDE);
+    for (std::size_t job = 0; job < jobs.size(); ++job) {
+      const auto point = points.find(UpperCase(plan[jobs[job].step].package->Name()));
+      if (point != points.end()) uninstall_point[job] = point->second;
+    }
+  }
   auto may_start = [&](std::size_t job) {
-    return jobs[job].step <= last_step && copies_by_step[jobs[job].step] <= copied.made;
+    return jobs[job].step <= last_step && copies_by_step[jobs[job].step] <= copied.made &&
+           uninstall_point[job] <= uninstall_passed;
   };
 
-  auto take_end = [&](std::size_t ended) {
-    if (ended == copy_signal) return copy_changed();
-    CompileJob& job = jobs[ended];
+  // Queued compiles that may no longer start go back to never started.
+  auto withdraw = [&](const std::function<bool(std::size_t job)>& chosen) {
+    for (const std::size_t job : workers.Withdraw(chosen)) jobs[job].started = false;
+  };
+  auto take_event = [&](const CompileWorkers::Event& event) {
+    if (event.kind == CompileWorkers::EventKind::Signalled) return copy_changed();
+    if (event.kind == CompileWorkers::EventKind::Began) {
+      running.push_back(event.id);
+      return report_compiling();
+    }
+    CompileJob& job = jobs[event.id];
     job.ended = true;
-    order.Finished(ended, !job.failure && job.result.compiled);
-    running.erase(std::find(running.begin(), running.end(), ended));
+    order.Finished(event.id, !job.failure && job.result.compiled);
+    running.erase(std::find(running.begin(), running.end(), event.id));
     report_compiling();
   };
-  auto wait_for_one = [&] { take_end(workers.WaitForEnd()); };
+  auto wait_for_one = [&] { take_event(workers.WaitForEvent()); };
 
+  // Every ready compile that may start is queued at once, made ready here:
+  // a worker whose compile ends takes the next one by rank itself.
   auto start_ready = [&] {
     // The compiles that ended meanwhile first: what waits on them starts now,
     // not once the blocks that can come out have.
-    while (const std::optional<std::size_t> ended = workers.TakeEnd()) take_end(*ended);
+    while (const std::optional<CompileWorkers::Event> event = workers.TakeEvent()) take_event(*event);
     release_copy();
-    while (!stopping && running.size() < static_cast<std::size_t>(worker_count)) {
+    while (!stopping) {
       const std::optional<std::size_t> ready = order.TakeReady(may_start);
       if (!ready) return;
       CompileJob& job = jobs[*ready];
@@ -140,10 +168,11 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
         job.ended = true;
         last_step = std::min(last_step, job.step);
         order.Finished(*ready, false);
+        withdraw([&](std::size_t queued) { return jobs[queued].step > last_step; });
         continue;
       }
       job.started = true;
-      workers.Start(*ready, [&job] {
+      workers.Start(*ready, order.Rank(*ready), [&job] {
         try {
           job.result =
               RunPackageCompile(job.compile, [&job](const std::string& line) { job.lines.push_back(line); });
@@ -151,8 +180,6 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
           job.failure = std::current_exception();
         }
       });
-      running.push_back(*ready);
-      report_compiling();
     }
   };
   auto decided = [&](std::size_t step) {
@@ -193,6 +220,16 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
     FinishPackage(IDE, step, job.result.compiled);
   };
 
+  if (uninstall_beside) {
+    // Its texts come first, as in the sequential run; no block comes out
+    // before it has ended.
+    UninstallIDE(IDE, [&] {
+      ++uninstall_passed;
+      start_ready();
+    });
+    uninstall_passed = static_cast<std::size_t>(-1);
+  }
+
   std::size_t next = 0;
   while (next < plan.size()) {
     start_ready();
@@ -202,6 +239,7 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
         PollStopRequest();
         if (FState == dxisStopped) {
           stopping = true;
+          withdraw([](std::size_t) { return true; });
           copier.Cancel();
           break;
         }

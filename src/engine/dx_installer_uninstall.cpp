@@ -2,17 +2,20 @@
 #include <system_error>
 
 #include "base/reset_on_exit.h"
+#include "base/text.h"
 #include "catalogue/catalogue_names.h"
 #include "catalogue/dx_package.h"
 #include "engine/dx_installer.h"
 #include "engine/library_path_entries.h"
 #include "engine/package_output_folders.h"
+#include "installations/path_list.h"
 #include "platform/paths.h"
 #include "util/file_routines.h"
 
 namespace quaystone {
 
-void TDxInstaller::UninstallIDE(TJclBorRADToolInstallation* IDE) {
+void TDxInstaller::UninstallIDE(TJclBorRADToolInstallation* IDE,
+                                const std::function<void()>& package_passed) {
   // Each output folder and package folder listed once for all the package
   // steps, not once per mask and file; nothing but those steps' own
   // deletions changes them meanwhile.
@@ -23,8 +26,11 @@ void TDxInstaller::UninstallIDE(TJclBorRADToolInstallation* IDE) {
   PackageOutputFolders outputs(*IDE);
   uninstall_outputs_ = &outputs;
   const ResetOnExit outputs_in_use(uninstall_outputs_, nullptr);
-  ForEachProfilePackage([&](const TDxComponentProfile* entry, const std::string& base_name,
-                            TJclBDSPlatform platform) { UninstallPackage(IDE, platform, entry, base_name); });
+  ForEachProfilePackage(
+      [&](const TDxComponentProfile* entry, const std::string& base_name, TJclBDSPlatform platform) {
+        UninstallPackage(IDE, platform, entry, base_name);
+        if (package_passed) package_passed();
+      });
 
   const std::string install_dir = GetIDEEnvironmentVariable(*IDE, "DXVCL");
   if (install_dir.empty()) return;
@@ -47,6 +53,34 @@ void TDxInstaller::UninstallIDE(TJclBorRADToolInstallation* IDE) {
   }
   SetIDEEnvironmentVariable(*IDE, "DXVCL", "");
   if (IDE64HasOwnEnvironmentVariables(*IDE)) SetIDEEnvironmentVariable(*IDE, "DXVCL", "", IdeBitness::Ide64);
+}
+
+bool TDxInstaller::UninstallMayRunBesideCompiles(TJclBorRADToolInstallation* IDE) const {
+  if (!GetIDEEnvironmentVariable(*IDE, "DXVCL").empty()) return false;
+  std::vector<std::string> copy_targets = {GetInstallSourcesDir(FInstallFileDir)};
+  std::vector<std::string> deleted_from;
+  for (const TJclBDSPlatform platform : {bpWin32, bpWin64}) {
+    if (platform == bpWin64 && !IDESupportsWin64(*IDE)) continue;
+    copy_targets.push_back(GetInstallLibraryDir(FInstallFileDir, IDE, platform));
+    deleted_from.push_back(IDE->GetBPLOutputPath(platform));
+    deleted_from.push_back(IDE->GetDCPOutputPath(platform));
+  }
+  for (const std::string& target : copy_targets) {
+    for (const std::string& folder : deleted_from) {
+      if (SameFolder(target, folder)) return false;
+    }
+  }
+  return true;
+}
+
+std::map<std::string, std::size_t> TDxInstaller::UninstallPassPoints(
+    const TJclBorRADToolInstallation* IDE) const {
+  std::map<std::string, std::size_t> points;
+  std::size_t steps = 0;
+  ForEachProfilePackage([&](const TDxComponentProfile*, const std::string& base_name, TJclBDSPlatform) {
+    points[UpperCase(TDxProfile::GetPackageName(base_name, *IDE))] = ++steps;
+  });
+  return points;
 }
 
 void TDxInstaller::ForEachProfilePackage(

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "engine_fixture.h"
@@ -36,6 +38,7 @@ struct RunOutcome {
   Lines log;
   std::string registry;
   std::string option_file;
+  std::vector<std::string> files;  // the machine's, outside the vendor folder
 };
 
 // RAD Studio 10.2 with Win64 and C++Builder on the built-in catalogue, one
@@ -59,8 +62,29 @@ class ParallelInstallTest : public EngineTest {
     Installer().SetJobs(jobs);
     if (arrange) arrange(ide);
     Installer().Install({ide});
-    return {WithoutTimings(Recorder().Lines()), RegistryText(), OptionFileText(ide)};
+    std::vector<std::string> files;
+    for (const auto& [file, bytes] : MachineSnapshot()) files.push_back(file);
+    return {WithoutTimings(Recorder().Lines()), RegistryText(), OptionFileText(ide), files};
   }
+
+  // RAD Studio 10.2 without C++Builder on the built-in catalogue, four jobs,
+  // the compiler simulator doing no work and logging each run to
+  // CompileLog().
+  TJclBorRADToolInstallation* LoggingMachine(bool win64) {
+    BuildMachine({{SandboxIde::RadStudio102, win64, false, {}}});
+    no_work_.emplace("DCCSIM_NO_WORK", "1");
+    compile_log_ = Root() + "/dccsim.log";
+    log_.emplace("DCCSIM_LOG", compile_log_);
+    CreateInstaller();
+    Installer().SetJobs(4);
+    return Ide("RAD Studio 10.2");
+  }
+  const std::string& CompileLog() const { return compile_log_; }
+
+ private:
+  std::optional<ScopedVariable> no_work_;
+  std::optional<ScopedVariable> log_;
+  std::string compile_log_;
 };
 
 TEST_F(ParallelInstallTest, TheLogAndTheSettingsAreThoseOfTheSequentialRun) {
@@ -72,6 +96,36 @@ TEST_F(ParallelInstallTest, TheLogAndTheSettingsAreThoseOfTheSequentialRun) {
   EXPECT_EQ(parallel.log, sequential.log);
   EXPECT_EQ(parallel.registry, sequential.registry);
   EXPECT_EQ(parallel.option_file, sequential.option_file);
+  // The uninstall, which runs beside the first compiles, deletes none of their files.
+  EXPECT_EQ(parallel.files, sequential.files);
+}
+
+// Every ready compile waits in the workers' queue; a stop lets those that
+// have begun end and come out, and the queued ones never run.
+TEST_F(ParallelInstallTest, AStopRunsNoneOfTheQueuedCompiles) {
+  BuildMachine({{SandboxIde::RadStudio102, false, false, {}}});
+  const ScopedVariable no_work("DCCSIM_NO_WORK", "1");
+  const ScopedVariable delay("DCCSIM_DELAY_MS", "20");
+  CreateInstaller();
+  TJclBorRADToolInstallation* ide = Ide("RAD Studio 10.2");
+  constexpr int kJobs = 3;
+  Installer().SetJobs(kJobs);
+  std::set<std::string> begun;
+  Installer().SetOnUpdateCompiling(
+      [&](const std::vector<std::string>& compiling) { begun.insert(compiling.begin(), compiling.end()); });
+  std::size_t begun_at_stop = 0;
+  int compiled = 0;
+  Recorder().on_state_text = [&](const std::string& text) {
+    if (text != "Compilation success" || ++compiled != 40) return;
+    begun_at_stop = begun.size();
+    Installer().Stop();
+  };
+  EXPECT_THROW(Installer().Install({ide}), SilentAbort);
+  ASSERT_GT(begun_at_stop, 0u);
+  // Those begun by the stop check that follows the request may come out too.
+  EXPECT_LE(Recorder().Count("Compilation success"), begun_at_stop + 2 * kJobs);
+  EXPECT_LE(begun.size(), begun_at_stop + 2 * kJobs);
+  EXPECT_EQ(Recorder().Count("Stopped."), 1u);
 }
 
 // The last component that an install into the IDE copies.
@@ -151,6 +205,80 @@ TEST_F(ParallelInstallTest, ALaterComponentsFileOfTheSameNameDoesNotReachTheEarl
   EXPECT_EQ(ReadFile(shared_unit), kLaterUnit);  // the copy was made
   EXPECT_EQ(parallel.log, sequential.log);
   EXPECT_EQ(parallel.registry, sequential.registry);
+}
+
+// The compiles of the run so far, as the compiler simulator's log tells.
+std::size_t CompilesLogged(const std::string& log_file) {
+  const std::string text = FileExists(log_file) ? ReadFile(log_file) : std::string();
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Waits, bounded so that a run that waits for this thread fails rather than
+// hangs, until done answers true.
+void WaitUntil(const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// Where no earlier install's folders are to be deleted, the first compiles
+// start while the uninstall takes out the profile's packages: held at the
+// second component's first package step until the core's sources are
+// copied, and at the third one's, it sees the core compile. After an
+// install, its folders go first.
+TEST_F(ParallelInstallTest, TheFirstCompilesStartBesideTheUninstallOnlyWhereItDeletesNoFolder) {
+  TJclBorRADToolInstallation* ide = LoggingMachine(false);
+  const std::string& log_file = CompileLog();
+  const TDxComponent* core = nullptr;
+  for (const auto& component : *Installer().GetComponents(ide)) {
+    if (!core && component->State() == dxcsInstall) core = component.get();
+  }
+  ASSERT_NE(core, nullptr);
+  std::vector<const TDxComponentProfile*> uninstalled;  // the components, in their order
+  std::optional<std::size_t> compiles_at_third_component;
+  std::optional<std::size_t> compiles_at_folder_deletion;
+  Installer().SetOnUpdateProgress([&](TJclBorRADToolInstallation*, const TDxComponentProfile* component,
+                                      const std::string& task, const std::string&) {
+    if (task == "Deleting") compiles_at_folder_deletion = CompilesLogged(log_file);
+    if (task != "Unistall Package" || (!uninstalled.empty() && uninstalled.back() == component)) return;
+    uninstalled.push_back(component);
+    if (uninstalled.size() == 2) WaitUntil([&] { return SourcesCopied(Installer(), *core); });
+    if (uninstalled.size() != 3) return;
+    WaitUntil([&] { return CompilesLogged(log_file) > 0; });
+    compiles_at_third_component = CompilesLogged(log_file);
+  });
+  Installer().Install({ide});
+  ASSERT_TRUE(compiles_at_third_component.has_value());
+  EXPECT_GT(*compiles_at_third_component, 0u);
+  EXPECT_FALSE(compiles_at_folder_deletion.has_value());
+
+  const std::size_t first_run = CompilesLogged(log_file);
+  compiles_at_third_component.reset();
+  uninstalled.clear();
+  Installer().Install({ide});
+  ASSERT_TRUE(compiles_at_folder_deletion.has_value());
+  EXPECT_EQ(*compiles_at_folder_deletion, first_run);
+}
+
+// The uninstall, slowed down, runs beside the compiles: none of them starts
+// before the uninstall has taken out its own package's earlier files.
+TEST_F(ParallelInstallTest, NoCompileStartsBeforeTheUninstallHasPassedItsPackage) {
+  TJclBorRADToolInstallation* ide = LoggingMachine(true);
+  const std::string& log_file = CompileLog();
+  Installer().SetOptions(ide, {dxioCompileWin64Library});
+  int steps = 0;
+  std::vector<std::string> compiled_before_their_step;
+  Installer().SetOnUpdateProgress([&](TJclBorRADToolInstallation*, const TDxComponentProfile*,
+                                      const std::string& task, const std::string& target) {
+    if (task != "Unistall Package" || ++steps > 60) return;
+    const std::string source = "/" + ChangeFileExt(ExtractFileName(target), ".dpk");
+    if (FileExists(log_file) && ReadFile(log_file).find(source) != std::string::npos)
+      compiled_before_their_step.push_back(source);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  Installer().Install({ide});
+  ASSERT_GT(CompilesLogged(log_file), 0u);
+  EXPECT_EQ(compiled_before_their_step, std::vector<std::string>{});
 }
 
 }  // namespace
