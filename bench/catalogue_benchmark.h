@@ -27,9 +27,10 @@ CatalogueSize MeasureCatalogueSize(const WorkFolder& work, std::size_t component
 
 // Each size measured by a process of its own, program (this benchmark) run
 // with --catalogue-size, so that no size is measured in a process that has
-// already read and listed another: the package sources that a list has read
-// stay in the process's cache, and a second list or profile read in the same
-// process takes longer than the first even at the same size.
+// already read and listed another. Such a process keeps every package source
+// that it read in its cache, and its heap is laid out by the first run: a
+// second profile read or list in it took longer than the first even at the
+// same size.
 std::vector<CatalogueSize> RunCatalogueBenchmark(const WorkFolder& work, const std::string& program,
                                                  const std::vector<std::size_t>& sizes);
 
