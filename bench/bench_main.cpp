@@ -8,17 +8,23 @@
 // temporary folder, and removes them at the end unless --keep is given.
 // --only runs the parts named (for a profiler); without it, all three.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "catalogue_benchmark.h"
 #include "install_benchmark.h"
 #include "load_benchmark.h"
 #include "parallel_benchmark.h"
+#include "platform/known_folders.h"
+#include "platform/paths.h"
+#include "platform/program_arguments.h"
 #include "registry_benchmark.h"
 #include "work_folder.h"
 
@@ -38,11 +44,20 @@ struct BenchOptions {
   std::string work_dir;
   bool keep = false;
   std::vector<std::string> only;  // empty: every part
+  // Set: measure this one catalogue size alone and print its figures as one
+  // line (the catalogue part runs itself so, once per size).
+  std::size_t catalogue_size = 0;
 
   bool Runs(const std::string& part) const {
     return only.empty() || std::find(only.begin(), only.end(), part) != only.end();
   }
 };
+
+std::size_t CatalogueSizeArgument(const std::string& text) {
+  const std::optional<std::int64_t> value = ParseInteger(text);
+  if (!value || *value <= 0) throw Error("--catalogue-size takes a number of components, not '" + text + "'");
+  return static_cast<std::size_t>(*value);
+}
 
 BenchOptions ParseOptions(const std::vector<std::string>& arguments) {
   BenchOptions options;
@@ -51,6 +66,8 @@ BenchOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.keep = true;
     } else if (arguments[index] == "--work-dir" && index + 1 < arguments.size()) {
       options.work_dir = arguments[++index];
+    } else if (arguments[index] == "--catalogue-size" && index + 1 < arguments.size()) {
+      options.catalogue_size = CatalogueSizeArgument(arguments[++index]);
     } else if (arguments[index] == "--only" && index + 1 < arguments.size()) {
       const std::string& part = arguments[++index];
       if (std::find(std::begin(kParts), std::end(kParts), part) == std::end(kParts))
@@ -195,13 +212,17 @@ void PrintRegistrySize(const RegistrySizeFigures& figures) {
             << Ratio(figures.large.install_seconds, figures.small.install_seconds) << "\n";
 }
 
-int Run(const std::vector<std::string>& arguments) {
+int Run(const std::string& program, const std::vector<std::string>& arguments) {
   const BenchOptions options = ParseOptions(arguments);
   const WorkFolder work(options.work_dir, options.keep);
+  if (options.catalogue_size > 0) {
+    std::cout << CatalogueSizeLine(MeasureCatalogueSize(work, options.catalogue_size)) << "\n";
+    return 0;
+  }
   if (options.keep) std::cout << "work folder: " << work.Path() << "\n";
   if (options.Runs("load")) PrintLoad(RunLoadBenchmark(work, kLoadRounds));
   if (options.Runs("install")) PrintInstall(RunInstallBenchmark(work, kInstallRounds));
-  if (options.Runs("catalogue")) PrintCatalogue(RunCatalogueBenchmark(work, kCatalogueSizes));
+  if (options.Runs("catalogue")) PrintCatalogue(RunCatalogueBenchmark(work, program, kCatalogueSizes));
   if (options.Runs("registry")) PrintRegistrySize(RunRegistrySizeBenchmark(work, kLargeRegistryBytes));
   // Last, so that its figure is the last line.
   if (options.Runs("parallel")) PrintParallel(RunParallelBenchmark(work));
@@ -213,7 +234,12 @@ int Run(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
   try {
-    return quaystone::bench::Run(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments = quaystone::ProgramArguments(argc, argv);
+    // This program again, for the parts that measure in a process of their own.
+    const std::string program = quaystone::IncludeTrailingPathDelimiter(
+                                    quaystone::GetKnownFolder(quaystone::KnownFolder::Executable)) +
+                                quaystone::ExtractFileName(arguments.front());
+    return quaystone::bench::Run(program, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
   } catch (const std::exception& error) {
     std::cerr << "quaystone-bench: " << error.what() << "\n";
     return 1;

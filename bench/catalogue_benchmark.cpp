@@ -1,6 +1,7 @@
 #include "catalogue_benchmark.h"
 
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "base/error.h"
@@ -8,6 +9,7 @@
 #include "engine/dx_installer.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "sandbox_machine.h"
 #include "stopwatch.h"
 #include "util/file_routines.h"
@@ -59,7 +61,9 @@ std::size_t WriteVendorTree(const std::string& folder, std::size_t components,
   return files;
 }
 
-CatalogueSize MeasureSize(const WorkFolder& work, std::size_t components) {
+}  // namespace
+
+CatalogueSize MeasureCatalogueSize(const WorkFolder& work, std::size_t components) {
   const std::string name = "catalogue-" + std::to_string(components);
   SandboxOptions options;
   options.root = work.Below(name);
@@ -96,12 +100,51 @@ CatalogueSize MeasureSize(const WorkFolder& work, std::size_t components) {
   return figures;
 }
 
-}  // namespace
+std::string CatalogueSizeLine(const CatalogueSize& size) {
+  std::ostringstream line;
+  line.precision(17);
+  line << "catalogue size " << size.components << " " << size.package_files << " " << size.profile_seconds
+       << " " << size.list_seconds << " " << size.raw_seconds;
+  return line.str();
+}
 
-std::vector<CatalogueSize> RunCatalogueBenchmark(const WorkFolder& work,
+CatalogueSize ParseCatalogueSizeLine(const std::string& line) {
+  std::istringstream fields(line);
+  std::string catalogue;
+  std::string size_word;
+  CatalogueSize size;
+  if (!(fields >> catalogue >> size_word >> size.components >> size.package_files >> size.profile_seconds >>
+        size.list_seconds >> size.raw_seconds) ||
+      catalogue != "catalogue" || size_word != "size") {
+    throw Error("The catalogue benchmark's process printed \"" + line + "\" instead of its figures");
+  }
+  return size;
+}
+
+std::vector<CatalogueSize> RunCatalogueBenchmark(const WorkFolder& work, const std::string& program,
                                                  const std::vector<std::size_t>& sizes) {
   std::vector<CatalogueSize> figures;
-  for (std::size_t components : sizes) figures.push_back(MeasureSize(work, components));
+  for (std::size_t components : sizes) {
+    ProcessCommand command;
+    command.program = program;
+    command.arguments = {"--catalogue-size", std::to_string(components), "--work-dir",
+                         work.Below("catalogue-" + std::to_string(components) + "-process")};
+    if (work.Kept()) command.arguments.push_back("--keep");
+    std::string last_line;
+    std::string errors;
+    const ProcessResult result = RunProcess(command, [&](const std::string& line, ProcessStream stream) {
+      if (stream == ProcessStream::StandardOutput) {
+        last_line = line;
+      } else {
+        errors += line + "\n";
+      }
+    });
+    if (!result.Succeeded()) {
+      throw Error("The catalogue benchmark's process for " + std::to_string(components) +
+                  " components failed: " + (result.message.empty() ? errors : result.message));
+    }
+    figures.push_back(ParseCatalogueSizeLine(last_line));
+  }
   return figures;
 }
 

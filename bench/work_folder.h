@@ -16,6 +16,7 @@ class WorkFolder {
   WorkFolder& operator=(const WorkFolder&) = delete;
 
   const std::string& Path() const { return path_; }
+  bool Kept() const { return keep_; }
   // Path() + delimiter + name.
   std::string Below(const std::string& name) const;
 

@@ -1,5 +1,6 @@
 #include "util/ini_file.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -11,8 +12,17 @@
 namespace quaystone {
 namespace {
 
+// Codes 0 to 32 at both ends, as Trim removes them, without a copy: a large
+// profile has tens of thousands of lines.
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 // The INI service takes a value in matching quotes without them.
-std::string Unquote(std::string value) {
+std::string_view Unquoted(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     return value.substr(1, value.size() - 2);
   }
@@ -24,19 +34,25 @@ std::string Unquote(std::string value) {
 IniFile IniFile::Parse(std::string_view text) {
   IniFile ini;
   Section* current = nullptr;
-  for (const std::string& raw_line : SplitLines(text)) {
-    const std::string line = Trim(raw_line);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    // Every CR and LF ends a line: CR LF leaves an empty line between them,
+    // which is skipped as every blank line is.
+    const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    const std::string_view line = Trimmed(text.substr(start, end - start));
+    start = end + 1;
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       const std::size_t close = line.rfind(']');
       // A bracket that is never closed opens no section, as in the Windows INI service.
-      if (close == std::string::npos) continue;
+      if (close == std::string_view::npos) continue;
       current = ini.OpenSection(line.substr(1, close - 1));
       continue;
     }
     const std::size_t equals = line.find('=');
-    if (current == nullptr || equals == std::string::npos) continue;
-    current->try_emplace(UpperCase(Trim(line.substr(0, equals))), Unquote(Trim(line.substr(equals + 1))));
+    if (current == nullptr || equals == std::string_view::npos) continue;
+    current->try_emplace(UpperCase(Trimmed(line.substr(0, equals))),
+                         Unquoted(Trimmed(line.substr(equals + 1))));
   }
   return ini;
 }
