@@ -169,6 +169,8 @@ class TDxInstaller {
   // Registers a compiled package where that applies; "Error." when the compile
   // or the registration failed.
   void FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled);
+  // The folder that a package compiled for the platform goes to.
+  std::string BplOutputFolder(TJclBorRADToolInstallation* IDE, TJclBDSPlatform Platform) const;
   void ReportPackageDone(TJclBorRADToolInstallation* IDE, const InstallStep& step, PackageOutcome outcome);
 
   // Uninstalling (dx_installer_uninstall.cpp).
@@ -204,6 +206,9 @@ class TDxInstaller {
   FolderNames* uninstall_folders_ = nullptr;
   // The IDE's package output folders, asked once during the same stretch.
   PackageOutputFolders* uninstall_outputs_ = nullptr;
+  // The same for the compiles and registrations of one IDE's install, which
+  // change none of the settings that the folders come from; null outside it.
+  PackageOutputFolders* install_outputs_ = nullptr;
 
   // Planning (dx_installer_preview.cpp). The folders that the IDEs planned
   // before have deleted or made, which the later IDEs of the run find so.

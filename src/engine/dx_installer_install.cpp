@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/error.h"
+#include "base/reset_on_exit.h"
 #include "catalogue/catalogue_names.h"
 #include "engine/compile_in_flight.h"
 #include "engine/compiler_options.h"
@@ -20,10 +21,16 @@ void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
   const std::vector<InstallStep> plan =
       BuildInstallPlan({GetComponents(IDE), options, GetThirdPartyComponents(IDE)});
   const int workers = EffectiveJobs();
-  if (workers > 1) {
-    InstallPackagesInParallel(IDE, plan, workers);
-  } else {
-    InstallPackages(IDE, plan);
+  {
+    // Asked of the IDE after the uninstall, which may have changed them.
+    PackageOutputFolders outputs(*IDE);
+    install_outputs_ = &outputs;
+    const ResetOnExit outputs_in_use(install_outputs_, nullptr);
+    if (workers > 1) {
+      InstallPackagesInParallel(IDE, plan, workers);
+    } else {
+      InstallPackages(IDE, plan);
+    }
   }
 
   for (const LibraryPathEntry& entry : InstallPathEntries(*IDE, options, FInstallFileDir))
@@ -193,8 +200,9 @@ PackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, con
     if (!rad_studio) throw Error("dcc64.exe not found");  // only RAD Studio has a 64-bit compiler
     IDE->SetDCC(rad_studio->DCC64());
   }
-  const std::string bpl_folder = IDE->GetBPLOutputPath(step.platform);
-  const std::string dcp_folder = IDE->GetDCPOutputPath(step.platform);
+  const std::string bpl_folder = BplOutputFolder(IDE, step.platform);
+  const std::string dcp_folder =
+      install_outputs_ ? install_outputs_->Dcp(step.platform) : IDE->GetDCPOutputPath(step.platform);
   ForceDirectories(bpl_folder);
   ForceDirectories(dcp_folder);
 
@@ -209,11 +217,15 @@ PackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, con
   return IDE->PrepareDelphiPackageCompile(step.package->FullFileName(), bpl_folder, dcp_folder, options_text);
 }
 
+std::string TDxInstaller::BplOutputFolder(TJclBorRADToolInstallation* IDE, TJclBDSPlatform Platform) const {
+  return install_outputs_ ? install_outputs_->Bpl(Platform) : IDE->GetBPLOutputPath(Platform);
+}
+
 void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled) {
   bool ok = compiled;
   const std::optional<IdeBitness> registration = PackageRegistration(step, GetOptions(IDE));
   if (ok && registration) {
-    ok = IDE->RegisterPackage(step.package->FullFileName(), IDE->GetBPLOutputPath(step.platform),
+    ok = IDE->RegisterPackage(step.package->FullFileName(), BplOutputFolder(IDE, step.platform),
                               step.package->Description(), *registration);
   }
   ReportPackageDone(IDE, step, ok ? PackageOutcome::Compiled : PackageOutcome::Failed);
