@@ -8,6 +8,7 @@
 #include "engine/compile_in_flight.h"
 #include "engine/compiler_options.h"
 #include "engine/dx_installer.h"
+#include "engine/folder_copies.h"
 #include "engine/library_path_entries.h"
 #include "platform/paths.h"
 #include "util/file_routines.h"
@@ -53,8 +54,7 @@ void TDxInstaller::ReportCopy(TJclBorRADToolInstallation* IDE, const TDxComponen
 }
 
 void TDxInstaller::CopyComponentFiles(TJclBorRADToolInstallation* IDE, const TDxComponent* Component) {
-  for (const FileCopy& copy : ComponentFileCopies(IDE, Component))
-    CopyFiles(copy.source_mask, copy.target_folder);
+  CopyIntoFolders(ComponentFileCopies(IDE, Component));
 }
 
 std::vector<FileCopy> TDxInstaller::ComponentFileCopies(TJclBorRADToolInstallation* IDE,
