@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -201,6 +202,9 @@ class TDxInstaller {
   // Whether the file is there: during an uninstall, told first from the
   // listings of its folders taken once for the IDE.
   bool IsFileThere(const std::string& path) const;
+  // Whether a file whose name ends so may lie in the folder: during an
+  // uninstall, false when the listings show none.
+  bool MayHoldFilesEndingIn(const std::string& folder, std::string_view ending) const;
   // The listings of the folders that the uninstall of one IDE looks into
   // and deletes from; null outside it.
   FolderNames* uninstall_folders_ = nullptr;
