@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -167,11 +168,33 @@ class TDxInstaller {
   // ("Compiling package", written at once when Report).
   PackageCompile PrepareCompile(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool report,
                                 bool& compile_begun);
+  // A compile's command made ahead, while the compile before it runs, with
+  // what its preparation needs besides.
+  struct ComposedCompile {
+    std::size_t step = 0;
+    DelphiCompiler compiler;
+    std::string bpl_folder;
+    std::string dcp_folder;
+    std::string options_text;
+    PackageCompile compile;
+  };
+  // What PrepareCompile would make of the step now, changing nothing; none
+  // when that raises (PrepareCompile raises it in its time).
+  std::optional<ComposedCompile> ComposeCompile(TJclBorRADToolInstallation* IDE, std::size_t index,
+                                                const InstallStep& step) const;
+  // PrepareCompile (without "Compiling package") with the command made ahead.
+  PackageCompile AdoptCompile(TJclBorRADToolInstallation* IDE, const InstallStep& step,
+                              ComposedCompile composed, bool& compile_begun);
+  // The compiler for the step's platform.
+  DelphiCompiler StepCompiler(TJclBorRADToolInstallation* IDE, const InstallStep& step) const;
+  std::string StepCompilerOptions(TJclBorRADToolInstallation* IDE, const InstallStep& step,
+                                  const std::string& dcp_folder) const;
   // Registers a compiled package where that applies; "Error." when the compile
   // or the registration failed.
   void FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled);
   // The folder that a package compiled for the platform goes to.
   std::string BplOutputFolder(TJclBorRADToolInstallation* IDE, TJclBDSPlatform Platform) const;
+  std::string DcpOutputFolder(TJclBorRADToolInstallation* IDE, TJclBDSPlatform Platform) const;
   void ReportPackageDone(TJclBorRADToolInstallation* IDE, const InstallStep& step, PackageOutcome outcome);
 
   // Uninstalling (dx_installer_uninstall.cpp).

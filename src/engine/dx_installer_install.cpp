@@ -1,6 +1,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "base/error.h"
 #include "base/reset_on_exit.h"
@@ -96,6 +97,9 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
   // The candidate step that follows index with nothing but copies (first),
   // stop checks and texts between, when it will compile; the copies go in
   // copies.
+  // The next compile's command, made while the compile of the step before
+  // it runs (as if that one compiles); taken when it starts.
+  std::optional<ComposedCompile> composed;
   auto next_compile = [&](std::size_t index, std::vector<std::size_t>& copies) -> std::optional<std::size_t> {
     bool checked = false;  // a stop check comes first, which may end the run before a copy
     for (std::size_t next = index + 1; next < plan.size(); ++next) {
@@ -109,7 +113,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
       if (step.kind != InstallStepKind::Candidate) continue;
       if (!step.missing_requirement.empty()) return std::nullopt;
       for (const std::size_t required : step.required_steps) {
-        if (!compiled[required]) return std::nullopt;
+        if (!compiled[required] && required != index) return std::nullopt;
       }
       return next;
     }
@@ -132,13 +136,22 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     }
     ahead.emplace();
     ahead->step = *next;
+    std::optional<ComposedCompile> made = std::exchange(composed, std::nullopt);
     try {
-      PackageCompile compile = PrepareCompile(IDE, plan[*next], false, ahead->begun);
+      PackageCompile compile = made && made->step == *next
+                                   ? AdoptCompile(IDE, plan[*next], std::move(*made), ahead->begun)
+                                   : PrepareCompile(IDE, plan[*next], false, ahead->begun);
       report_compiling(&plan[*next]);
       ahead->run = std::make_unique<CompileInFlight>(std::move(compile));
     } catch (...) {
       ahead->failure = std::current_exception();
     }
+  };
+
+  auto compose_next = [&](std::size_t index) {
+    std::vector<std::size_t> copies;
+    const std::optional<std::size_t> next = next_compile(index, copies);
+    composed = next ? ComposeCompile(IDE, *next, plan[*next]) : std::nullopt;
   };
 
   for (std::size_t index = 0; index < plan.size(); ++index) {
@@ -169,6 +182,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
       if (ahead->begun) IDE->ReportCompileStart(step.package->FullFileName());
       if (ahead->failure) std::rethrow_exception(ahead->failure);
       IDE->ReportCompileLine(ahead->run->Compile().command_line);
+      compose_next(index);
       result = ahead->run->Follow(report_line);
       ahead.reset();
     } else {
@@ -191,34 +205,72 @@ void TDxInstaller::UpdateInstallProgress(TJclBorRADToolInstallation* IDE, const 
                  std::string(DxIDEPlatformNames[step.platform]) + " > " + step.package->FullFileName());
 }
 
-PackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, const InstallStep& step,
-                                            bool report, bool& compile_begun) {
-  if (step.platform == bpWin32) {
-    IDE->SetDCC(IDE->DCC32());
-  } else {
-    TJclBDSInstallation* rad_studio = AsRADStudio(*IDE);
-    if (!rad_studio) throw Error("dcc64.exe not found");  // only RAD Studio has a 64-bit compiler
-    IDE->SetDCC(rad_studio->DCC64());
-  }
-  const std::string bpl_folder = BplOutputFolder(IDE, step.platform);
-  const std::string dcp_folder =
-      install_outputs_ ? install_outputs_->Dcp(step.platform) : IDE->GetDCPOutputPath(step.platform);
-  ForceDirectories(bpl_folder);
-  ForceDirectories(dcp_folder);
+DelphiCompiler TDxInstaller::StepCompiler(TJclBorRADToolInstallation* IDE, const InstallStep& step) const {
+  if (step.platform == bpWin32) return IDE->DCC32();
+  TJclBDSInstallation* rad_studio = AsRADStudio(*IDE);
+  if (!rad_studio) throw Error("dcc64.exe not found");  // only RAD Studio has a 64-bit compiler
+  return rad_studio->DCC64();
+}
 
+std::string TDxInstaller::StepCompilerOptions(TJclBorRADToolInstallation* IDE, const InstallStep& step,
+                                              const std::string& dcp_folder) const {
   CompilerFolders folders;
   folders.dcp_output = dcp_folder;
   folders.shared_sources = GetInstallSourcesDir(FInstallFileDir);
   folders.library = GetInstallLibraryDir(FInstallFileDir, IDE, step.platform);
-  const std::string options_text = BuildCompilerOptions(folders, GetOptions(IDE));
+  return BuildCompilerOptions(folders, GetOptions(IDE));
+}
+
+PackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, const InstallStep& step,
+                                            bool report, bool& compile_begun) {
+  IDE->SetDCC(StepCompiler(IDE, step));
+  const std::string bpl_folder = BplOutputFolder(IDE, step.platform);
+  const std::string dcp_folder = DcpOutputFolder(IDE, step.platform);
+  ForceDirectories(bpl_folder);
+  ForceDirectories(dcp_folder);
+  const std::string options_text = StepCompilerOptions(IDE, step, dcp_folder);
 
   compile_begun = true;
   if (report) IDE->ReportCompileStart(step.package->FullFileName());
   return IDE->PrepareDelphiPackageCompile(step.package->FullFileName(), bpl_folder, dcp_folder, options_text);
 }
 
+std::optional<TDxInstaller::ComposedCompile> TDxInstaller::ComposeCompile(TJclBorRADToolInstallation* IDE,
+                                                                          std::size_t index,
+                                                                          const InstallStep& step) const {
+  try {
+    ComposedCompile composed;
+    composed.step = index;
+    composed.compiler = StepCompiler(IDE, step);
+    composed.bpl_folder = BplOutputFolder(IDE, step.platform);
+    composed.dcp_folder = DcpOutputFolder(IDE, step.platform);
+    composed.options_text = StepCompilerOptions(IDE, step, composed.dcp_folder);
+    composed.compile =
+        IDE->ComposeDelphiPackageCompile(composed.compiler, step.package->FullFileName(), composed.bpl_folder,
+                                         composed.dcp_folder, composed.options_text);
+    return composed;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+PackageCompile TDxInstaller::AdoptCompile(TJclBorRADToolInstallation* IDE, const InstallStep& step,
+                                          ComposedCompile composed, bool& compile_begun) {
+  IDE->SetDCC(composed.compiler);
+  ForceDirectories(composed.bpl_folder);
+  ForceDirectories(composed.dcp_folder);
+  compile_begun = true;
+  IDE->AdoptDelphiPackageCompile(step.package->FullFileName(), composed.compiler.platform,
+                                 composed.options_text);
+  return std::move(composed.compile);
+}
+
 std::string TDxInstaller::BplOutputFolder(TJclBorRADToolInstallation* IDE, TJclBDSPlatform Platform) const {
   return install_outputs_ ? install_outputs_->Bpl(Platform) : IDE->GetBPLOutputPath(Platform);
+}
+
+std::string TDxInstaller::DcpOutputFolder(TJclBorRADToolInstallation* IDE, TJclBDSPlatform Platform) const {
+  return install_outputs_ ? install_outputs_->Dcp(Platform) : IDE->GetDCPOutputPath(Platform);
 }
 
 void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled) {
