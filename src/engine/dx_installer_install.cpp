@@ -76,7 +76,8 @@ std::vector<FileCopy> TDxInstaller::ComponentFileCopies(TJclBorRADToolInstallati
 // the steps between have no say in it but their stop checks (the copies
 // between are made first); a stop asked for by then keeps it from starting. A stop or an error that comes
 // later, during the registration, ends the run at the next stop check as ever, after the compile under way
-// has ended; nothing of it is reported.
+// has ended; nothing of it is reported. Its command is made while the compile before it runs, which
+// changes nothing that the command is made of.
 void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan) {
   std::vector<bool> compiled(plan.size(), false);
   struct Ahead {
