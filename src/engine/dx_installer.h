@@ -175,7 +175,7 @@ class TDxInstaller {
     DelphiCompiler compiler;
     std::string bpl_folder;
     std::string dcp_folder;
-    std::string options_text;
+    std::vector<std::string> extra_defines;  // of its options, for the registration
     PackageCompile compile;
   };
   // What PrepareCompile would make of the step now, changing nothing; none

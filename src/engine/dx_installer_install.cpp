@@ -245,10 +245,11 @@ std::optional<TDxInstaller::ComposedCompile> TDxInstaller::ComposeCompile(TJclBo
     composed.compiler = StepCompiler(IDE, step);
     composed.bpl_folder = BplOutputFolder(IDE, step.platform);
     composed.dcp_folder = DcpOutputFolder(IDE, step.platform);
-    composed.options_text = StepCompilerOptions(IDE, step, composed.dcp_folder);
+    const std::string options_text = StepCompilerOptions(IDE, step, composed.dcp_folder);
     composed.compile =
         IDE->ComposeDelphiPackageCompile(composed.compiler, step.package->FullFileName(), composed.bpl_folder,
-                                         composed.dcp_folder, composed.options_text);
+                                         composed.dcp_folder, options_text);
+    composed.extra_defines = TJclBorRADToolInstallation::ExtraDefinesOf(options_text);
     return composed;
   } catch (...) {
     return std::nullopt;
@@ -262,7 +263,7 @@ PackageCompile TDxInstaller::AdoptCompile(TJclBorRADToolInstallation* IDE, const
   ForceDirectories(composed.dcp_folder);
   compile_begun = true;
   IDE->AdoptDelphiPackageCompile(step.package->FullFileName(), composed.compiler.platform,
-                                 composed.options_text);
+                                 std::move(composed.extra_defines));
   return std::move(composed.compile);
 }
 

@@ -153,9 +153,9 @@ class TJclBorRADToolInstallation {
                                              const std::string& BPLPath, const std::string& DCPPath,
                                              const std::string& ExtraOptions) const;
   void AdoptDelphiPackageCompile(const std::string& PackageName, TJclBDSPlatform Platform,
-                                 const std::string& ExtraOptions) {
-    RememberExtraDefines(PackageName, Platform, ExtraOptions);
-  }
+                                 std::vector<std::string> extra_defines);
+  // The -D defines of a compile's extra options, for AdoptDelphiPackageCompile.
+  static std::vector<std::string> ExtraDefinesOf(const std::string& ExtraOptions);
   void ReportCompileStart(const std::string& PackageName) const;
   void ReportCompileLine(const std::string& line) const { WriteOutput(line); }
   void ReportCompileEnd(const PackageCompileResult& result) const;
