@@ -5,7 +5,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -170,9 +172,33 @@ class TDxInstaller {
   // ("Compiling package", written at once when Report).
   PackageCompile PrepareCompile(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool report,
                                 bool& compile_begun);
+  // A compile's command made ahead, while the compile before it runs, with
+  // what its preparation needs besides.
+  struct ComposedCompile {
+    std::size_t step = 0;
+    DelphiCompiler compiler;
+    std::string bpl_folder;
+    std::string dcp_folder;
+    std::vector<std::string> extra_defines;  // of its options, for the registration
+    PackageCompile compile;
+  };
+  // What PrepareCompile would make of the step now, changing nothing; none
+  // when that raises (PrepareCompile raises it in its time).
+  std::optional<ComposedCompile> ComposeCompile(TJclBorRADToolInstallation* IDE, std::size_t index,
+                                                const InstallStep& step) const;
+  // PrepareCompile (without "Compiling package") with the command made ahead.
+  PackageCompile AdoptCompile(TJclBorRADToolInstallation* IDE, const InstallStep& step,
+                              ComposedCompile composed, bool& compile_begun);
+  // The compiler for the step's platform.
+  DelphiCompiler StepCompiler(TJclBorRADToolInstallation* IDE, const InstallStep& step) const;
+  std::string StepCompilerOptions(TJclBorRADToolInstallation* IDE, const InstallStep& step,
+                                  const std::string& dcp_folder) const;
   // Registers a compiled package where that applies; "Error." when the compile
   // or the registration failed.
   void FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled);
+  // The folder that a package compiled for the platform goes to.
+  std::string BplOutputFolder(TJclBorRADToolInstallation* IDE, TJclBDSPlatform Platform) const;
+  std::string DcpOutputFolder(TJclBorRADToolInstallation* IDE, TJclBDSPlatform Platform) const;
   void ReportPackageDone(TJclBorRADToolInstallation* IDE, const InstallStep& step, PackageOutcome outcome);
 
   // Uninstalling (dx_installer_uninstall.cpp).
@@ -213,11 +239,17 @@ class TDxInstaller {
   // Whether the file is there: during an uninstall, told first from the
   // listings of its folders taken once for the IDE.
   bool IsFileThere(const std::string& path) const;
+  // Whether a file whose name ends so may lie in the folder: during an
+  // uninstall, false when the listings show none.
+  bool MayHoldFilesEndingIn(const std::string& folder, std::string_view ending) const;
   // The listings of the folders that the uninstall of one IDE looks into
   // and deletes from; null outside it.
   FolderNames* uninstall_folders_ = nullptr;
   // The IDE's package output folders, asked once during the same stretch.
   PackageOutputFolders* uninstall_outputs_ = nullptr;
+  // The same for the compiles and registrations of one IDE's install, which
+  // change none of the settings that the folders come from; null outside it.
+  PackageOutputFolders* install_outputs_ = nullptr;
 
   // Planning (dx_installer_preview.cpp). The folders that the IDEs planned
   // before have deleted or made, which the later IDEs of the run find so.

@@ -1,12 +1,15 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "base/error.h"
+#include "base/reset_on_exit.h"
 #include "catalogue/catalogue_names.h"
 #include "engine/compile_in_flight.h"
 #include "engine/compiler_options.h"
 #include "engine/dx_installer.h"
+#include "engine/folder_copies.h"
 #include "engine/library_path_entries.h"
 #include "platform/paths.h"
 #include "util/file_routines.h"
@@ -35,10 +38,17 @@ void TDxInstaller::InstallIDE(TJclBorRADToolInstallation* IDE) {
     UninstallIDE(IDE);
     plan = build_plan();
   }
-  if (workers > 1) {
-    InstallPackagesInParallel(IDE, plan, workers, uninstall_beside);
-  } else {
-    InstallPackages(IDE, plan);
+  {
+    // Asked of the IDE after the uninstall, which may have changed them (an
+    // uninstall beside the compiles runs only where it changes none of them).
+    PackageOutputFolders outputs(*IDE);
+    install_outputs_ = &outputs;
+    const ResetOnExit outputs_in_use(install_outputs_, nullptr);
+    if (workers > 1) {
+      InstallPackagesInParallel(IDE, plan, workers, uninstall_beside);
+    } else {
+      InstallPackages(IDE, plan);
+    }
   }
 
   for (const LibraryPathEntry& entry : InstallPathEntries(*IDE, options, FInstallFileDir))
@@ -61,8 +71,7 @@ void TDxInstaller::ReportCopy(TJclBorRADToolInstallation* IDE, const TDxComponen
 }
 
 void TDxInstaller::CopyComponentFiles(TJclBorRADToolInstallation* IDE, const TDxComponent* Component) {
-  for (const FileCopy& copy : ComponentFileCopies(IDE, Component))
-    CopyFiles(copy.source_mask, copy.target_folder);
+  CopyIntoFolders(ComponentFileCopies(IDE, Component));
 }
 
 std::vector<FileCopy> TDxInstaller::ComponentFileCopies(TJclBorRADToolInstallation* IDE,
@@ -83,7 +92,8 @@ std::vector<FileCopy> TDxInstaller::ComponentFileCopies(TJclBorRADToolInstallati
 // the steps between have no say in it but their stop checks (the copies
 // between are made first); a stop asked for by then keeps it from starting. A stop or an error that comes
 // later, during the registration, ends the run at the next stop check as ever, after the compile under way
-// has ended; nothing of it is reported.
+// has ended; nothing of it is reported. Its command is made while the compile before it runs, which
+// changes nothing that the command is made of.
 void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan) {
   std::vector<bool> compiled(plan.size(), false);
   struct Ahead {
@@ -104,6 +114,9 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
   // The candidate step that follows index with nothing but copies (first),
   // stop checks and texts between, when it will compile; the copies go in
   // copies.
+  // The next compile's command, made while the compile of the step before
+  // it runs (as if that one compiles); taken when it starts.
+  std::optional<ComposedCompile> composed;
   auto next_compile = [&](std::size_t index, std::vector<std::size_t>& copies) -> std::optional<std::size_t> {
     bool checked = false;  // a stop check comes first, which may end the run before a copy
     for (std::size_t next = index + 1; next < plan.size(); ++next) {
@@ -117,7 +130,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
       if (step.kind != InstallStepKind::Candidate) continue;
       if (!step.missing_requirement.empty()) return std::nullopt;
       for (const std::size_t required : step.required_steps) {
-        if (!compiled[required]) return std::nullopt;
+        if (!compiled[required] && required != index) return std::nullopt;
       }
       return next;
     }
@@ -140,13 +153,22 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     }
     ahead.emplace();
     ahead->step = *next;
+    std::optional<ComposedCompile> made = std::exchange(composed, std::nullopt);
     try {
-      PackageCompile compile = PrepareCompile(IDE, plan[*next], false, ahead->begun);
+      PackageCompile compile = made && made->step == *next
+                                   ? AdoptCompile(IDE, plan[*next], std::move(*made), ahead->begun)
+                                   : PrepareCompile(IDE, plan[*next], false, ahead->begun);
       report_compiling(&plan[*next]);
       ahead->run = std::make_unique<CompileInFlight>(std::move(compile));
     } catch (...) {
       ahead->failure = std::current_exception();
     }
+  };
+
+  auto compose_next = [&](std::size_t index) {
+    std::vector<std::size_t> copies;
+    const std::optional<std::size_t> next = next_compile(index, copies);
+    composed = next ? ComposeCompile(IDE, *next, plan[*next]) : std::nullopt;
   };
 
   for (std::size_t index = 0; index < plan.size(); ++index) {
@@ -177,6 +199,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
       if (ahead->begun) IDE->ReportCompileStart(step.package->FullFileName());
       if (ahead->failure) std::rethrow_exception(ahead->failure);
       IDE->ReportCompileLine(ahead->run->Compile().command_line);
+      compose_next(index);
       result = ahead->run->Follow(report_line);
       ahead.reset();
     } else {
@@ -199,36 +222,80 @@ void TDxInstaller::UpdateInstallProgress(TJclBorRADToolInstallation* IDE, const 
                  std::string(DxIDEPlatformNames[step.platform]) + " > " + step.package->FullFileName());
 }
 
-PackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, const InstallStep& step,
-                                            bool report, bool& compile_begun) {
-  if (step.platform == bpWin32) {
-    IDE->SetDCC(IDE->DCC32());
-  } else {
-    TJclBDSInstallation* rad_studio = AsRADStudio(*IDE);
-    if (!rad_studio) throw Error("dcc64.exe not found");  // only RAD Studio has a 64-bit compiler
-    IDE->SetDCC(rad_studio->DCC64());
-  }
-  const std::string bpl_folder = IDE->GetBPLOutputPath(step.platform);
-  const std::string dcp_folder = IDE->GetDCPOutputPath(step.platform);
-  ForceDirectories(bpl_folder);
-  ForceDirectories(dcp_folder);
+DelphiCompiler TDxInstaller::StepCompiler(TJclBorRADToolInstallation* IDE, const InstallStep& step) const {
+  if (step.platform == bpWin32) return IDE->DCC32();
+  TJclBDSInstallation* rad_studio = AsRADStudio(*IDE);
+  if (!rad_studio) throw Error("dcc64.exe not found");  // only RAD Studio has a 64-bit compiler
+  return rad_studio->DCC64();
+}
 
+std::string TDxInstaller::StepCompilerOptions(TJclBorRADToolInstallation* IDE, const InstallStep& step,
+                                              const std::string& dcp_folder) const {
   CompilerFolders folders;
   folders.dcp_output = dcp_folder;
   folders.shared_sources = GetInstallSourcesDir(FInstallFileDir);
   folders.library = GetInstallLibraryDir(FInstallFileDir, IDE, step.platform);
-  const std::string options_text = BuildCompilerOptions(folders, GetOptions(IDE));
+  return BuildCompilerOptions(folders, GetOptions(IDE));
+}
+
+PackageCompile TDxInstaller::PrepareCompile(TJclBorRADToolInstallation* IDE, const InstallStep& step,
+                                            bool report, bool& compile_begun) {
+  IDE->SetDCC(StepCompiler(IDE, step));
+  const std::string bpl_folder = BplOutputFolder(IDE, step.platform);
+  const std::string dcp_folder = DcpOutputFolder(IDE, step.platform);
+  ForceDirectories(bpl_folder);
+  ForceDirectories(dcp_folder);
+  const std::string options_text = StepCompilerOptions(IDE, step, dcp_folder);
 
   compile_begun = true;
   if (report) IDE->ReportCompileStart(step.package->FullFileName());
   return IDE->PrepareDelphiPackageCompile(step.package->FullFileName(), bpl_folder, dcp_folder, options_text);
 }
 
+std::optional<TDxInstaller::ComposedCompile> TDxInstaller::ComposeCompile(TJclBorRADToolInstallation* IDE,
+                                                                          std::size_t index,
+                                                                          const InstallStep& step) const {
+  try {
+    ComposedCompile composed;
+    composed.step = index;
+    composed.compiler = StepCompiler(IDE, step);
+    composed.bpl_folder = BplOutputFolder(IDE, step.platform);
+    composed.dcp_folder = DcpOutputFolder(IDE, step.platform);
+    const std::string options_text = StepCompilerOptions(IDE, step, composed.dcp_folder);
+    composed.compile =
+        IDE->ComposeDelphiPackageCompile(composed.compiler, step.package->FullFileName(), composed.bpl_folder,
+                                         composed.dcp_folder, options_text);
+    composed.extra_defines = TJclBorRADToolInstallation::ExtraDefinesOf(options_text);
+    return composed;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+PackageCompile TDxInstaller::AdoptCompile(TJclBorRADToolInstallation* IDE, const InstallStep& step,
+                                          ComposedCompile composed, bool& compile_begun) {
+  IDE->SetDCC(composed.compiler);
+  ForceDirectories(composed.bpl_folder);
+  ForceDirectories(composed.dcp_folder);
+  compile_begun = true;
+  IDE->AdoptDelphiPackageCompile(step.package->FullFileName(), composed.compiler.platform,
+                                 std::move(composed.extra_defines));
+  return std::move(composed.compile);
+}
+
+std::string TDxInstaller::BplOutputFolder(TJclBorRADToolInstallation* IDE, TJclBDSPlatform Platform) const {
+  return install_outputs_ ? install_outputs_->Bpl(Platform) : IDE->GetBPLOutputPath(Platform);
+}
+
+std::string TDxInstaller::DcpOutputFolder(TJclBorRADToolInstallation* IDE, TJclBDSPlatform Platform) const {
+  return install_outputs_ ? install_outputs_->Dcp(Platform) : IDE->GetDCPOutputPath(Platform);
+}
+
 void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled) {
   bool ok = compiled;
   const std::optional<IdeBitness> registration = PackageRegistration(step, GetOptions(IDE));
   if (ok && registration) {
-    ok = IDE->RegisterPackage(step.package->FullFileName(), IDE->GetBPLOutputPath(step.platform),
+    ok = IDE->RegisterPackage(step.package->FullFileName(), BplOutputFolder(IDE, step.platform),
                               step.package->Description(), *registration);
   }
   ReportPackageDone(IDE, step, ok ? PackageOutcome::Compiled : PackageOutcome::Failed);

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "base/reset_on_exit.h"
@@ -162,6 +163,9 @@ std::vector<std::string> TDxInstaller::ObjectFilesOf(const TJclBorRADToolInstall
   std::vector<std::string> files;
   if (removal.source.empty()) return files;
   const std::string object_extension = IDEPlatform == bpWin64 ? ".o" : ".obj";
+  // Most IDEs have no object files beside their .dcp files (only C++Builder
+  // compiles write them): then the package's units need not be read.
+  if (!MayHoldFilesEndingIn(removal.dcp_folder, object_extension)) return files;
   const bool project_may_exist =
       !uninstall_folders_ || uninstall_folders_->MayExist(ChangeFileExt(removal.source, ".dproj"));
   const TDxPackage package(removal.source,
@@ -184,6 +188,18 @@ std::string TDxInstaller::InstalledPackageSource(const TJclBorRADToolInstallatio
     if (IsFileThere(source)) return source;
   }
   return std::string();
+}
+
+bool TDxInstaller::MayHoldFilesEndingIn(const std::string& folder, std::string_view ending) const {
+  if (!uninstall_folders_) return true;
+  const std::string name = ExcludeTrailingPathDelimiter(folder);
+  if (!uninstall_folders_->MayExist(name)) return false;
+  // Letter case aside whatever the file system: a name too many only costs a read.
+  const std::optional<std::vector<std::string>> names =
+      uninstall_folders_->NamesIn(name, [ending](std::string_view entry) {
+        return entry.size() >= ending.size() && SameText(entry.substr(entry.size() - ending.size()), ending);
+      });
+  return !names || !names->empty();
 }
 
 bool TDxInstaller::IsFileThere(const std::string& path) const {

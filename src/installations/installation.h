@@ -146,6 +146,16 @@ class TJclBorRADToolInstallation {
   // CompileDelphiPackage writes them.
   PackageCompile PrepareDelphiPackageCompile(const std::string& PackageName, const std::string& BPLPath,
                                              const std::string& DCPPath, const std::string& ExtraOptions);
+  // The same command made ahead with the compiler given, changing nothing;
+  // AdoptDelphiPackageCompile, when it is run, does what the preparation
+  // does besides.
+  PackageCompile ComposeDelphiPackageCompile(const DelphiCompiler& compiler, const std::string& PackageName,
+                                             const std::string& BPLPath, const std::string& DCPPath,
+                                             const std::string& ExtraOptions) const;
+  void AdoptDelphiPackageCompile(const std::string& PackageName, TJclBDSPlatform Platform,
+                                 std::vector<std::string> extra_defines);
+  // The -D defines of a compile's extra options, for AdoptDelphiPackageCompile.
+  static std::vector<std::string> ExtraDefinesOf(const std::string& ExtraOptions);
   void ReportCompileStart(const std::string& PackageName) const;
   void ReportCompileLine(const std::string& line) const { WriteOutput(line); }
   void ReportCompileEnd(const PackageCompileResult& result) const;

@@ -62,6 +62,17 @@ PackageCompile TJclBorRADToolInstallation::PrepareDelphiPackageCompile(const std
     throw Error(PackageName + " not a Delphi package source file");
   // Until a compiler is chosen, the 32-bit one serves.
   const DelphiCompiler compiler = DCC().file_name.empty() ? DCC32() : DCC();
+  PackageCompile compile = ComposeDelphiPackageCompile(compiler, PackageName, BPLPath, DCPPath, ExtraOptions);
+  // What the registration of this package reads its library suffix with.
+  RememberExtraDefines(PackageName, compiler.platform, ExtraOptions);
+  return compile;
+}
+
+PackageCompile TJclBorRADToolInstallation::ComposeDelphiPackageCompile(
+    const DelphiCompiler& compiler, const std::string& PackageName, const std::string& BPLPath,
+    const std::string& DCPPath, const std::string& ExtraOptions) const {
+  if (!SameText(ExtractFileExt(PackageName), ".dpk"))
+    throw Error(PackageName + " not a Delphi package source file");
   RefuseDoubleQuote(compiler.file_name);
 
   std::vector<std::string> arguments = {QuotedSwitch("", PackageName),
@@ -86,8 +97,6 @@ PackageCompile TJclBorRADToolInstallation::PrepareDelphiPackageCompile(const std
   compile.command_line += ExtraOptions;
   compile.command = ProcessCommand::FromWindowsCommandLine(compile.command_line);
   compile.command.working_folder = ExtractFilePath(PackageName);
-  // What the registration of this package reads its library suffix with.
-  RememberExtraDefines(PackageName, compiler.platform, ExtraOptions);
   return compile;
 }
 

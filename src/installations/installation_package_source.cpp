@@ -82,6 +82,16 @@ std::string TJclBorRADToolInstallation::PackageBinaryFileName(const std::string&
 void TJclBorRADToolInstallation::RememberExtraDefines(const std::string& PackageName,
                                                       TJclBDSPlatform Platform,
                                                       const std::string& ExtraOptions) {
+  AdoptDelphiPackageCompile(PackageName, Platform, ExtraDefinesOf(ExtraOptions));
+}
+
+void TJclBorRADToolInstallation::AdoptDelphiPackageCompile(const std::string& PackageName,
+                                                           TJclBDSPlatform Platform,
+                                                           std::vector<std::string> extra_defines) {
+  extra_defines_[CompileKey(Platform, PackageName)] = std::move(extra_defines);
+}
+
+std::vector<std::string> TJclBorRADToolInstallation::ExtraDefinesOf(const std::string& ExtraOptions) {
   std::vector<std::string> defines;
   // The program-name rule would take the first option as a program name.
   const std::vector<std::string> arguments = SplitWindowsCommandLine("dcc " + ExtraOptions);
@@ -97,7 +107,7 @@ void TJclBorRADToolInstallation::RememberExtraDefines(const std::string& Package
       start = end + 1;
     }
   }
-  extra_defines_[CompileKey(Platform, PackageName)] = std::move(defines);
+  return defines;
 }
 
 }  // namespace quaystone

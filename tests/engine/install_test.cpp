@@ -196,6 +196,35 @@ TEST_F(InstallTest, InstallingTwiceLeavesTheSameState) {
   EXPECT_NE(search.find(NativePath("Library/Sources")), std::string::npos);
 }
 
+// The output folders are the IDE's settings of each run: a run after the
+// user has moved them compiles into, and registers from, the new folders,
+// with one job and with several.
+TEST_F(InstallTest, ARunCompilesIntoTheOutputFoldersSetWhenItStarts) {
+  BuildMachine({{SandboxIde::Delphi7, false, false, {}}});
+  WriteProfile(kSmallProfile);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* d7 = Ide("Delphi 7");
+  installer.Install({d7});
+  for (const int jobs : {1, 2}) {
+    SCOPED_TRACE(jobs);
+    const std::string moved = Root() + NativePath("/moved-" + std::to_string(jobs));
+    d7->ConfigData().WriteString("Library", "Package DPL Output", moved + NativePath("/Bpl"));
+    d7->ConfigData().WriteString("Library", "Package DCP Output", moved + NativePath("/Dcp"));
+    installer.SetJobs(jobs);
+    Recorder().Clear();
+
+    installer.Install({d7});
+
+    EXPECT_EQ(Recorder().Count("Error."), 0u);
+    EXPECT_EQ(FolderEntries(moved + NativePath("/Bpl")),
+              (Lines{"dcldxCoreD7.bpl", "dxCoreD7.bpl", "dxGDIPlusD7.bpl"}));
+    EXPECT_EQ(FolderEntries(moved + NativePath("/Dcp")),
+              (Lines{"dcldxCoreD7.dcp", "dxCoreD7.dcp", "dxGDIPlusD7.dcp"}));
+    EXPECT_EQ(UserValue(d7, "Known Packages", moved + NativePath("/Bpl/dcldxCoreD7.bpl")),
+              "ExpressCore Library: dcldxCore design-time package");
+  }
+}
+
 // Installing from another folder first takes out, through the old "DXVCL",
 // the library folders and path entries under the old one.
 TEST_F(InstallTest, InstallingFromAnotherFolderRemovesTheOldInstallation) {

@@ -36,6 +36,27 @@ class OneJobInstallTest : public EngineTest {
   ScopedVariable compiler_log_{"DCCSIM_LOG", Root() + "/dccsim.log"};
 };
 
+// A compile started ahead, its command made while the one before ran, is
+// prepared as any other: the design-time package, whose library suffix
+// follows a define of the install's options, is registered under the name
+// that its compile gave the binary.
+TEST_F(OneJobInstallTest, ACompileStartedAheadRegistersThePackageUnderTheSuffixOfItsDefines) {
+  const std::string dpk = VendorPath("ExpressCore Library/Packages/dcldxCoreRS25.dpk");
+  std::string text = ReadFile(dpk);
+  text.insert(text.find("{$IMPLICITBUILD"),
+              "{$IFDEF USENATIVELOOKANDFEELASDEFAULT}{$LIBSUFFIX 'N'}{$ELSE}{$LIBSUFFIX 'P'}{$ENDIF}\r\n");
+  WriteFile(dpk, text);
+  Installer().SetOptions(ide_, {dxioCompileWin64Library, dxioNativeLookAndFeel});
+
+  Installer().Install({ide_});
+
+  const std::string bpl = IncludeTrailingPathDelimiter(ide_->GetBPLOutputPath(bpWin32));
+  EXPECT_EQ(Recorder().Count("Error."), 0u);
+  EXPECT_TRUE(FileExists(bpl + "dcldxCoreRS25N.bpl"));
+  EXPECT_EQ(UserValue(ide_, "Known Packages", bpl + "dcldxCoreRS25N.bpl"),
+            "ExpressCore Library: dcldxCore design-time package");
+}
+
 // While a package that has compiled is reported and registered, the compile
 // of the next package runs: the core's Win64 build during the Win32 one's.
 TEST_F(OneJobInstallTest, TheNextCompileRunsWhileTheOneBeforeIsReported) {

@@ -150,6 +150,40 @@ TEST_F(UninstallTest, CppPathListsThatTheInstallAddedGoWithTheUninstall) {
   EXPECT_EQ(ReadFile(option_file), options);
 }
 
+// An object file beside the .dcp files is found by the file system's rule
+// for names, also when the folder holds no other: one whose extension is in
+// capitals goes where names ignore letter case (Windows), and stays where
+// they do not.
+TEST_F(UninstallTest, ObjectFilesAreFoundAsTheFileSystemComparesNames) {
+  const Sandbox& machine = BuildMachine({{SandboxIde::RadStudio102, true, true, {}}});
+  CopySingleFile(machine.ide_roots[0] + "bin/dcc32.exe", machine.ide_roots[0] + "bin/bcc64.exe", true);
+  WriteProfile(kCoreAndGdiPlusProfile);
+  TDxInstaller& installer = CreateInstaller();
+  TJclBorRADToolInstallation* rs102 = Ide("RAD Studio 10.2");
+  installer.SetOptions(rs102, kAllOptions);
+  installer.Install({rs102});
+  std::vector<std::string> renamed;
+  for (const auto& [platform, extension] : {std::pair{bpWin32, ".obj"}, std::pair{bpWin64, ".o"}}) {
+    const std::string folder = IncludeTrailingPathDelimiter(rs102->GetDCPOutputPath(platform));
+    for (const std::string& name : FolderEntries(folder)) {
+      if (!name.ends_with(extension)) continue;
+      const std::string capitals = folder + ChangeFileExt(name, UpperCase(extension));
+      std::filesystem::rename(ToFsPath(folder + name), ToFsPath(capitals));
+      renamed.push_back(capitals);
+    }
+  }
+  ASSERT_EQ(renamed.size(), 5u);  // dxCore, dxCoreReg and dxGDIPlus for Win32; dxCore, dxGDIPlus for Win64
+  Recorder().Clear();
+
+  installer.Uninstall({rs102});
+
+  const std::size_t deleting = static_cast<std::size_t>(
+      std::count_if(Recorder().Lines().begin(), Recorder().Lines().end(),
+                    [](const std::string& line) { return line.starts_with("Deleting Object File: "); }));
+  EXPECT_EQ(deleting, kFileNamesIgnoreCase ? renamed.size() : 0u);
+  for (const std::string& file : renamed) EXPECT_EQ(FileExists(file), !kFileNamesIgnoreCase) << file;
+}
+
 // Installed from one folder, the IDEs are uninstalled one run each: the
 // first keeps the shared sources for the second, which takes them and the
 // emptied library root.
