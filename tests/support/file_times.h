@@ -29,8 +29,8 @@ inline void SetModificationTime(const std::string& path, std::filesystem::file_t
   ticks.QuadPart = static_cast<ULONGLONG>(static_cast<LONGLONG>(ticks.QuadPart) + offset.count() / 100);
   const FILETIME stamp{ticks.LowPart, ticks.HighPart};
   const HANDLE handle = CreateFileW(ToFsPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path + " to set its time");
   const bool set = SetFileTime(handle, nullptr, nullptr, &stamp) != 0;
   CloseHandle(handle);
