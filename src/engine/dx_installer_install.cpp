@@ -90,10 +90,11 @@ std::vector<FileCopy> TDxInstaller::ComponentFileCopies(TJclBorRADToolInstallati
 // compile starts once the one before has compiled, while its registration is
 // written: it is the compile that the sequential run would start next, for
 // the steps between have no say in it but their stop checks (the copies
-// between are made first); a stop asked for by then keeps it from starting. A stop or an error that comes
-// later, during the registration, ends the run at the next stop check as ever, after the compile under way
-// has ended; nothing of it is reported. Its command is made while the compile before it runs, which
-// changes nothing that the command is made of.
+// between are made first); a stop asked for by then keeps it from starting.
+// A stop or an error that comes later, during the registration, ends the run
+// at the next stop check as ever, after the compile under way has ended;
+// nothing of it is reported. Its command is made while the compile before it
+// runs, which changes nothing that the command is made of.
 void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan) {
   std::vector<bool> compiled(plan.size(), false);
   struct Ahead {
@@ -111,12 +112,12 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
   // raised comes out at its step.
   std::vector<bool> copied_ahead(plan.size(), false);
   std::vector<std::exception_ptr> copy_failures(plan.size());
-  // The candidate step that follows index with nothing but copies (first),
-  // stop checks and texts between, when it will compile; the copies go in
-  // copies.
   // The next compile's command, made while the compile of the step before
   // it runs (as if that one compiles); taken when it starts.
   std::optional<ComposedCompile> composed;
+  // The candidate step that follows index with nothing but copies (first),
+  // stop checks and texts between, when it will compile; the copies go in
+  // copies.
   auto next_compile = [&](std::size_t index, std::vector<std::size_t>& copies) -> std::optional<std::size_t> {
     bool checked = false;  // a stop check comes first, which may end the run before a copy
     for (std::size_t next = index + 1; next < plan.size(); ++next) {
@@ -284,11 +285,11 @@ PackageCompile TDxInstaller::AdoptCompile(TJclBorRADToolInstallation* IDE, const
 }
 
 std::string TDxInstaller::BplOutputFolder(TJclBorRADToolInstallation* IDE, TJclBDSPlatform Platform) const {
-  return install_outputs_ ? install_outputs_->Bpl(Platform) : IDE->GetBPLOutputPath(Platform);
+  return BplFolderOf(install_outputs_, *IDE, Platform);
 }
 
 std::string TDxInstaller::DcpOutputFolder(TJclBorRADToolInstallation* IDE, TJclBDSPlatform Platform) const {
-  return install_outputs_ ? install_outputs_->Dcp(Platform) : IDE->GetDCPOutputPath(Platform);
+  return DcpFolderOf(install_outputs_, *IDE, Platform);
 }
 
 void TDxInstaller::FinishPackage(TJclBorRADToolInstallation* IDE, const InstallStep& step, bool compiled) {

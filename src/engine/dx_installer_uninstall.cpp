@@ -140,10 +140,9 @@ PackageRemoval TDxInstaller::PackageRemovalOf(const TJclBorRADToolInstallation* 
                                               const TDxComponentProfile* Component,
                                               const std::string& PackageBaseName) const {
   PackageRemoval removal;
-  const std::string bpl_folder = IncludeTrailingPathDelimiter(
-      uninstall_outputs_ ? uninstall_outputs_->Bpl(IDEPlatform) : IDE->GetBPLOutputPath(IDEPlatform));
-  removal.dcp_folder = IncludeTrailingPathDelimiter(uninstall_outputs_ ? uninstall_outputs_->Dcp(IDEPlatform)
-                                                                       : IDE->GetDCPOutputPath(IDEPlatform));
+  const std::string bpl_folder =
+      IncludeTrailingPathDelimiter(BplFolderOf(uninstall_outputs_, *IDE, IDEPlatform));
+  removal.dcp_folder = IncludeTrailingPathDelimiter(DcpFolderOf(uninstall_outputs_, *IDE, IDEPlatform));
   const std::string package_name = TDxProfile::GetPackageName(PackageBaseName, *IDE);
   // The source decides the binary's name as it did when the package was
   // registered: a library suffix is part of it.

@@ -14,4 +14,14 @@ const std::string& PackageOutputFolders::Dcp(TJclBDSPlatform platform) {
   return *folder;
 }
 
+std::string BplFolderOf(PackageOutputFolders* folders, const TJclBorRADToolInstallation& ide,
+                        TJclBDSPlatform platform) {
+  return folders ? folders->Bpl(platform) : ide.GetBPLOutputPath(platform);
+}
+
+std::string DcpFolderOf(PackageOutputFolders* folders, const TJclBorRADToolInstallation& ide,
+                        TJclBDSPlatform platform) {
+  return folders ? folders->Dcp(platform) : ide.GetDCPOutputPath(platform);
+}
+
 }  // namespace quaystone

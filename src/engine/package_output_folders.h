@@ -23,4 +23,11 @@ class PackageOutputFolders {
   std::optional<std::string> dcp_[3];
 };
 
+// The folder from folders where there are some (a stretch of work that keeps
+// them), else asked of the IDE.
+std::string BplFolderOf(PackageOutputFolders* folders, const TJclBorRADToolInstallation& ide,
+                        TJclBDSPlatform platform);
+std::string DcpFolderOf(PackageOutputFolders* folders, const TJclBorRADToolInstallation& ide,
+                        TJclBDSPlatform platform);
+
 }  // namespace quaystone
