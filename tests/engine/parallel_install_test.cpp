@@ -215,8 +215,9 @@ std::size_t CompilesLogged(const std::string& log_file) {
 
 // Waits, bounded so that a run that waits for this thread fails rather than
 // hangs, until done answers true.
-void WaitUntil(const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+void WaitUntil(const std::function<bool()>& done,
+               std::chrono::steady_clock::duration bound = std::chrono::seconds(30)) {
+  const auto give_up = std::chrono::steady_clock::now() + bound;
   while (!done() && std::chrono::steady_clock::now() < give_up)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
@@ -224,8 +225,10 @@ void WaitUntil(const std::function<bool()>& done) {
 // Where no earlier install's folders are to be deleted, the first compiles
 // start while the uninstall takes out the profile's packages: held at the
 // second component's first package step until the core's sources are
-// copied, and at the third one's, it sees the core compile. After an
-// install, its folders go first.
+// copied, and at the next ones', it sees the core compile. (The run sees the
+// copy at a package step after it has ended, which may be after the third
+// component's first: each later component gives the compile a moment.) After
+// an install, its folders go first.
 TEST_F(ParallelInstallTest, TheFirstCompilesStartBesideTheUninstallOnlyWhereItDeletesNoFolder) {
   TJclBorRADToolInstallation* ide = LoggingMachine(false);
   const std::string& log_file = CompileLog();
@@ -235,7 +238,7 @@ TEST_F(ParallelInstallTest, TheFirstCompilesStartBesideTheUninstallOnlyWhereItDe
   }
   ASSERT_NE(core, nullptr);
   std::vector<const TDxComponentProfile*> uninstalled;  // the components, in their order
-  std::optional<std::size_t> compiles_at_third_component;
+  std::optional<std::size_t> compiles_beside_uninstall;
   std::optional<std::size_t> compiles_at_folder_deletion;
   Installer().SetOnUpdateProgress([&](TJclBorRADToolInstallation*, const TDxComponentProfile* component,
                                       const std::string& task, const std::string&) {
@@ -243,17 +246,17 @@ TEST_F(ParallelInstallTest, TheFirstCompilesStartBesideTheUninstallOnlyWhereItDe
     if (task != "Unistall Package" || (!uninstalled.empty() && uninstalled.back() == component)) return;
     uninstalled.push_back(component);
     if (uninstalled.size() == 2) WaitUntil([&] { return SourcesCopied(Installer(), *core); });
-    if (uninstalled.size() != 3) return;
-    WaitUntil([&] { return CompilesLogged(log_file) > 0; });
-    compiles_at_third_component = CompilesLogged(log_file);
+    if (uninstalled.size() < 3 || compiles_beside_uninstall) return;
+    WaitUntil([&] { return CompilesLogged(log_file) > 0; }, std::chrono::seconds(2));
+    if (CompilesLogged(log_file) > 0) compiles_beside_uninstall = CompilesLogged(log_file);
   });
   Installer().Install({ide});
-  ASSERT_TRUE(compiles_at_third_component.has_value());
-  EXPECT_GT(*compiles_at_third_component, 0u);
+  ASSERT_TRUE(compiles_beside_uninstall.has_value());
+  EXPECT_GT(*compiles_beside_uninstall, 0u);
   EXPECT_FALSE(compiles_at_folder_deletion.has_value());
 
   const std::size_t first_run = CompilesLogged(log_file);
-  compiles_at_third_component.reset();
+  compiles_beside_uninstall.reset();
   uninstalled.clear();
   Installer().Install({ide});
   ASSERT_TRUE(compiles_at_folder_deletion.has_value());
