@@ -53,6 +53,12 @@ LoadFigures RunLoadBenchmark(const WorkFolder& work, int rounds) {
   machines.push_back(MakeMachine(work.Below("load-two-ides"), {{SandboxIde::RadStudioXE2, true, false, {}},
                                                                {SandboxIde::RadStudio102, true, false, {}}}));
 
+  // A vendor's sources lie on the disk long before a load reads them; the
+  // sandbox's are new, and a load reads a file again while its time stamp is
+  // too young to tell a later change from it, and once more when it has
+  // aged. So the loads wait until the files are as old as a vendor's.
+  std::this_thread::sleep_for(kSettleTime);
+
   LoadFigures figures;
   figures.rounds = rounds;
   std::vector<std::string> files;
@@ -64,10 +70,6 @@ LoadFigures RunLoadBenchmark(const WorkFolder& work, int rounds) {
     for (std::string& file : ExistingPackageFiles(*loaded.installer)) files.push_back(std::move(file));
   }
   figures.package_files = files.size();
-  // A vendor's sources lie on the disk long before a load reads them; the
-  // sandbox's are new, and the load reads a file again while its time stamp
-  // is too young to tell a later change from it.
-  std::this_thread::sleep_for(kSettleTime);
 
   // The two sides take turns, so that a change in the machine's load falls on both.
   std::size_t bytes_read = 0;

@@ -24,7 +24,8 @@ TDxPackage::TDxPackage(const std::string& full_file_name, const CompilerSymbols&
 
 TDxPackage::TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
                        const CompilerSymbols& symbols)
-    : TDxPackage(full_file_name, base_name, names_are_safe, [symbols] { return symbols; }) {}
+    : TDxPackage(full_file_name, base_name, names_are_safe,
+                 [symbols](const std::string&) { return symbols; }) {}
 
 TDxPackage::TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
                        SymbolsOfSource symbols)
@@ -48,18 +49,26 @@ void TDxPackage::ReadPackageInfo(SymbolsOfSource symbols) {
   symbols_ = std::move(symbols);
   // A source without conditional branches reads alike with any symbols:
   // finding them out would open the project file beside it for nothing.
-  PackageHeader header = source->Header(source->ReadsSymbols() ? symbols_() : CompilerSymbols());
-  requires_ = std::move(header.requires_clause);
-  description_ = std::move(header.description);
-  usage_ = header.usage == PackageSourceUsage::DesigntimeOnly ? dxpuDesigntimeOnly
-           : header.usage == PackageSourceUsage::RuntimeOnly  ? dxpuRuntimeOnly
-                                                              : dxpuDesigntimeAndRuntime;
+  header_ = source->Header(source->ReadsSymbols() ? symbols_(full_file_name_) : CompilerSymbols());
+  usage_ = header_->usage == PackageSourceUsage::DesigntimeOnly ? dxpuDesigntimeOnly
+           : header_->usage == PackageSourceUsage::RuntimeOnly  ? dxpuRuntimeOnly
+                                                                : dxpuDesigntimeAndRuntime;
+}
+
+const std::string& TDxPackage::Description() const {
+  static const std::string none;
+  return header_ ? header_->description : none;
+}
+
+const std::vector<std::string>& TDxPackage::Requires() const {
+  static const std::vector<std::string> none;
+  return header_ ? header_->requires_clause : none;
 }
 
 const std::vector<std::string>& TDxPackage::ContainedUnits() const {
   if (!contains_ && exists_) {
     const std::shared_ptr<const CachedPackageSource> source = ReadCachedPackageSource(full_file_name_);
-    contains_ = source ? source->ContainedUnits(symbols_()) : std::vector<std::string>();
+    contains_ = source ? source->ContainedUnits(symbols_(full_file_name_)) : std::vector<std::string>();
   }
   if (!contains_) contains_.emplace();
   return *contains_;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue_types.h"
+#include "installations/package_source.h"
 #include "installations/pascal_conditionals.h"
 
 namespace quaystone {
@@ -27,10 +29,10 @@ class TDxPackage {
   // exist.
   TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
              const CompilerSymbols& symbols = {});
-  // The same, with the symbols asked for only where the source exists (they
-  // come from files beside it); the package keeps Symbols for reading its
-  // contains clause later.
-  using SymbolsOfSource = std::function<CompilerSymbols()>;
+  // The same, with the symbols asked for (with the file's full name) only
+  // where the source exists (they come from files beside it); the package
+  // keeps Symbols for reading its contains clause later.
+  using SymbolsOfSource = std::function<CompilerSymbols(const std::string& full_file_name)>;
   TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
              SymbolsOfSource symbols);
   TDxPackage(const TDxPackage&) = delete;
@@ -42,11 +44,11 @@ class TDxPackage {
   // The catalogue's base name; for a package not built from the catalogue, Name().
   const std::string& BaseName() const { return base_name_; }
   TDxPackageCategory Category() const { return category_; }
-  const std::string& Description() const { return description_; }
+  const std::string& Description() const;
   TDxPackageUsage Usage() const { return usage_; }
   // The requires clause as the compiler reads it: comments skipped,
   // conditional branches evaluated, entries up to the ";".
-  const std::vector<std::string>& Requires() const { return requires_; }
+  const std::vector<std::string>& Requires() const;
   // The units of the contains clause, read as the requires clause is.
   // Read from the source on first use.
   const std::vector<std::string>& ContainedUnits() const;
@@ -65,9 +67,10 @@ class TDxPackage {
   std::string name_;
   std::string base_name_;
   TDxPackageCategory category_ = dxpcNormal;
-  std::string description_;
   TDxPackageUsage usage_ = dxpuDesigntimeAndRuntime;
-  std::vector<std::string> requires_;
+  // What was read before the contains clause; shared with the cache of the
+  // source, which the packages of every list built from it read alike.
+  std::shared_ptr<const PackageHeader> header_;
   SymbolsOfSource symbols_;  // what the source is read with
   mutable std::optional<std::vector<std::string>> contains_;
   bool exists_ = false;

@@ -111,7 +111,7 @@ void TDxComponentFactory::BuildPackageList(TDxComponent& Component, const TJclBo
     auto package = std::make_unique<TDxPackage>(
         file_name, base_name, IsSafeComponentName(component_name) && IsSafePackageBaseName(base_name),
         TDxPackage::SymbolsOfSource(
-            [&IDE, file_name] { return IDE.PackageCompileSymbols(file_name, bpWin32); }));
+            [&IDE](const std::string& file) { return IDE.PackageCompileSymbols(file, bpWin32); }));
     package->SetRequired(IsRequired);
     Component.Packages().push_back(std::move(package));
   }

@@ -1,5 +1,7 @@
 #include "installations/cached_package_source.h"
 
+#include <algorithm>
+
 #include "base/encoding.h"
 #include "installations/stamped_file_cache.h"
 
@@ -7,17 +9,19 @@ namespace quaystone {
 namespace {
 
 template <typename Value, typename Make>
-Value Remembered(std::mutex& mutex, std::map<std::pair<std::vector<std::string>, double>, Value>& values,
+Value Remembered(std::mutex& mutex, std::vector<std::pair<CompilerSymbols, Value>>& values,
                  const CompilerSymbols& symbols, Make make) {
-  const std::pair<std::vector<std::string>, double> key{symbols.defines, symbols.compiler_version};
+  const auto same = [&symbols](const std::pair<CompilerSymbols, Value>& known) {
+    return known.first.compiler_version == symbols.compiler_version && known.first.defines == symbols.defines;
+  };
   {
     const std::lock_guard lock(mutex);
-    const auto found = values.find(key);
+    const auto found = std::find_if(values.begin(), values.end(), same);
     if (found != values.end()) return found->second;
   }
   Value value = make();
   const std::lock_guard lock(mutex);
-  values.emplace(key, value);
+  if (std::find_if(values.begin(), values.end(), same) == values.end()) values.emplace_back(symbols, value);
   return value;
 }
 
@@ -32,8 +36,10 @@ StampedFileCache<Parsed>& ProcessCache() {
 
 }  // namespace
 
-PackageHeader CachedPackageSource::Header(const CompilerSymbols& symbols) const {
-  return Remembered(mutex_, headers_, symbols, [&] { return ParsePackageHeader(text_, symbols); });
+std::shared_ptr<const PackageHeader> CachedPackageSource::Header(const CompilerSymbols& symbols) const {
+  return Remembered(mutex_, headers_, symbols, [&] {
+    return std::make_shared<const PackageHeader>(ParsePackageHeader(text_, symbols));
+  });
 }
 
 std::vector<std::string> CachedPackageSource::ContainedUnits(const CompilerSymbols& symbols) const {

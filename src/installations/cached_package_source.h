@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,19 +22,23 @@ class CachedPackageSource {
   // False when no set of symbols reads the source differently, so that a
   // reader need not find out the symbols (from a project file beside it).
   bool ReadsSymbols() const { return reads_symbols_; }
-  PackageHeader Header(const CompilerSymbols& symbols) const;
+  std::shared_ptr<const PackageHeader> Header(const CompilerSymbols& symbols) const;
   std::vector<std::string> ContainedUnits(const CompilerSymbols& symbols) const;
   LibSuffix Suffix(const CompilerSymbols& symbols) const;
 
  private:
-  using SymbolsKey = std::pair<std::vector<std::string>, double>;
+  // Per set of symbols read with, what was read: a source is read with
+  // few sets (one per compiler and target), and looking them through
+  // copies none.
+  template <typename Value>
+  using PerSymbols = std::vector<std::pair<CompilerSymbols, Value>>;
 
   std::string text_;
   bool reads_symbols_;
   mutable std::mutex mutex_;
-  mutable std::map<SymbolsKey, PackageHeader> headers_;
-  mutable std::map<SymbolsKey, std::vector<std::string>> contained_units_;
-  mutable std::map<SymbolsKey, LibSuffix> suffixes_;
+  mutable PerSymbols<std::shared_ptr<const PackageHeader>> headers_;
+  mutable PerSymbols<std::vector<std::string>> contained_units_;
+  mutable PerSymbols<LibSuffix> suffixes_;
 };
 
 // The package source at path, decoded as the compiler reads it, from a cache

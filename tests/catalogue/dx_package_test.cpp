@@ -265,7 +265,8 @@ TEST(DxPackageTest, SymbolsAreAskedForOnlyWhereABranchDependsOnThem) {
     TempDir dir;
     WriteFile(dir / "p.dpk", std::string("package p;\r\n\r\n") + c.clause + "\r\nend.\r\n");
     bool asked = false;
-    const TDxPackage package(dir / "p.dpk", "p", true, TDxPackage::SymbolsOfSource([&asked] {
+    const TDxPackage package(dir / "p.dpk", "p", true,
+                             TDxPackage::SymbolsOfSource([&asked](const std::string&) {
                                asked = true;
                                CompilerSymbols symbols;
                                symbols.defines = {"QS_EXTRA"};

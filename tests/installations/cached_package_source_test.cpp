@@ -53,7 +53,7 @@ TEST_P(CachedPackageSourceTest, TheNextReadSeesTheChange) {
   SetTime(path, old_stamp);
   const auto first = ReadCachedPackageSource(path);
   ASSERT_NE(first, nullptr);
-  ASSERT_EQ(first->Header({}).requires_clause, (std::vector<std::string>{"rtl", "vcl"}));
+  ASSERT_EQ(first->Header({})->requires_clause, (std::vector<std::string>{"rtl", "vcl"}));
 
   GetParam().change(path, old_stamp);
 
@@ -64,7 +64,7 @@ TEST_P(CachedPackageSourceTest, TheNextReadSeesTheChange) {
   }
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Text(), GetParam().text_after);
-  EXPECT_EQ(second->Header({}).requires_clause, (std::vector<std::string>{"abc", "xyz"}));
+  EXPECT_EQ(second->Header({})->requires_clause, (std::vector<std::string>{"abc", "xyz"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
