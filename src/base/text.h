@@ -17,6 +17,17 @@ std::string LowerCase(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
 // Orders without regard to case: negative, zero or positive.
 int CompareText(std::string_view a, std::string_view b);
+
+// Hash and equality of texts as SameText compares them, for a container
+// looked up by a view without an upper-cased copy of the name.
+struct TextHash {
+  using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
+  std::size_t operator()(std::string_view text) const;
+};
+struct SameTextEqual {
+  using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
+  bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
+};
 // Position of the first occurrence of needle without regard to case.
 std::size_t FindText(std::string_view haystack, std::string_view needle);
 

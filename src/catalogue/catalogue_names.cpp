@@ -8,8 +8,21 @@ namespace {
 // Characters that a Windows file name cannot hold, the path delimiters among
 // them, and ";", which separates the masks of one listing.
 bool IsReservedCharacter(char c) {
-  return static_cast<unsigned char>(c) < 0x20 ||
-         std::string_view("<>:\"/\\|?*;").find(c) != std::string_view::npos;
+  switch (c) {
+    case '<':
+    case '>':
+    case ':':
+    case '"':
+    case '/':
+    case '\\':
+    case '|':
+    case '?':
+    case '*':
+    case ';':
+      return true;
+    default:
+      return static_cast<unsigned char>(c) < 0x20;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,14 @@
 namespace quaystone {
 namespace {
 
+// The file's name without its folder and extension, in one copy.
+std::string NameWithoutExtension(std::string_view full_file_name) {
+  const std::size_t delimiter = full_file_name.rfind(PathDelim);
+  const std::string_view name =
+      delimiter == std::string_view::npos ? full_file_name : full_file_name.substr(delimiter + 1);
+  return std::string(name.substr(0, name.rfind('.')));
+}
+
 TDxPackageCategory CategoryFromName(const std::string& Name) {
   if (Name.find("IBX") != std::string::npos) return dxpcIBX;
   if (Name.find("TeeChart") != std::string::npos) return dxpcTeeChart;
@@ -27,10 +35,10 @@ TDxPackage::TDxPackage(const std::string& full_file_name, const std::string& bas
     : TDxPackage(full_file_name, base_name, names_are_safe,
                  [symbols](const std::string&) { return symbols; }) {}
 
-TDxPackage::TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
+TDxPackage::TDxPackage(std::string full_file_name, const std::string& base_name, bool names_are_safe,
                        SymbolsOfSource symbols)
-    : full_file_name_(full_file_name),
-      name_(ChangeFileExt(ExtractFileName(full_file_name), "")),
+    : full_file_name_(std::move(full_file_name)),
+      name_(NameWithoutExtension(full_file_name_)),
       base_name_(base_name),
       category_(CategoryFromName(name_)) {
   if (names_are_safe) ReadPackageInfo(std::move(symbols));

@@ -33,7 +33,7 @@ class TDxPackage {
   // where the source exists (they come from files beside it); the package
   // keeps Symbols for reading its contains clause later.
   using SymbolsOfSource = std::function<CompilerSymbols(const std::string& full_file_name)>;
-  TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
+  TDxPackage(std::string full_file_name, const std::string& base_name, bool names_are_safe,
              SymbolsOfSource symbols);
   TDxPackage(const TDxPackage&) = delete;
   TDxPackage& operator=(const TDxPackage&) = delete;

@@ -4,6 +4,7 @@
 #include "base/encoding.h"
 #include "base/text.h"
 #include "catalogue/dx_profile.h"
+#include "catalogue/package_source_names.h"
 #include "ide/dx_ide.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -59,8 +60,7 @@ std::string TDxProfile::GetPackageFullFileName(const std::string& InstallFileDir
                                                const std::string& ComponentName,
                                                const std::string& PackageBaseName,
                                                const TJclBorRADToolInstallation& IDE) {
-  return GetComponentDir(InstallFileDir, ComponentName) + PathDelim + "Packages" + PathDelim +
-         GetPackageName(PackageBaseName, IDE) + IDE.PackageSourceFileExtension();
+  return PackageSourceNames(InstallFileDir, IDE).FullFileName(ComponentName, PackageBaseName);
 }
 
 std::uint32_t TDxProfile::GetDxBuildNumber(const std::string& InstallFileDir) {

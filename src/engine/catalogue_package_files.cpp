@@ -1,6 +1,7 @@
 #include "engine/catalogue_package_files.h"
 
 #include "catalogue/catalogue_names.h"
+#include "catalogue/package_source_names.h"
 #include "installations/cached_package_source.h"
 
 namespace quaystone {
@@ -8,6 +9,7 @@ namespace quaystone {
 std::vector<std::string> CataloguePackageFiles(const TDxProfile& Profile, const std::string& InstallFileDir,
                                                const TJclBorRADToolInstallation& IDE, std::size_t most) {
   std::vector<std::string> files;
+  const PackageSourceNames names(InstallFileDir, IDE);
   for (const auto& entry : Profile.Components()) {
     const std::string& component_name = entry->ComponentName();
     if (!IsSafeComponentName(component_name)) continue;
@@ -16,7 +18,7 @@ std::vector<std::string> CataloguePackageFiles(const TDxProfile& Profile, const 
       for (const std::string& base_name : *base_names) {
         if (!IsSafePackageBaseName(base_name)) continue;
         if (files.size() == most) return files;
-        files.push_back(TDxProfile::GetPackageFullFileName(InstallFileDir, component_name, base_name, IDE));
+        files.push_back(names.FullFileName(component_name, base_name));
       }
     }
   }

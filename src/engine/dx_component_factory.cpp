@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "catalogue/catalogue_names.h"
+#include "catalogue/package_source_names.h"
 #include "engine/catalogue_package_files.h"
 #include "engine/dx_installer.h"
 #include "installations/folder_looks.h"
@@ -16,13 +17,15 @@ namespace {
 
 // For every package name (compared without regard to case), the positions of
 // the components in the list that have a package of that name.
-using PackageOwners = std::unordered_map<std::string, std::vector<std::size_t>>;
+using PackageOwners = std::unordered_map<std::string, std::vector<std::size_t>, TextHash, SameTextEqual>;
 
 PackageOwners OwnersOfPackages(const ComponentList& List) {
   PackageOwners owners;
   for (std::size_t index = 0; index < List.size(); ++index) {
     for (const auto& package : List[index]->Packages()) {
-      std::vector<std::size_t>& positions = owners[UpperCase(package->Name())];
+      auto found = owners.find(package->Name());
+      if (found == owners.end()) found = owners.emplace(package->Name(), std::vector<std::size_t>()).first;
+      std::vector<std::size_t>& positions = found->second;
       if (positions.empty() || positions.back() != index) positions.push_back(index);
     }
   }
@@ -42,7 +45,7 @@ void LinkComponent(std::size_t c, ComponentList& List, const PackageOwners& owne
   for (const auto& package : component.Packages()) {
     std::vector<std::size_t> required_owners;
     for (const std::string& name : package->Requires()) {
-      const auto found = owners.find(UpperCase(name));
+      const auto found = owners.find(name);
       if (found != owners.end()) {
         required_owners.insert(required_owners.end(), found->second.begin(), found->second.end());
       }
@@ -69,7 +72,10 @@ void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& I
   {
     const auto read_ahead =
         ReadCataloguePackagesAhead(FInstaller->Profile(), FInstaller->InstallFileDir(), IDE);
-    for (const auto& entry : FInstaller->Profile().Components()) List.push_back(BuildComponent(IDE, *entry));
+    const PackageSourceNames names(FInstaller->InstallFileDir(), IDE);
+    for (const auto& entry : FInstaller->Profile().Components()) {
+      List.push_back(BuildComponent(IDE, names, *entry));
+    }
   }
   // Each component's state is decided right after its links, so a component
   // becomes missing only through a parent that stands before it.
@@ -92,26 +98,29 @@ void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& I
 }
 
 std::unique_ptr<TDxComponent> TDxComponentFactory::BuildComponent(const TJclBorRADToolInstallation& IDE,
+                                                                  const PackageSourceNames& Names,
                                                                   const TDxComponentProfile& Profile) const {
   auto component = std::make_unique<TDxComponent>(Profile);
-  BuildPackageList(*component, IDE, Profile.RequiredPackages(), true);
-  BuildPackageList(*component, IDE, Profile.OptionalPackages(), false);
+  const bool safe_component_name = IsSafeComponentName(Profile.ComponentName());
+  component->Packages().reserve(Profile.RequiredPackages().size() + Profile.OptionalPackages().size());
+  BuildPackageList(*component, IDE, Names, safe_component_name, Profile.RequiredPackages(), true);
+  BuildPackageList(*component, IDE, Names, safe_component_name, Profile.OptionalPackages(), false);
   return component;
 }
 
 void TDxComponentFactory::BuildPackageList(TDxComponent& Component, const TJclBorRADToolInstallation& IDE,
+                                           const PackageSourceNames& Names, bool safe_component_name,
                                            const std::vector<std::string>& base_names,
                                            bool IsRequired) const {
   const std::string& component_name = Component.Profile().ComponentName();
   for (const std::string& base_name : base_names) {
-    const std::string file_name =
-        TDxProfile::GetPackageFullFileName(FInstaller->InstallFileDir(), component_name, base_name, IDE);
     // Read once for the catalogue: with the Win32 compiler's symbols, since
     // every package is compiled for Win32.
-    auto package = std::make_unique<TDxPackage>(
-        file_name, base_name, IsSafeComponentName(component_name) && IsSafePackageBaseName(base_name),
-        TDxPackage::SymbolsOfSource(
-            [&IDE](const std::string& file) { return IDE.PackageCompileSymbols(file, bpWin32); }));
+    auto package = std::make_unique<TDxPackage>(Names.FullFileName(component_name, base_name), base_name,
+                                                safe_component_name && IsSafePackageBaseName(base_name),
+                                                TDxPackage::SymbolsOfSource([&IDE](const std::string& file) {
+                                                  return IDE.PackageCompileSymbols(file, bpWin32);
+                                                }));
     package->SetRequired(IsRequired);
     Component.Packages().push_back(std::move(package));
   }

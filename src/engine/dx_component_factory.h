@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/dx_component.h"
+#include "catalogue/package_source_names.h"
 #include "engine/installer_types.h"
 #include "installations/installation.h"
 
@@ -24,8 +25,10 @@ class TDxComponentFactory {
 
  private:
   std::unique_ptr<TDxComponent> BuildComponent(const TJclBorRADToolInstallation& IDE,
+                                               const PackageSourceNames& Names,
                                                const TDxComponentProfile& Profile) const;
   void BuildPackageList(TDxComponent& Component, const TJclBorRADToolInstallation& IDE,
+                        const PackageSourceNames& Names, bool safe_component_name,
                         const std::vector<std::string>& base_names, bool IsRequired) const;
 
   const TDxInstaller* FInstaller;

@@ -39,16 +39,21 @@ std::string ExtractFileName(std::string_view path) {
 }
 
 std::string ExtractFileExt(std::string_view path) {
-  const std::string name = ExtractFileName(path);
+  const std::size_t at = LastDelimiter(path);
+  const std::string_view name = at == std::string_view::npos ? path : path.substr(at + 1);
   const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
+  return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
 }
 
 std::string ChangeFileExt(std::string_view path, std::string_view extension) {
-  const std::size_t name_start = path.size() - ExtractFileName(path).size();
+  const std::size_t at = LastDelimiter(path);
+  const std::size_t name_start = at == std::string_view::npos ? 0 : at + 1;
   const std::size_t dot = path.rfind('.');
   const std::size_t stem_end = (dot == std::string_view::npos || dot < name_start) ? path.size() : dot;
-  return std::string(path.substr(0, stem_end)) + std::string(extension);
+  std::string result;
+  result.reserve(stem_end + extension.size());
+  result.append(path.substr(0, stem_end)).append(extension);
+  return result;
 }
 
 std::filesystem::path ToFsPath(std::string_view utf8) {

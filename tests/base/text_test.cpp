@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 #include "base/encoding.h"
 
@@ -18,6 +20,18 @@ TEST(Text, CaseRulesAndTrimming) {
   EXPECT_EQ(Trim(std::string("\t\x01 ab c \r\n\0", 11)), "ab c");
   EXPECT_EQ(ReplaceFirst("a;b;c", ";", ""), "ab;c");
   EXPECT_EQ(ReplaceFirst("abc", "x", "y"), "abc");
+}
+
+// A map keyed by package names finds a name in any case, and only that name.
+TEST(Text, TextHashAndSameTextEqualKeyAMapWithoutRegardToCase) {
+  std::unordered_map<std::string, int, TextHash, SameTextEqual> owners{{"dxCoreRS25", 1},
+                                                                       {"cxLibraryRS25", 2}};
+  EXPECT_EQ(TextHash()("dxCoreRS25"), TextHash()("DXCORErs25"));
+  ASSERT_NE(owners.find(std::string_view("DXCORERS25")), owners.end());
+  EXPECT_EQ(owners.find(std::string_view("dxcorers25"))->second, 1);
+  EXPECT_EQ(owners.find(std::string_view("dxCoreRS2")), owners.end());
+  EXPECT_EQ(owners.find(std::string_view("dxCoreRS25 ")), owners.end());
+  EXPECT_FALSE(owners.emplace("CXLIBRARYRS25", 3).second);
 }
 
 TEST(Text, ParseIntegerTakesPascalForms) {
