@@ -33,7 +33,9 @@ TDxPackage::TDxPackage(const std::string& full_file_name, const CompilerSymbols&
 TDxPackage::TDxPackage(const std::string& full_file_name, const std::string& base_name, bool names_are_safe,
                        const CompilerSymbols& symbols)
     : TDxPackage(full_file_name, base_name, names_are_safe,
-                 [symbols](const std::string&) { return symbols; }) {}
+                 [shared = std::make_shared<const CompilerSymbols>(symbols)](const std::string&) {
+                   return shared;
+                 }) {}
 
 TDxPackage::TDxPackage(std::string full_file_name, const std::string& base_name, bool names_are_safe,
                        SymbolsOfSource symbols)
@@ -57,7 +59,7 @@ void TDxPackage::ReadPackageInfo(SymbolsOfSource symbols) {
   symbols_ = std::move(symbols);
   // A source without conditional branches reads alike with any symbols:
   // finding them out would open the project file beside it for nothing.
-  header_ = source->Header(source->ReadsSymbols() ? symbols_(full_file_name_) : CompilerSymbols());
+  header_ = source->ReadsSymbols() ? source->Header(*symbols_(full_file_name_)) : source->Header({});
   usage_ = header_->usage == PackageSourceUsage::DesigntimeOnly ? dxpuDesigntimeOnly
            : header_->usage == PackageSourceUsage::RuntimeOnly  ? dxpuRuntimeOnly
                                                                 : dxpuDesigntimeAndRuntime;
@@ -76,7 +78,7 @@ const std::vector<std::string>& TDxPackage::Requires() const {
 const std::vector<std::string>& TDxPackage::ContainedUnits() const {
   if (!contains_ && exists_) {
     const std::shared_ptr<const CachedPackageSource> source = ReadCachedPackageSource(full_file_name_);
-    contains_ = source ? source->ContainedUnits(symbols_(full_file_name_)) : std::vector<std::string>();
+    contains_ = source ? source->ContainedUnits(*symbols_(full_file_name_)) : std::vector<std::string>();
   }
   if (!contains_) contains_.emplace();
   return *contains_;

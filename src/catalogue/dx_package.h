@@ -32,7 +32,8 @@ class TDxPackage {
   // The same, with the symbols asked for (with the file's full name) only
   // where the source exists (they come from files beside it); the package
   // keeps Symbols for reading its contains clause later.
-  using SymbolsOfSource = std::function<CompilerSymbols(const std::string& full_file_name)>;
+  using SymbolsOfSource =
+      std::function<std::shared_ptr<const CompilerSymbols>(const std::string& full_file_name)>;
   TDxPackage(std::string full_file_name, const std::string& base_name, bool names_are_safe,
              SymbolsOfSource symbols);
   TDxPackage(const TDxPackage&) = delete;

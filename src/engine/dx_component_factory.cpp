@@ -119,7 +119,7 @@ void TDxComponentFactory::BuildPackageList(TDxComponent& Component, const TJclBo
     auto package = std::make_unique<TDxPackage>(Names.FullFileName(component_name, base_name), base_name,
                                                 safe_component_name && IsSafePackageBaseName(base_name),
                                                 TDxPackage::SymbolsOfSource([&IDE](const std::string& file) {
-                                                  return IDE.PackageCompileSymbols(file, bpWin32);
+                                                  return IDE.SharedPackageCompileSymbols(file, bpWin32);
                                                 }));
     package->SetRequired(IsRequired);
     Component.Packages().push_back(std::move(package));

@@ -171,6 +171,11 @@ class TJclBorRADToolInstallation {
   // folder showed no project file) the project file is not looked for.
   CompilerSymbols PackageCompileSymbols(const std::string& PackageName, TJclBDSPlatform Platform,
                                         bool project_file_may_exist = true) const;
+  // The same, shared: a package without a project file's defines or extra
+  // defines starts from the compiler's own symbols, made once, which every
+  // such package of a load then shares instead of a copy.
+  std::shared_ptr<const CompilerSymbols> SharedPackageCompileSymbols(
+      const std::string& PackageName, TJclBDSPlatform Platform, bool project_file_may_exist = true) const;
   // The binary that compiling the package for the platform writes into
   // BPLPath: the source's name, the library suffix that the compiler applies
   // ({$LIBSUFFIX AUTO} gives the compiler's package version), ".bpl".

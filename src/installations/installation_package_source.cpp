@@ -23,17 +23,17 @@ std::pair<TJclBDSPlatform, std::string> CompileKey(TJclBDSPlatform Platform, con
 
 // The symbols that the compiler of a release defines by itself for a target,
 // made once: every package of a load asks for them.
-CompilerSymbols CompilerOwnSymbols(TJclBorRADToolKind kind, int version, bool win64) {
+std::shared_ptr<const CompilerSymbols> CompilerOwnSymbols(TJclBorRADToolKind kind, int version, bool win64) {
   static std::mutex mutex;
-  static std::map<std::tuple<TJclBorRADToolKind, int, bool>, CompilerSymbols> made;
+  static std::map<std::tuple<TJclBorRADToolKind, int, bool>, std::shared_ptr<const CompilerSymbols>> made;
   const std::lock_guard lock(mutex);
   const auto key = std::make_tuple(kind, version, win64);
   auto found = made.find(key);
   if (found == made.end()) {
-    CompilerSymbols symbols;
+    auto symbols = std::make_shared<CompilerSymbols>();
     if (const std::optional<CompilerRelease> release = FindCompilerRelease(kind, version)) {
-      symbols.defines = PredefinedSymbols(*release, win64);
-      symbols.compiler_version = release->CompilerVersionNumber();
+      symbols->defines = PredefinedSymbols(*release, win64);
+      symbols->compiler_version = release->CompilerVersionNumber();
     }
     found = made.emplace(key, std::move(symbols)).first;
   }
@@ -49,20 +49,26 @@ std::optional<CompilerRelease> TJclBorRADToolInstallation::DelphiCompilerRelease
 CompilerSymbols TJclBorRADToolInstallation::PackageCompileSymbols(const std::string& PackageName,
                                                                   TJclBDSPlatform Platform,
                                                                   bool project_file_may_exist) const {
-  CompilerSymbols symbols = CompilerOwnSymbols(RadToolKind(), IDEVersionNumber(), Platform == bpWin64);
+  return *SharedPackageCompileSymbols(PackageName, Platform, project_file_may_exist);
+}
+
+std::shared_ptr<const CompilerSymbols> TJclBorRADToolInstallation::SharedPackageCompileSymbols(
+    const std::string& PackageName, TJclBDSPlatform Platform, bool project_file_may_exist) const {
+  std::shared_ptr<const CompilerSymbols> own =
+      CompilerOwnSymbols(RadToolKind(), IDEVersionNumber(), Platform == bpWin64);
+  std::vector<std::string> added;
   const std::string project_file = ChangeFileExt(PackageName, ".dproj");
   if (const std::shared_ptr<const std::string> project =
           project_file_may_exist ? ReadCachedText(project_file) : nullptr) {
-    const DprojOptions options =
-        ParseDprojOptions(*project, kPlatformNames[Platform], Variables(Platform), project_file);
-    symbols.defines.insert(symbols.defines.end(), options.defines.begin(), options.defines.end());
+    added = ParseDprojOptions(*project, kPlatformNames[Platform], Variables(Platform), project_file).defines;
   }
   // Without a compile since the start, there is no name to upper-case.
   const auto extra =
       extra_defines_.empty() ? extra_defines_.end() : extra_defines_.find(CompileKey(Platform, PackageName));
-  if (extra != extra_defines_.end()) {
-    symbols.defines.insert(symbols.defines.end(), extra->second.begin(), extra->second.end());
-  }
+  if (extra != extra_defines_.end()) added.insert(added.end(), extra->second.begin(), extra->second.end());
+  if (added.empty()) return own;
+  auto symbols = std::make_shared<CompilerSymbols>(*own);
+  symbols->defines.insert(symbols->defines.end(), added.begin(), added.end());
   return symbols;
 }
 

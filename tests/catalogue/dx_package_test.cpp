@@ -268,8 +268,8 @@ TEST(DxPackageTest, SymbolsAreAskedForOnlyWhereABranchDependsOnThem) {
     const TDxPackage package(dir / "p.dpk", "p", true,
                              TDxPackage::SymbolsOfSource([&asked](const std::string&) {
                                asked = true;
-                               CompilerSymbols symbols;
-                               symbols.defines = {"QS_EXTRA"};
+                               auto symbols = std::make_shared<CompilerSymbols>();
+                               symbols->defines = {"QS_EXTRA"};
                                return symbols;
                              }));
     EXPECT_EQ(asked, c.asked);
