@@ -1,6 +1,7 @@
 #include "engine/dx_component_factory.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -16,17 +17,26 @@ namespace quaystone {
 namespace {
 
 // For every package name (compared without regard to case), the positions of
-// the components in the list that have a package of that name.
-using PackageOwners = std::unordered_map<std::string, std::vector<std::size_t>, TextHash, SameTextEqual>;
+// the components in the list that have a package of that name, in list
+// order: nearly always one, kept without a vector of its own. The names are
+// the packages' own, which outlive the map.
+struct PackageOwner {
+  std::size_t first;
+  std::vector<std::size_t> more;
+};
+using PackageOwners = std::unordered_map<std::string_view, PackageOwner, TextHash, SameTextEqual>;
 
 PackageOwners OwnersOfPackages(const ComponentList& List) {
   PackageOwners owners;
+  std::size_t packages = 0;
+  for (const auto& component : List) packages += component->Packages().size();
+  owners.reserve(packages);
   for (std::size_t index = 0; index < List.size(); ++index) {
     for (const auto& package : List[index]->Packages()) {
-      auto found = owners.find(package->Name());
-      if (found == owners.end()) found = owners.emplace(package->Name(), std::vector<std::size_t>()).first;
-      std::vector<std::size_t>& positions = found->second;
-      if (positions.empty() || positions.back() != index) positions.push_back(index);
+      const auto [found, added] = owners.try_emplace(package->Name(), PackageOwner{index, {}});
+      if (added) continue;
+      PackageOwner& owner = found->second;
+      if ((owner.more.empty() ? owner.first : owner.more.back()) != index) owner.more.push_back(index);
     }
   }
   return owners;
@@ -36,22 +46,26 @@ PackageOwners OwnersOfPackages(const ComponentList& List) {
 // list: a package of it that requires a package of another component makes that one a dependent
 // component of that package and, for a required package, a parent of it. The
 // other components are taken in list order, each once per package.
-void LinkComponent(std::size_t c, ComponentList& List, const PackageOwners& owners) {
+// required_owners is room that the calls share.
+void LinkComponent(std::size_t c, ComponentList& List, const PackageOwners& owners,
+                   std::vector<std::size_t>& required_owners) {
   TDxComponent& component = *List[c];
   // The component's links are made here alone, so a parent met for the first
   // time is in neither list yet; a set keeps that test cheap for components
   // with many parents or parents with many subcomponents.
   std::unordered_set<const TDxComponent*> parents;
   for (const auto& package : component.Packages()) {
-    std::vector<std::size_t> required_owners;
+    required_owners.clear();
     for (const std::string& name : package->Requires()) {
-      const auto found = owners.find(name);
+      const auto found = owners.find(std::string_view(name));
       if (found != owners.end()) {
-        required_owners.insert(required_owners.end(), found->second.begin(), found->second.end());
+        required_owners.push_back(found->second.first);
+        required_owners.insert(required_owners.end(), found->second.more.begin(), found->second.more.end());
       }
     }
     std::sort(required_owners.begin(), required_owners.end());
     required_owners.erase(std::unique(required_owners.begin(), required_owners.end()), required_owners.end());
+    package->DependentComponents().reserve(required_owners.size());
     for (std::size_t d : required_owners) {
       if (d == c) continue;
       TDxComponent* dependent = List[d].get();
@@ -80,9 +94,10 @@ void TDxComponentFactory::BuildComponentList(const TJclBorRADToolInstallation& I
   // Each component's state is decided right after its links, so a component
   // becomes missing only through a parent that stands before it.
   const PackageOwners owners = OwnersOfPackages(List);
+  std::vector<std::size_t> required_owners;
   for (std::size_t index = 0; index < List.size(); ++index) {
     TDxComponent* component = List[index].get();
-    LinkComponent(index, List, owners);
+    LinkComponent(index, List, owners, required_owners);
     const std::string& name = component->Profile().ComponentName();
     // A package source that was read stands in the component's folder.
     if (component->GetExistsPackageCount() == 0 &&

@@ -24,9 +24,20 @@ FileStamp StampOfStatus(const struct stat& status) {
 }
 
 FileStampLookup LookUpFileStamp(std::string_view path) {
-  const std::string name(path);
+  // The system wants the name ended by a zero; a load looks at thousands, so
+  // a name that fits is ended on the stack instead of in a copy on the heap.
+  char short_name[512];
+  std::string long_name;
+  const char* name = short_name;
+  if (path.size() < sizeof short_name) {
+    path.copy(short_name, path.size());
+    short_name[path.size()] = '\0';
+  } else {
+    long_name.assign(path);
+    name = long_name.c_str();
+  }
   struct stat status;
-  if (::stat(name.c_str(), &status) != 0) {
+  if (::stat(name, &status) != 0) {
     // The errors that opening it would take for "no such file"; any other
     // is the opener's to report.
     return errno == ENOENT || errno == ENOTDIR ? FileStampLookup::NoFile() : FileStampLookup{};
