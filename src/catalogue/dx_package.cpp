@@ -59,7 +59,8 @@ void TDxPackage::ReadPackageInfo(SymbolsOfSource symbols) {
   symbols_ = std::move(symbols);
   // A source without conditional branches reads alike with any symbols:
   // finding them out would open the project file beside it for nothing.
-  header_ = source->ReadsSymbols() ? source->Header(*symbols_(full_file_name_)) : source->Header({});
+  header_ =
+      source->ReadsSymbols() ? source->Header(symbols_(full_file_name_)) : source->Header(CompilerSymbols());
   usage_ = header_->usage == PackageSourceUsage::DesigntimeOnly ? dxpuDesigntimeOnly
            : header_->usage == PackageSourceUsage::RuntimeOnly  ? dxpuRuntimeOnly
                                                                 : dxpuDesigntimeAndRuntime;

@@ -8,20 +8,37 @@
 namespace quaystone {
 namespace {
 
+// What values holds for symbols, else make() kept there. A set of symbols
+// that many readers share (a compiler's own) is found by its address before
+// any set is compared, and kept without a copy.
 template <typename Value, typename Make>
-Value Remembered(std::mutex& mutex, std::vector<std::pair<CompilerSymbols, Value>>& values,
-                 const CompilerSymbols& symbols, Make make) {
-  const auto same = [&symbols](const std::pair<CompilerSymbols, Value>& known) {
-    return known.first.compiler_version == symbols.compiler_version && known.first.defines == symbols.defines;
+Value Remembered(std::mutex& mutex,
+                 std::vector<std::pair<std::shared_ptr<const CompilerSymbols>, Value>>& values,
+                 const CompilerSymbols& symbols, const std::shared_ptr<const CompilerSymbols>* shared,
+                 Make make) {
+  using Known = std::pair<std::shared_ptr<const CompilerSymbols>, Value>;
+  const auto same = [&symbols](const Known& known) {
+    return known.first->compiler_version == symbols.compiler_version &&
+           known.first->defines == symbols.defines;
+  };
+  const auto find = [&] {
+    if (shared) {
+      const auto found = std::find_if(values.begin(), values.end(),
+                                      [shared](const Known& known) { return known.first == *shared; });
+      if (found != values.end()) return found;
+    }
+    return std::find_if(values.begin(), values.end(), same);
   };
   {
     const std::lock_guard lock(mutex);
-    const auto found = std::find_if(values.begin(), values.end(), same);
+    const auto found = find();
     if (found != values.end()) return found->second;
   }
   Value value = make();
   const std::lock_guard lock(mutex);
-  if (std::find_if(values.begin(), values.end(), same) == values.end()) values.emplace_back(symbols, value);
+  if (find() == values.end()) {
+    values.emplace_back(shared ? *shared : std::make_shared<const CompilerSymbols>(symbols), value);
+  }
   return value;
 }
 
@@ -37,17 +54,28 @@ StampedFileCache<Parsed>& ProcessCache() {
 }  // namespace
 
 std::shared_ptr<const PackageHeader> CachedPackageSource::Header(const CompilerSymbols& symbols) const {
-  return Remembered(mutex_, headers_, symbols, [&] {
+  return HeaderFor(symbols, nullptr);
+}
+
+std::shared_ptr<const PackageHeader> CachedPackageSource::Header(
+    const std::shared_ptr<const CompilerSymbols>& symbols) const {
+  return HeaderFor(*symbols, &symbols);
+}
+
+std::shared_ptr<const PackageHeader> CachedPackageSource::HeaderFor(
+    const CompilerSymbols& symbols, const std::shared_ptr<const CompilerSymbols>* shared) const {
+  return Remembered(mutex_, headers_, symbols, shared, [&] {
     return std::make_shared<const PackageHeader>(ParsePackageHeader(text_, symbols));
   });
 }
 
 std::vector<std::string> CachedPackageSource::ContainedUnits(const CompilerSymbols& symbols) const {
-  return Remembered(mutex_, contained_units_, symbols, [&] { return ParseContainsClause(text_, symbols); });
+  return Remembered(mutex_, contained_units_, symbols, nullptr,
+                    [&] { return ParseContainsClause(text_, symbols); });
 }
 
 LibSuffix CachedPackageSource::Suffix(const CompilerSymbols& symbols) const {
-  return Remembered(mutex_, suffixes_, symbols, [&] { return ParseLibSuffix(text_, symbols); });
+  return Remembered(mutex_, suffixes_, symbols, nullptr, [&] { return ParseLibSuffix(text_, symbols); });
 }
 
 std::shared_ptr<const CachedPackageSource> ReadCachedPackageSource(const std::string& path) {

@@ -23,6 +23,9 @@ class CachedPackageSource {
   // reader need not find out the symbols (from a project file beside it).
   bool ReadsSymbols() const { return reads_symbols_; }
   std::shared_ptr<const PackageHeader> Header(const CompilerSymbols& symbols) const;
+  // The same for symbols that many readers share: found without comparing
+  // them where the same ones were read with before.
+  std::shared_ptr<const PackageHeader> Header(const std::shared_ptr<const CompilerSymbols>& symbols) const;
   std::vector<std::string> ContainedUnits(const CompilerSymbols& symbols) const;
   LibSuffix Suffix(const CompilerSymbols& symbols) const;
 
@@ -31,7 +34,10 @@ class CachedPackageSource {
   // few sets (one per compiler and target), and looking them through
   // copies none.
   template <typename Value>
-  using PerSymbols = std::vector<std::pair<CompilerSymbols, Value>>;
+  using PerSymbols = std::vector<std::pair<std::shared_ptr<const CompilerSymbols>, Value>>;
+
+  std::shared_ptr<const PackageHeader> HeaderFor(const CompilerSymbols& symbols,
+                                                 const std::shared_ptr<const CompilerSymbols>* shared) const;
 
   std::string text_;
   bool reads_symbols_;

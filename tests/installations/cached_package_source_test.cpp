@@ -8,9 +8,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "installations/folder_looks.h"
 #include "platform/file_io.h"
@@ -53,7 +55,7 @@ TEST_P(CachedPackageSourceTest, TheNextReadSeesTheChange) {
   SetTime(path, old_stamp);
   const auto first = ReadCachedPackageSource(path);
   ASSERT_NE(first, nullptr);
-  ASSERT_EQ(first->Header({})->requires_clause, (std::vector<std::string>{"rtl", "vcl"}));
+  ASSERT_EQ(first->Header(CompilerSymbols())->requires_clause, (std::vector<std::string>{"rtl", "vcl"}));
 
   GetParam().change(path, old_stamp);
 
@@ -64,7 +66,7 @@ TEST_P(CachedPackageSourceTest, TheNextReadSeesTheChange) {
   }
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Text(), GetParam().text_after);
-  EXPECT_EQ(second->Header({})->requires_clause, (std::vector<std::string>{"abc", "xyz"}));
+  EXPECT_EQ(second->Header(CompilerSymbols())->requires_clause, (std::vector<std::string>{"abc", "xyz"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,6 +164,27 @@ TEST(StampedFileReadTest, ASettledUnchangedStampSkipsTheRead) {
   ASSERT_TRUE(second);
   EXPECT_FALSE(second->bytes);
   EXPECT_FALSE(ReadFileUnlessStamped(dir / "missing.dpk", nullptr));
+}
+
+// A header is kept per set of symbols, whether the set is shared or a copy:
+// each reader gets the requires clause of its own symbols.
+TEST(CachedPackageSourceHeaders, EachSetOfSymbolsGetsItsOwnReadSharedOrNot) {
+  const CachedPackageSource source("package P;\r\nrequires\r\n  rtl{$IFDEF QS_X}, qsX{$ENDIF};\r\nend.\r\n");
+  ASSERT_TRUE(source.ReadsSymbols());
+  auto with_x = std::make_shared<CompilerSymbols>();
+  with_x->defines = {"QS_X"};
+  const auto without_x = std::make_shared<const CompilerSymbols>();
+  const std::vector<std::string> rtl{"rtl"};
+  const std::vector<std::string> rtl_and_x{"rtl", "qsX"};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first reads" : "kept reads");
+    EXPECT_EQ(source.Header(std::shared_ptr<const CompilerSymbols>(with_x))->requires_clause, rtl_and_x);
+    EXPECT_EQ(source.Header(without_x)->requires_clause, rtl);
+    EXPECT_EQ(source.Header(CompilerSymbols(*with_x))->requires_clause, rtl_and_x);
+    EXPECT_EQ(source.Header(CompilerSymbols())->requires_clause, rtl);
+    // Another shared set with the same symbols reads as the first.
+    EXPECT_EQ(source.Header(std::make_shared<const CompilerSymbols>(*with_x))->requires_clause, rtl_and_x);
+  }
 }
 
 }  // namespace
