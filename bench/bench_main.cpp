@@ -32,6 +32,7 @@ namespace quaystone::bench {
 namespace {
 
 constexpr int kLoadRounds = 20;
+constexpr int kParallelRounds = 3;
 constexpr int kInstallRounds = 3;
 const std::vector<std::size_t> kCatalogueSizes = {10000, 20000};
 constexpr std::size_t kLargeRegistryBytes = 50u << 20;
@@ -146,9 +147,20 @@ void PrintInstall(const InstallFigures& install) {
   std::cout << "install overhead ratio: " << (ratio > 0 ? Fixed(ratio, 2) : "n/a") << "\n";
 }
 
-void PrintParallel(const ParallelFigures& parallel) {
-  std::cout << "parallel: " << parallel.compiles << " compiles of " << Fixed(parallel.compile_seconds, 3)
-            << " s on " << parallel.workers << " workers, longest chain " << parallel.chain << ": install "
+// Each round's figure, then where the time of the median round went.
+void PrintParallel(std::vector<ParallelFigures> rounds) {
+  for (std::size_t round = 0; round < rounds.size(); ++round) {
+    std::cout << "parallel round " << round + 1 << ": install " << Fixed(rounds[round].install_seconds, 3)
+              << " s, " << Ratio(rounds[round].install_seconds, rounds[round].bound_seconds)
+              << " of the lower bound\n";
+  }
+  std::sort(rounds.begin(), rounds.end(), [](const ParallelFigures& one, const ParallelFigures& other) {
+    return one.install_seconds < other.install_seconds;
+  });
+  const ParallelFigures& parallel = rounds[rounds.size() / 2];
+  std::cout << "parallel, the median round: " << parallel.compiles << " compiles of "
+            << Fixed(parallel.compile_seconds, 3) << " s on " << parallel.workers
+            << " workers, longest chain " << parallel.chain << ": install "
             << Fixed(parallel.install_seconds, 3) << " s, lower bound " << Fixed(parallel.bound_seconds, 3)
             << " s\n";
   const TimelineFigures& line = parallel.timeline;
@@ -225,7 +237,12 @@ int Run(const std::string& program, const std::vector<std::string>& arguments) {
   if (options.Runs("catalogue")) PrintCatalogue(RunCatalogueBenchmark(work, program, kCatalogueSizes));
   if (options.Runs("registry")) PrintRegistrySize(RunRegistrySizeBenchmark(work, kLargeRegistryBytes));
   // Last, so that its figure is the last line.
-  if (options.Runs("parallel")) PrintParallel(RunParallelBenchmark(work));
+  if (options.Runs("parallel")) {
+    std::vector<ParallelFigures> rounds;
+    for (int round = 1; round <= kParallelRounds; ++round)
+      rounds.push_back(RunParallelBenchmark(work, round));
+    PrintParallel(std::move(rounds));
+  }
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "parallel_benchmark.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/dx_installer.h"
 #include "engine/install_plan.h"
@@ -15,9 +16,9 @@ constexpr int kCompileMilliseconds = 50;
 
 }  // namespace
 
-ParallelFigures RunParallelBenchmark(const WorkFolder& work) {
+ParallelFigures RunParallelBenchmark(const WorkFolder& work, int round) {
   SandboxOptions options;
-  options.root = work.Below("parallel");
+  options.root = work.Below("parallel-" + std::to_string(round));
   options.ides = {SandboxIde{SandboxIde::RadStudio102, true, false, {}}};
   SandboxMachine machine(options);
   TDxInstaller installer(machine.MachineRegistry());

@@ -29,7 +29,8 @@ struct ParallelFigures {
 
 // A full install of the built-in catalogue into a sandbox RAD Studio 10.2,
 // Win32 and Win64, with one job per logical processor, the compiler
-// simulator doing no work but taking a fixed time per compile.
-ParallelFigures RunParallelBenchmark(const WorkFolder& work);
+// simulator doing no work but taking a fixed time per compile; round names
+// its sandbox.
+ParallelFigures RunParallelBenchmark(const WorkFolder& work, int round);
 
 }  // namespace quaystone::bench
