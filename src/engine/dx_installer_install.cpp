@@ -151,8 +151,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
   // it runs (as if that one compiles); taken when it starts.
   std::optional<ComposedCompile> composed;
   // The candidate step that follows index, with nothing but copies, stop
-  // checks and texts between, when it will compile; the copy steps between
-  // go in copy_steps.
+  // checks and texts between, when it will compile; the copies go in copies.
   auto next_compile = [&](std::size_t index,
                           std::vector<std::size_t>& copy_steps) -> std::optional<std::size_t> {
     for (std::size_t next = index + 1; next < plan.size(); ++next) {
