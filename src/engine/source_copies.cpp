@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "engine/folder_copies.h"
 #include "platform/file_attributes.h"
 #include "platform/paths.h"
 #include "util/file_listing.h"
@@ -35,7 +34,7 @@ CopyOutcome SourceCopies::Make(std::size_t index, bool may_replace) {
       return written_.contains(target);
     });
     if (replaces && !may_replace) return CopyOutcome::WouldReplace;
-    CopyIntoFolders(copies_[index]);
+    for (const FileCopy& copy : copies_[index]) CopyFiles(copy.source_mask, copy.target_folder);
     written_.insert(targets.begin(), targets.end());
     return CopyOutcome::Copied;
   } catch (...) {
