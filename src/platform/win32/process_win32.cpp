@@ -13,6 +13,27 @@
 namespace quaystone {
 namespace {
 
+// A start is tried again after these errors, which may pass: the system short
+// of memory or resources for a moment, the program's file held open by a
+// scanner, or a start that failed inside the system (Wine reports so a new
+// process that ended while it started, now and then on a loaded machine).
+constexpr int kStartAttempts = 3;
+constexpr DWORD kStartRetryPauseMs = 100;
+
+bool StartMayPass(DWORD error) {
+  switch (error) {
+    case ERROR_INTERNAL_ERROR:
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+    case ERROR_COMMITMENT_LIMIT:
+    case ERROR_SHARING_VIOLATION:
+      return true;
+    default:
+      return false;
+  }
+}
+
 ProcessResult NotStarted(const std::string& program, const std::string& reason) {
   ProcessResult result;
   result.message = "Cannot start " + program + ": " + reason;
@@ -210,7 +231,7 @@ ProcessResult RunProcess(const ProcessCommand& command, const ProcessLineCallbac
   startup.lpAttributeList = inherited.get();
 
   const std::wstring application = ApplicationNameOf(program);
-  std::wstring command_line = CommandLineOf(command);
+  const std::wstring whole_command_line = CommandLineOf(command);
   std::wstring environment = EnvironmentBlockOf(command);
   const std::wstring folder =
       command.working_folder.empty() ? std::wstring() : win32::FilePath(command.working_folder);
@@ -218,10 +239,18 @@ ProcessResult RunProcess(const ProcessCommand& command, const ProcessLineCallbac
   if (inherited.get()) flags |= EXTENDED_STARTUPINFO_PRESENT;
 
   PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(application.empty() ? nullptr : application.c_str(), command_line.data(), nullptr,
-                        nullptr, TRUE, flags, environment.empty() ? nullptr : environment.data(),
-                        folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &started)) {
-    return NotStarted(shown, win32::ErrorMessage(::GetLastError()));
+  for (int attempt = 1;; ++attempt) {
+    // The call may change the command line it is given: each attempt gets it whole.
+    std::wstring command_line = whole_command_line;
+    if (::CreateProcessW(application.empty() ? nullptr : application.c_str(), command_line.data(), nullptr,
+                         nullptr, TRUE, flags, environment.empty() ? nullptr : environment.data(),
+                         folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &started)) {
+      break;
+    }
+    const DWORD error = ::GetLastError();
+    if (attempt == kStartAttempts || !StartMayPass(error))
+      return NotStarted(shown, win32::ErrorMessage(error));
+    ::Sleep(kStartRetryPauseMs);
   }
   win32::Handle process(started.hProcess);
   win32::Handle(started.hThread).Close();
