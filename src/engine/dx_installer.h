@@ -157,10 +157,16 @@ class TDxInstaller {
   // The component's Sources folder with a delimiter and "*.*".
   std::string ComponentSourcesMask(const TDxComponent* Component) const;
   void ReportCopy(TJclBorRADToolInstallation* IDE, const TDxComponent* Component);
-  void CopyComponentFiles(TJclBorRADToolInstallation* IDE, const TDxComponent* Component);
   // The CopyFiles calls of the component's copy step, in their order.
   std::vector<FileCopy> ComponentFileCopies(TJclBorRADToolInstallation* IDE,
                                             const TDxComponent* Component) const;
+  // The plan's copy steps, in plan order, for a SourceCopies.
+  struct PlanCopies {
+    std::vector<std::size_t> copy_steps;      // the plan index of each copy
+    std::vector<std::size_t> copies_by_step;  // per step, the copies at or before it
+    std::vector<std::vector<FileCopy>> file_copies;
+  };
+  PlanCopies CopiesOfPlan(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan) const;
   void InstallPackages(TJclBorRADToolInstallation* IDE, const std::vector<InstallStep>& plan);
   // With uninstall_beside, the IDE's uninstall runs first on this thread
   // while the compiles start, each once the uninstall has passed its package.

@@ -1,5 +1,7 @@
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -9,8 +11,9 @@
 #include "engine/compile_in_flight.h"
 #include "engine/compiler_options.h"
 #include "engine/dx_installer.h"
-#include "engine/folder_copies.h"
 #include "engine/library_path_entries.h"
+#include "engine/source_copier.h"
+#include "engine/source_copies.h"
 #include "platform/paths.h"
 #include "util/file_routines.h"
 
@@ -70,10 +73,6 @@ void TDxInstaller::ReportCopy(TJclBorRADToolInstallation* IDE, const TDxComponen
   UpdateProgressState("Copying Files: " + ComponentSourcesMask(Component));
 }
 
-void TDxInstaller::CopyComponentFiles(TJclBorRADToolInstallation* IDE, const TDxComponent* Component) {
-  CopyIntoFolders(ComponentFileCopies(IDE, Component));
-}
-
 std::vector<FileCopy> TDxInstaller::ComponentFileCopies(TJclBorRADToolInstallation* IDE,
                                                         const TDxComponent* Component) const {
   const std::string component_sources = ExtractFilePath(ComponentSourcesMask(Component));
@@ -86,11 +85,28 @@ std::vector<FileCopy> TDxInstaller::ComponentFileCopies(TJclBorRADToolInstallati
   return copies;
 }
 
-// One step after the other, each compile's lines as they come. The next
-// compile starts once the one before has compiled, while its registration is
-// written: it is the compile that the sequential run would start next, for
-// the steps between have no say in it but their stop checks (the copies
-// between are made first); a stop asked for by then keeps it from starting.
+TDxInstaller::PlanCopies TDxInstaller::CopiesOfPlan(TJclBorRADToolInstallation* IDE,
+                                                    const std::vector<InstallStep>& plan) const {
+  PlanCopies copies;
+  copies.copies_by_step.resize(plan.size());
+  for (std::size_t index = 0; index < plan.size(); ++index) {
+    if (plan[index].kind == InstallStepKind::Copy) {
+      copies.copy_steps.push_back(index);
+      copies.file_copies.push_back(ComponentFileCopies(IDE, plan[index].component));
+    }
+    copies.copies_by_step[index] = copies.copy_steps.size();
+  }
+  return copies;
+}
+
+// One step after the other, each compile's lines as they come. The copy
+// steps are made on a thread of their own, one after the other in plan order,
+// as in a parallel run: a compile starts once every copy before its step is
+// made, and a copy that would replace an earlier copy's file waits until no
+// compile runs. The next compile starts once the one before has compiled,
+// while its registration is written: it is the compile that the sequential
+// run would start next, for the steps between have no say in it but their
+// stop checks; a stop asked for by then keeps it from starting.
 // A stop or an error that comes later, during the registration, ends the run
 // at the next stop check as ever, after the compile under way has ended;
 // nothing of it is reported. Its command is made while the compile before it
@@ -108,26 +124,43 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     if (on_update_compiling_)
       on_update_compiling_(step ? std::vector{CompilingText(*step)} : std::vector<std::string>{});
   };
-  // Copies made ahead of their step, for the compile after them; what one
-  // raised comes out at its step.
-  std::vector<bool> copied_ahead(plan.size(), false);
-  std::vector<std::exception_ptr> copy_failures(plan.size());
+  PlanCopies plan_copies = CopiesOfPlan(IDE, plan);
+  SourceCopies copies(std::move(plan_copies.file_copies));
+  std::mutex copy_mutex;
+  std::condition_variable copy_changed;
+  // Declared after what its thread signals through; lets the copy under way end.
+  SourceCopier copier(copies, [&] {
+    { const std::lock_guard lock(copy_mutex); }
+    copy_changed.notify_all();
+  });
+  // Whether the copy of the step has been made, waiting while it is under
+  // way; false when it failed. Called only while no compile runs, so that a
+  // copy held for replacing an earlier copy's file may go on.
+  auto copied = [&](std::size_t step) {
+    const std::size_t copy = plan_copies.copies_by_step[step] - 1;
+    std::unique_lock lock(copy_mutex);
+    for (;;) {
+      const SourceCopier::Progress progress = copier.Now();
+      if (progress.made > copy) return true;
+      if (progress.failed) return false;
+      if (progress.held) copier.Release();
+      copy_changed.wait(lock);
+    }
+  };
   // The next compile's command, made while the compile of the step before
   // it runs (as if that one compiles); taken when it starts.
   std::optional<ComposedCompile> composed;
-  // The candidate step that follows index with nothing but copies (first),
-  // stop checks and texts between, when it will compile; the copies go in
-  // copies.
-  auto next_compile = [&](std::size_t index, std::vector<std::size_t>& copies) -> std::optional<std::size_t> {
-    bool checked = false;  // a stop check comes first, which may end the run before a copy
+  // The candidate step that follows index, with nothing but copies, stop
+  // checks and texts between, when it will compile; the copy steps between
+  // go in copy_steps.
+  auto next_compile = [&](std::size_t index,
+                          std::vector<std::size_t>& copy_steps) -> std::optional<std::size_t> {
     for (std::size_t next = index + 1; next < plan.size(); ++next) {
       const InstallStep& step = plan[next];
       if (step.kind == InstallStepKind::Copy) {
-        if (checked) return std::nullopt;
-        copies.push_back(next);
+        copy_steps.push_back(next);
         continue;
       }
-      checked = true;
       if (step.kind != InstallStepKind::Candidate) continue;
       if (!step.missing_requirement.empty()) return std::nullopt;
       for (const std::size_t required : step.required_steps) {
@@ -138,20 +171,11 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     return std::nullopt;
   };
   auto start_ahead = [&](std::size_t index) {
-    std::vector<std::size_t> copies;
-    const std::optional<std::size_t> next = next_compile(index, copies);
+    std::vector<std::size_t> copy_steps;
+    const std::optional<std::size_t> next = next_compile(index, copy_steps);
     if (!next || stop_requested_ || FState == dxisStopped || (stop_pending_ && stop_pending_())) return;
-    // No stop check comes before these copies: the sequential run makes them
-    // whatever the registration before them brings.
-    for (const std::size_t copy : copies) {
-      copied_ahead[copy] = true;
-      try {
-        CopyComponentFiles(IDE, plan[copy].component);
-      } catch (...) {
-        copy_failures[copy] = std::current_exception();
-        return;
-      }
-    }
+    // A copy that failed comes out at its step, before the compile after it.
+    if (!copy_steps.empty() && !copied(copy_steps.back())) return;
     ahead.emplace();
     ahead->step = *next;
     std::optional<ComposedCompile> made = std::exchange(composed, std::nullopt);
@@ -167,8 +191,8 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
   };
 
   auto compose_next = [&](std::size_t index) {
-    std::vector<std::size_t> copies;
-    const std::optional<std::size_t> next = next_compile(index, copies);
+    std::vector<std::size_t> copy_steps;
+    const std::optional<std::size_t> next = next_compile(index, copy_steps);
     composed = next ? ComposeCompile(IDE, *next, plan[*next]) : std::nullopt;
   };
 
@@ -176,8 +200,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     const InstallStep& step = plan[index];
     if (step.kind == InstallStepKind::Copy) {
       ReportCopy(IDE, step.component);
-      if (copy_failures[index]) std::rethrow_exception(copy_failures[index]);
-      if (!copied_ahead[index]) CopyComponentFiles(IDE, step.component);
+      if (!copied(index)) std::rethrow_exception(copies.Failure());
       continue;
     }
     CheckStopped();

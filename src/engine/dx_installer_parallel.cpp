@@ -63,17 +63,10 @@ void TDxInstaller::InstallPackagesInParallel(TJclBorRADToolInstallation* IDE,
   // order, while packages compile: a package compiles once every copy before
   // its step is made, with the sources that the sequential run has copied by
   // then.
-  std::vector<std::size_t> copy_steps;                   // the plan index of each copy
-  std::vector<std::size_t> copies_by_step(plan.size());  // the copies at or before each step
-  std::vector<std::vector<FileCopy>> file_copies;
-  for (std::size_t index = 0; index < plan.size(); ++index) {
-    if (plan[index].kind == InstallStepKind::Copy) {
-      copy_steps.push_back(index);
-      file_copies.push_back(ComponentFileCopies(IDE, plan[index].component));
-    }
-    copies_by_step[index] = copy_steps.size();
-  }
-  SourceCopies copies(std::move(file_copies));
+  PlanCopies plan_copies = CopiesOfPlan(IDE, plan);
+  const std::vector<std::size_t>& copy_steps = plan_copies.copy_steps;
+  const std::vector<std::size_t>& copies_by_step = plan_copies.copies_by_step;
+  SourceCopies copies(std::move(plan_copies.file_copies));
 
   std::vector<std::size_t> running;
   auto report_compiling = [&] {

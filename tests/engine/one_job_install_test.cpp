@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,6 +100,28 @@ TEST_F(OneJobInstallTest, ACompileStartedAheadFindsItsComponentsSourcesCopied) {
   Installer().Install({ide_});
   EXPECT_TRUE(started_while_reporting);
   EXPECT_EQ(copied_when_started, std::vector<bool>{true});
+  EXPECT_EQ(Recorder().Count("Finished!"), 1u);
+}
+
+// The copies do not wait for the run's thread: held in the first compile's
+// start, the run sees the next component's sources arrive.
+TEST_F(OneJobInstallTest, TheNextComponentsSourcesAreCopiedWhileTheFirstCompileRuns) {
+  const std::string gdi_plus_unit =
+      TDxInstaller::GetInstallSourcesDir(Installer().InstallFileDir()) + "/dxGDIPlus.pas";
+  std::vector<std::string> held_at;
+  bool copied_while_held = false;
+  Installer().SetOnUpdateCompiling([&](const std::vector<std::string>& texts) {
+    if (texts.empty() || !held_at.empty()) return;
+    held_at = texts;
+    // Bounded, so that a run whose copies wait for this thread fails rather than hangs.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(copied_while_held = FileExists(gdi_plus_unit)) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  Installer().Install({ide_});
+  EXPECT_EQ(held_at, std::vector<std::string>{"Win32 > dxCoreRS25"});
+  EXPECT_TRUE(copied_while_held);
+  EXPECT_EQ(Recorder().Count("Error."), 0u);
   EXPECT_EQ(Recorder().Count("Finished!"), 1u);
 }
 
