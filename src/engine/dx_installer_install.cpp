@@ -133,8 +133,8 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     { const std::lock_guard lock(copy_mutex); }
     copy_changed.notify_all();
   });
-  // Whether the copy of the step has been made, waiting while it is under
-  // way; false when it failed. Called only while no compile runs, so that a
+  // Whether the copies at or before the step have been made, waiting while
+  // they are under way; false when one failed. Called only while no compile runs, so that a
   // copy held for replacing an earlier copy's file may go on.
   auto copied = [&](std::size_t step) {
     const std::size_t copy = plan_copies.copies_by_step[step] - 1;
@@ -151,16 +151,10 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
   // it runs (as if that one compiles); taken when it starts.
   std::optional<ComposedCompile> composed;
   // The candidate step that follows index, with nothing but copies, stop
-  // checks and texts between, when it will compile; the copy steps between
-  // go in copy_steps.
-  auto next_compile = [&](std::size_t index,
-                          std::vector<std::size_t>& copy_steps) -> std::optional<std::size_t> {
+  // checks and texts between, when it will compile.
+  auto next_compile = [&](std::size_t index) -> std::optional<std::size_t> {
     for (std::size_t next = index + 1; next < plan.size(); ++next) {
       const InstallStep& step = plan[next];
-      if (step.kind == InstallStepKind::Copy) {
-        copy_steps.push_back(next);
-        continue;
-      }
       if (step.kind != InstallStepKind::Candidate) continue;
       if (!step.missing_requirement.empty()) return std::nullopt;
       for (const std::size_t required : step.required_steps) {
@@ -171,11 +165,10 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
     return std::nullopt;
   };
   auto start_ahead = [&](std::size_t index) {
-    std::vector<std::size_t> copy_steps;
-    const std::optional<std::size_t> next = next_compile(index, copy_steps);
+    const std::optional<std::size_t> next = next_compile(index);
     if (!next || stop_requested_ || FState == dxisStopped || (stop_pending_ && stop_pending_())) return;
-    // A copy that failed comes out at its step, before the compile after it.
-    if (!copy_steps.empty() && !copied(copy_steps.back())) return;
+    // Every copy before it first; one that failed comes out at its step.
+    if (plan_copies.copies_by_step[*next] > 0 && !copied(*next)) return;
     ahead.emplace();
     ahead->step = *next;
     std::optional<ComposedCompile> made = std::exchange(composed, std::nullopt);
@@ -191,8 +184,7 @@ void TDxInstaller::InstallPackages(TJclBorRADToolInstallation* IDE, const std::v
   };
 
   auto compose_next = [&](std::size_t index) {
-    std::vector<std::size_t> copy_steps;
-    const std::optional<std::size_t> next = next_compile(index, copy_steps);
+    const std::optional<std::size_t> next = next_compile(index);
     composed = next ? ComposeCompile(IDE, *next, plan[*next]) : std::nullopt;
   };
 
